@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test. The closing lines are ctest's.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+bash scripts/install-deps.sh
+
+jobs="$(nproc)"
+cmake -S . -B build -G Ninja -DQM_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$jobs"
+
+# The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer, then each
+# fuzzer for a short fixed time.
+if [[ -f scripts/sanitize.sh ]]; then bash scripts/sanitize.sh; fi
+if [[ -f scripts/fuzz.sh ]]; then bash scripts/fuzz.sh; fi
+
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
