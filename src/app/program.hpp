@@ -3,8 +3,11 @@
 #include "app/app_handle.hpp"
 #include "app/command_table.hpp"
 #include "app/endpoints.hpp"
+#include "platform/executable_folder.hpp"
 
 #include <boost/asio/io_context.hpp>
+
+#include <memory>
 
 namespace qm::app {
 
@@ -12,9 +15,12 @@ namespace qm::app {
 struct Services {
   Endpoints endpoints;
   boost::asio::io_context::executor_type executor;
+  // Where the match cache folder lives (beside the executable).
+  std::shared_ptr<const platform::ExecutableFolder> executable_folder;
 };
 
-// The program's command table: every command whose body exists.
+// The program's command table: every command whose body exists. (Built in src/wiring, which
+// links every command's library.)
 CommandTable build_program_command_table(const Services& services);
 
 // The setup hook: starts the background tasks (ranked emblems first, then the game-client

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/command_table.hpp"
+#include "app/program.hpp"
+
+namespace qm::commands {
+
+// The nine analytics-backend commands: each turns its arguments into one GET with a fixed path
+// and fixed query keys, and answers with the backend's JSON reply as parsed.
+void add_analytics_commands(app::CommandTable& table, const app::Services& services);
+
+}  // namespace qm::commands

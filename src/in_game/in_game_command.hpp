@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/command_table.hpp"
+#include "app/program.hpp"
+
+#include <chrono>
+
+namespace qm::in_game {
+
+struct LiveGameRetry {
+  int attempts = 3;
+  std::chrono::milliseconds first_pause{200};  // doubled after each failed attempt
+};
+
+// `get_in_game_data`: fetches the live game's all-game-data document (pooled client shared by
+// every call of this table) and answers with the view for the pages.
+void add_in_game_commands(app::CommandTable& table, const app::Services& services,
+                          LiveGameRetry retry = {});
+
+}  // namespace qm::in_game
