@@ -2,7 +2,9 @@
 add_library(qm_warnings INTERFACE)
 target_compile_options(qm_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual
-  -Wimplicit-fallthrough -Wno-missing-field-initializers)
+  -Wimplicit-fallthrough -Wno-missing-field-initializers
+  # GCC 12 reports a false mismatch on the frames of Boost.Asio coroutines.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-mismatched-new-delete>)
 if(QM_WERROR)
   target_compile_options(qm_warnings INTERFACE -Werror)
 endif()

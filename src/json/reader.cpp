@@ -116,9 +116,8 @@ Result<std::uint16_t> Reader::decode_hex_escape() {
     return std::unexpected(error(msg::kEofString));
   }
   std::uint16_t n = 0;
-  bool ok = true;
   for (int i = 0; i < 4; ++i) {
-    const char c = in_[pos_ + i];
+    const char c = in_[pos_++];
     int v;
     if (c >= '0' && c <= '9') {
       v = c - '0';
@@ -127,13 +126,11 @@ Result<std::uint16_t> Reader::decode_hex_escape() {
     } else if (c >= 'A' && c <= 'F') {
       v = c - 'A' + 10;
     } else {
-      ok = false;
-      v = 0;
+      // Reported right after the first byte that is not a hex digit.
+      return std::unexpected(error(msg::kInvalidEscape));
     }
     n = static_cast<std::uint16_t>((n << 4) | v);
   }
-  pos_ += 4;
-  if (!ok) return std::unexpected(error(msg::kInvalidEscape));
   return n;
 }
 
@@ -289,7 +286,20 @@ Result<Number> Reader::parse_decimal_or_exponent(bool positive, std::size_t star
     if (pos_ >= in_.size()) return std::unexpected(error(msg::kEofValue));
     const char c = in_[pos_++];
     if (c < '0' || c > '9') return std::unexpected(error(msg::kInvalidNumber));
-    while (is_digit(peek())) ++pos_;
+    // An exponent beyond the 32-bit range on a non-zero number is out of range as soon as its
+    // digits say so; the error points there, not at the number's end.
+    const bool positive_exp = in_[pos_ - 2] != '-';
+    const char* mantissa_end = std::find_if(in_.data() + start, in_.data() + pos_,
+                                            [](char d) { return d == 'e' || d == 'E'; });
+    const bool zero_significand = std::none_of(in_.data() + start, mantissa_end,
+                                               [](char d) { return d >= '1' && d <= '9'; });
+    std::int64_t exp = c - '0';
+    while (is_digit(peek())) {
+      exp = std::min<std::int64_t>(exp * 10 + (in_[pos_++] - '0'), std::int64_t{1} << 40);
+      if (exp > INT32_MAX && positive_exp && !zero_significand) {
+        return std::unexpected(error(msg::kNumberOutOfRange));
+      }
+    }
   }
   const char* b = in_.data() + start;
   const char* e = in_.data() + pos_;

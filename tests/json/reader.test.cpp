@@ -132,6 +132,12 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{R"({"inner":{"a":1},"text":"a\qb"})", "invalid escape at line 1 column 28"},
         ErrorCase{R"({"inner":{"a":1},"text":"\uDC00"})", "lone leading surrogate in hex escape at line 1 column 31"},
         ErrorCase{R"({"inner":{"a":1},"text":"\uD800x"})", "unexpected end of hex escape at line 1 column 32"},
+        ErrorCase{R"({"inner":{"a":1},"text":"\u0]e9"})", "invalid escape at line 1 column 29"},
+        ErrorCase{R"({"inner":{"a":1},"text":"a\uD8x0"})", "invalid escape at line 1 column 31"},
+        ErrorCase{R"({"inner":{"a":1},"zz":"\u0]e9"})", "invalid escape at line 1 column 27"},
+        ErrorCase{R"({"inner":{"a":1},"f64":1e2147483648400})", "number out of range at line 1 column 35"},
+        ErrorCase{R"({"inner":{"a":1},"f64":18446744073709551616e2147483648})", "number out of range at line 1 column 54"},
+        ErrorCase{R"({"inner":{"a":1},"f64":-1.5E+2147483647})", "number out of range at line 1 column 39"},
         ErrorCase{"{\"inner\":{\"a\":1},\"text\":\"a\tb\"}", "control character (\\u0000-\\u001F) found while parsing a string at line 1 column 27"},
         ErrorCase{"{\"inner\":{\"a\":1},\"text\":\"\xff\"}", "invalid unicode code point at line 1 column 27"},
         // skipped members are validated
