@@ -65,7 +65,9 @@ void add_in_game_commands(app::CommandTable& table, const app::Services& service
                           LiveGameRetry retry) {
   auto client = std::make_shared<net::LazyHttpClient>(
       services.executor,
-      [root = services.endpoints.game_client_root_pem] { return net::local_client_options(root); });
+      [root = services.endpoints.game_client_root_pem, options = retry.client_options] {
+        return options ? *options : net::local_client_options(root);
+      });
   table.add_async("get_in_game_data", [client, services, retry](
                                           app::CommandArgs args,
                                           app::AppHandle&) -> boost::asio::awaitable<app::Reply> {

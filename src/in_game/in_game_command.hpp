@@ -3,13 +3,18 @@
 #include "app/command_table.hpp"
 #include "app/program.hpp"
 
+#include "net/http_client_options.hpp"
+
 #include <chrono>
+#include <optional>
 
 namespace qm::in_game {
 
 struct LiveGameRetry {
   int attempts = 3;
   std::chrono::milliseconds first_pause{200};  // doubled after each failed attempt
+  // The local-client settings unless a test needs shorter deadlines.
+  std::optional<net::HttpClientOptions> client_options;
 };
 
 // `get_in_game_data`: fetches the live game's all-game-data document (pooled client shared by

@@ -1,0 +1,183 @@
+// get_in_game_data end to end against the simulated live-game interface over TLS.
+#include "in_game/in_game_command.hpp"
+
+#include "command_harness.hpp"
+#include "json/value.hpp"
+#include "peers/live_game_sim.hpp"
+#include "peers/test_ca.hpp"
+
+#include <gtest/gtest.h>
+
+namespace qm::in_game {
+namespace {
+
+using testing_support::CommandHarness;
+using testing_support::LogCapture;
+using testing_support::TempDir;
+
+class InGameCommand : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto ca = peers::TestCa::create(dir_.path() / "ca");
+    ASSERT_TRUE(ca) << ca.error();
+    ca_.emplace(std::move(*ca));
+  }
+
+  void start_game(peers::LiveGameSim::Options options = {}) {
+    game_ = std::make_unique<peers::LiveGameSim>(*ca_, options);
+    auto started = game_->start();
+    ASSERT_TRUE(started) << started.error();
+    game_->set_game_time(900.0);
+    install(game_->base_url());
+  }
+
+  void install(std::string base_url) {
+    app::Services services{{}, harness_.runtime().executor(), nullptr};
+    services.endpoints.live_game_base_url = std::move(base_url);
+    services.endpoints.game_client_root_pem = ca_->cert_pem();
+    LiveGameRetry retry;
+    retry.first_pause = std::chrono::milliseconds(20);
+    retry.client_options = net::local_client_options(ca_->cert_pem());
+    retry.client_options->connect_timeout = std::chrono::milliseconds(500);
+    retry.client_options->total_timeout = std::chrono::milliseconds(500);
+    add_in_game_commands(harness_.table(), services, retry);
+  }
+
+  app::Reply call() { return *harness_.call("get_in_game_data", R"({"region":"la1"})"); }
+
+  TempDir dir_;
+  std::optional<peers::TestCa> ca_;
+  std::unique_ptr<peers::LiveGameSim> game_;
+  CommandHarness harness_;
+};
+
+TEST_F(InGameCommand, AnswersTheViewOfARunningGame) {
+  start_game();
+  auto reply = call();
+  ASSERT_TRUE(reply) << reply.error();
+  auto view = json::parse_value_body(*reply);
+  ASSERT_TRUE(view) << view.error();
+  ASSERT_EQ((*view)["players"].size(), 10u);
+  EXPECT_EQ((*view)["game_mode"], "CLASSIC");
+  EXPECT_EQ((*view)["game_time"], 900.0);
+  EXPECT_FALSE((*view)["active_player_name"].get<std::string>().empty());
+  // Every kill names champions the players hold.
+  std::set<std::string> champions;
+  for (const auto& p : (*view)["players"]) champions.insert(p["champion_name"].get<std::string>());
+  int kills = 0;
+  for (const auto& e : (*view)["events"]) {
+    if (e["event_name"] != "ChampionKill") continue;
+    ++kills;
+    ASSERT_TRUE(e["killer_champion"].is_string()) << e.dump();
+    EXPECT_TRUE(champions.contains(e["killer_champion"].get<std::string>()));
+    EXPECT_EQ(e["assister_champions"].size(), e["assisters"].size());
+  }
+  EXPECT_GT(kills, 0);
+}
+
+TEST_F(InGameCommand, SpectatorAndOldClientDocumentsRead) {
+  start_game();
+  game_->set_mode(peers::LiveGameSim::Mode::spectator);
+  auto spectator = call();
+  ASSERT_TRUE(spectator) << spectator.error();
+  EXPECT_NE(spectator->find(R"("active_player_name":"")"), std::string::npos);
+  game_->set_mode(peers::LiveGameSim::Mode::old_client);
+  auto old_client = call();
+  ASSERT_TRUE(old_client) << old_client.error();
+  auto view = json::parse_value_body(*old_client);
+  EXPECT_EQ((*view)["players"][0]["summoner_name"].get<std::string>().find('#'), std::string::npos);
+}
+
+TEST_F(InGameCommand, NoGameRetriesThreeTimesThenFails) {
+  LogCapture logs;
+  start_game();
+  const std::string base = game_->base_url();
+  game_->stop();
+  auto reply = call();
+  ASSERT_FALSE(reply);
+  const auto lines = logs.lines();
+  ASSERT_EQ(lines.size(), 3u);
+  const std::string prefix = "[in_game] Error conectando al puerto 2999 (intento ";
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(lines[i].starts_with(prefix + std::to_string(i + 1) + "/3): error sending request for url (" +
+                                     base + "/liveclientdata/allgamedata): "))
+        << lines[i];
+  }
+  EXPECT_EQ(reply.error(), "Partida no activa: " + lines[2].substr(lines[2].find("): ") + 3));
+}
+
+TEST_F(InGameCommand, ASecondAttemptCanSucceed) {
+  LogCapture logs;
+  start_game();
+  game_->faults().push(std::string(peers::LiveGameSim::kPath), peers::Fault::reset());
+  auto reply = call();
+  EXPECT_TRUE(reply) << reply.error();
+  EXPECT_EQ(logs.lines().size(), 1u);
+}
+
+struct FailureCase {
+  peers::Fault fault;
+  const char* want_prefix;
+  std::size_t requests;
+};
+
+class InGameFailures : public InGameCommand, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(InGameFailures, ResponsesAreNotRetried) {
+  LogCapture logs;
+  start_game();
+  game_->faults().always(std::string(peers::LiveGameSim::kPath), GetParam().fault);
+  auto reply = call();
+  ASSERT_FALSE(reply);
+  EXPECT_TRUE(reply.error().starts_with(GetParam().want_prefix)) << reply.error();
+  EXPECT_EQ(game_->meters().requests(peers::LiveGameSim::kPath), GetParam().requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InGameFailures,
+    testing::Values(
+        FailureCase{peers::Fault::http_status(404), "Partida no activa (HTTP 404)", 1},
+        FailureCase{peers::Fault::http_status(503), "Partida no activa (HTTP 503)", 1},
+        FailureCase{peers::Fault::non_json_body(),
+                    "Error parseando datos de partida: error decoding response body: expected value at line 1 column 1", 1},
+        FailureCase{peers::Fault::empty_ok(),
+                    "Error parseando datos de partida: error decoding response body: EOF while parsing a value at line 1 column 0", 1},
+        FailureCase{peers::Fault::http_status(200, R"({"activePlayer":{},"allPlayers":[],"events":{"Events":[]}})"),
+                    "Error parseando datos de partida: error decoding response body: missing field `gameData` at line 1 column 58", 1},
+        FailureCase{peers::Fault::truncated_body(), "Error parseando datos de partida: ", 1},
+        FailureCase{peers::Fault::stall(std::chrono::milliseconds(3000)), "Partida no activa: ", 3}));
+
+TEST_F(InGameCommand, ExpiredLeafIsAcceptedForeignOneIsNot) {
+  peers::LiveGameSim::Options expired;
+  expired.leaf = ca_->issue_expired().value();
+  start_game(expired);
+  EXPECT_TRUE(call());
+
+  TempDir other_dir;
+  auto other = peers::TestCa::create(other_dir.path());
+  ASSERT_TRUE(other);
+  peers::LiveGameSim::Options foreign;
+  foreign.leaf = other->issue_loopback().value();
+  peers::LiveGameSim impostor(*ca_, foreign);
+  ASSERT_TRUE(impostor.start());
+  CommandHarness h2;
+  app::Services services{{}, h2.runtime().executor(), nullptr};
+  services.endpoints.live_game_base_url = impostor.base_url();
+  services.endpoints.game_client_root_pem = ca_->cert_pem();
+  LiveGameRetry retry;
+  retry.first_pause = std::chrono::milliseconds(1);
+  add_in_game_commands(h2.table(), services, retry);
+  LogCapture logs;
+  auto reply = *h2.call("get_in_game_data", R"({"region":"la1"})");
+  ASSERT_FALSE(reply);
+  EXPECT_TRUE(reply.error().starts_with("Partida no activa: ")) << reply.error();
+}
+
+TEST_F(InGameCommand, PollingReusesOneConnection) {
+  start_game();
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(call());
+  EXPECT_EQ(game_->meters().handshakes_accepted(), 1u);
+}
+
+}  // namespace
+}  // namespace qm::in_game
