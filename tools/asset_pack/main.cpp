@@ -118,14 +118,19 @@ int main(int argc, char** argv) {
         << "namespace qm::shell {\nnamespace {\n\n"
         << "constexpr AssetRecord records[] = {\n"
         << records.str() << "};\n\n"
+        << "constexpr std::uint32_t displacements[] = {";
+    for (std::size_t i = 0; i < index->displacements.size(); ++i) {
+      out << (i % 16 == 0 ? "\n    " : " ") << index->displacements[i] << "u,";
+    }
+    out << "\n};\n\n"
         << "constexpr std::int32_t slots[] = {";
     for (std::size_t i = 0; i < index->slots.size(); ++i) {
       out << (i % 16 == 0 ? "\n    " : " ") << index->slots[i] << ",";
     }
     out << "\n};\n\n}  // namespace\n\n"
         << "EmbeddedAssetTable embedded_asset_table() {\n"
-        << "  return EmbeddedAssetTable(qm_page_assets_blob, records, AssetIndex{" << index->seed
-        << "u, slots},\n                            {";
+        << "  return EmbeddedAssetTable(qm_page_assets_blob, records,\n"
+        << "                            AssetIndex{displacements, slots}, {";
     for (std::size_t i = 0; i < script_hashes.size(); ++i) {
       out << (i ? ", " : "") << c_string(script_hashes[i]);
     }

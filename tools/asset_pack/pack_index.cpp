@@ -6,6 +6,7 @@
 #include <openssl/evp.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -15,20 +16,46 @@ std::expected<PackIndex, std::string> build_perfect_index(const std::vector<std:
   if (std::set<std::string>(keys.begin(), keys.end()).size() != keys.size()) {
     return std::unexpected(std::string("duplicate asset keys"));
   }
-  // Four slots per key keeps the seed search short; the index stays a few hundred bytes.
   std::size_t slot_count = 1;
-  while (slot_count < keys.size() * 4) slot_count <<= 1;
-  for (std::uint64_t seed = 0; seed < 1'000'000; ++seed) {
-    PackIndex index{seed, std::vector<std::int32_t>(slot_count, -1)};
-    bool clash = false;
-    for (std::size_t i = 0; i < keys.size() && !clash; ++i) {
-      auto& slot = index.slots[shell::asset_slot(keys[i], seed, slot_count)];
-      clash = slot != -1;
-      slot = static_cast<std::int32_t>(i);
-    }
-    if (!clash) return index;
+  while (slot_count < keys.size() * 2) slot_count <<= 1;
+  const std::size_t bucket_count = keys.size() / 2 + 1;
+
+  std::vector<std::vector<std::size_t>> buckets(bucket_count);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    buckets[shell::asset_bucket(keys[i], bucket_count)].push_back(i);
   }
-  return std::unexpected(std::string("no perfect-hash seed found"));
+  // Crowded buckets first, while most slots are still free.
+  std::vector<std::size_t> order(bucket_count);
+  for (std::size_t b = 0; b < bucket_count; ++b) order[b] = b;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return buckets[a].size() > buckets[b].size();
+  });
+
+  PackIndex index{std::vector<std::uint32_t>(bucket_count, 0),
+                  std::vector<std::int32_t>(slot_count, -1)};
+  for (std::size_t bucket : order) {
+    if (buckets[bucket].empty()) continue;
+    bool placed = false;
+    for (std::uint32_t d = 0; d < 10'000'000 && !placed; ++d) {
+      std::vector<std::size_t> chosen;
+      for (std::size_t key : buckets[bucket]) {
+        const std::size_t slot = shell::asset_slot(keys[key], d, slot_count);
+        if (index.slots[slot] != -1 ||
+            std::find(chosen.begin(), chosen.end(), slot) != chosen.end()) {
+          break;
+        }
+        chosen.push_back(slot);
+      }
+      if (chosen.size() != buckets[bucket].size()) continue;
+      for (std::size_t k = 0; k < chosen.size(); ++k) {
+        index.slots[chosen[k]] = static_cast<std::int32_t>(buckets[bucket][k]);
+      }
+      index.displacements[bucket] = d;
+      placed = true;
+    }
+    if (!placed) return std::unexpected(std::string("no perfect-hash displacement found"));
+  }
+  return index;
 }
 
 std::string brotli_compress(const std::string& data) {

@@ -8,12 +8,12 @@
 namespace qm::tools {
 
 struct PackIndex {
-  std::uint64_t seed = 0;
-  std::vector<std::int32_t> slots;  // power-of-two length; record index or -1
+  std::vector<std::uint32_t> displacements;  // one per bucket
+  std::vector<std::int32_t> slots;           // power-of-two length; record index or -1
 };
 
-// Finds a seed under which the program's asset hash sends every key to a slot of its own.
-// Fails for duplicate keys (no seed can separate them).
+// Chooses each bucket's displacement so that the program's asset hash sends every key to a slot
+// of its own. Fails for duplicate keys (nothing can separate them).
 std::expected<PackIndex, std::string> build_perfect_index(const std::vector<std::string>& keys);
 
 // One standard Brotli stream of `data` at the highest quality.

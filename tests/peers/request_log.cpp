@@ -1,0 +1,34 @@
+#include "peers/request_log.hpp"
+
+namespace qm::peers {
+
+void RequestLog::add(Request request) {
+  std::lock_guard lock(mutex_);
+  requests_.push_back(std::move(request));
+}
+
+std::vector<Request> RequestLog::all() const {
+  std::lock_guard lock(mutex_);
+  return requests_;
+}
+
+std::vector<Request> RequestLog::to(std::string_view path) const {
+  std::lock_guard lock(mutex_);
+  std::vector<Request> out;
+  for (const auto& request : requests_) {
+    if (request.path == path) out.push_back(request);
+  }
+  return out;
+}
+
+std::size_t RequestLog::size() const {
+  std::lock_guard lock(mutex_);
+  return requests_.size();
+}
+
+void RequestLog::clear() {
+  std::lock_guard lock(mutex_);
+  requests_.clear();
+}
+
+}  // namespace qm::peers
