@@ -1,14 +1,64 @@
 #!/usr/bin/env bash
-# Builds the program and runs one command through its dispatcher:
-#   bash scripts/run.sh [command] [json-arguments]
-# Without arguments it asks the match cache for a champion's build statistics.
+# Shows the whole companion working on this machine: installs what is missing, builds the demo
+# profile (the application pointed at the simulators), starts the simulated game client, live
+# game, analytics backend and emblem host, then the application against them.
+# With a display the application runs until its window is closed. Without one, both run under
+# Xvfb and a screenshot of the main window is written to the file named at the end.
+#
+# usage: scripts/run.sh [screenshot.png]        (environment: QM_RUN_WAIT seconds before the shot)
 set -euo pipefail
+
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-cd "$root"
+build="$root/build-demo"
+demo_dir="$build/demo"
+shot="$(realpath -m "${1:-$root/out/quillmere-main-window.png}")"
+wait_seconds="${QM_RUN_WAIT:-15}"
 
-bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target qm-command -j "$(nproc)"
+bash "$root/scripts/install-deps.sh"
 
-if (($# == 0)); then set -- get_high_elo_builds '{"championId":"157"}'; fi
-exec ./build/tools/qm-command/qm-command "$@"
+cmake -S "$root" -B "$build" -G Ninja -DQM_PROFILE=demo -DQM_DEMO_DIR="$demo_dir" \
+  -DQM_BUILD_TESTS=ON -DQM_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --target quillmere peers
+
+mkdir -p "$demo_dir"
+peers_pid=""
+app_pid=""
+cleanup() {
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n "$peers_pid" ]] && kill "$peers_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# The simulators print their addresses and CA as one JSON line once they listen.
+"$build/tests/peers/peers" --out "$demo_dir/peers" >"$demo_dir/peers.log" 2>&1 &
+peers_pid=$!
+for _ in $(seq 1 100); do
+  head -n1 "$demo_dir/peers.log" 2>/dev/null | grep -q '^{' && break
+  kill -0 "$peers_pid" 2>/dev/null || { cat "$demo_dir/peers.log" >&2; exit 1; }
+  sleep 0.1
+done
+head -n1 "$demo_dir/peers.log" >"$demo_dir/endpoints.json"
+echo "simulators: $(cat "$demo_dir/endpoints.json")"
+
+if [[ -n "${DISPLAY:-}" ]]; then
+  "$build/src/main/quillmere" &
+  app_pid=$!
+  wait "$app_pid" || true
+  app_pid=""
+  exit 0
+fi
+
+mkdir -p "$(dirname "$shot")"
+echo "no display: running under Xvfb; screenshot in ${wait_seconds}s"
+xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+  set -u
+  "$1" & app=$!
+  sleep "$2"
+  window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1 || true)
+  if [[ -n "$window" ]]; then import -window "$window" "$3"; else import -window root "$3"; fi
+  kill "$app" 2>/dev/null
+  wait "$app" 2>/dev/null
+  true
+' _ "$build/src/main/quillmere" "$wait_seconds" "$shot"
+echo "screenshot of the main window: $shot"

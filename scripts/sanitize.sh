@@ -18,10 +18,10 @@ step() {
   fi
 }
 
-# Sanitized compiles of the Asio-heavy files take over a gigabyte each: run no more of them at
+# Sanitized compiles of the Asio-heavy files take up to 2.5 GB each: run no more of them at
 # once than the free memory holds.
 avail_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo)
-jobs=$(( avail_kb / (1536 * 1024) ))
+jobs=$(( avail_kb / (3 * 1024 * 1024) ))
 if ((jobs > $(nproc))); then jobs=$(nproc); fi
 if ((jobs < 1)); then jobs=1; fi
 

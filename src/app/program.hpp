@@ -3,11 +3,18 @@
 #include "app/app_handle.hpp"
 #include "app/command_table.hpp"
 #include "app/endpoints.hpp"
+#include "platform/data_folder.hpp"
 #include "platform/executable_folder.hpp"
 
 #include <boost/asio/io_context.hpp>
 
 #include <memory>
+#include <string>
+
+namespace qm::lcu {
+class GameClientFinder;
+class LocalClient;
+}  // namespace qm::lcu
 
 namespace qm::app {
 
@@ -17,6 +24,14 @@ struct Services {
   boost::asio::io_context::executor_type executor;
   // Where the match cache folder lives (beside the executable).
   std::shared_ptr<const platform::ExecutableFolder> executable_folder;
+  // The game-client link, one per process: the cached lockfile path and the pooled local
+  // client are shared by every user of the client. Left empty, the wiring builds the system's.
+  std::shared_ptr<lcu::GameClientFinder> game_client_finder;
+  std::shared_ptr<lcu::LocalClient> local_client;
+  // The user's data folder (the ranked emblems live under it). Left empty, the system's.
+  std::shared_ptr<const platform::DataFolder> data_folder;
+  // Names the application's folder inside the data folder.
+  std::string app_identifier = "com.velmarra.quillmere";
 };
 
 // The program's command table: every command whose body exists. (Built in src/wiring, which

@@ -1,7 +1,6 @@
 #include "in_game/name_keys.hpp"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
+#include "text/text.hpp"
 
 #include <vector>
 
@@ -47,14 +46,6 @@ std::vector<Utf8Char> decode(std::string_view s) {
 
 }  // namespace
 
-std::string to_lower_full(std::string_view text) {
-  auto u = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-  u.toLower(icu::Locale::getRoot());
-  std::string out;
-  u.toUTF8String(out);
-  return out;
-}
-
 bool is_unicode_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
@@ -71,7 +62,7 @@ std::string strip_whitespace(std::string_view text) {
 }
 
 std::string name_key_a(std::string_view name) {
-  const std::string lower = to_lower_full(name);
+  const std::string lower = text::to_lower_full(name);
   const auto chars = decode(lower);
   std::size_t first = 0, last = chars.size();
   while (first < last && is_unicode_white_space(chars[first].code)) ++first;
@@ -81,7 +72,7 @@ std::string name_key_a(std::string_view name) {
 }
 
 std::string name_key_b(std::string_view name) {
-  const std::string lower = to_lower_full(name);
+  const std::string lower = text::to_lower_full(name);
   const auto hash = lower.find('#');
   return strip_whitespace(std::string_view(lower).substr(0, hash));
 }

@@ -5,10 +5,6 @@
 
 namespace qm::in_game {
 
-// Full Unicode lower-casing (a character may become several; a final capital sigma becomes the
-// final small sigma).
-std::string to_lower_full(std::string_view text);
-
 // Unicode White_Space: tab, LF, VT, FF, CR, space, U+0085, U+00A0, U+1680, U+2000-U+200A,
 // U+2028, U+2029, U+202F, U+205F, U+3000.
 bool is_unicode_white_space(char32_t c);

@@ -173,11 +173,14 @@ Result<void> Reader::parse_escape(std::string& out) {
 Result<std::string> Reader::parse_str() {
   std::string out;
   std::size_t run = pos_;
+  // Escapes always decode to valid UTF-8, so only raw bytes >= 0x80 call for the check.
+  unsigned char high = 0;
   while (true) {
     // Copy plain runs in one go.
     while (pos_ < in_.size()) {
       const unsigned char c = static_cast<unsigned char>(in_[pos_]);
       if (c == '"' || c == '\\' || c < 0x20) break;
+      high |= c;
       ++pos_;
     }
     if (pos_ >= in_.size()) return std::unexpected(error(msg::kEofString));
@@ -185,13 +188,38 @@ Result<std::string> Reader::parse_str() {
     out.append(in_.data() + run, pos_ - run);
     ++pos_;
     if (c == '"') {
-      if (!is_valid_utf8(out)) return std::unexpected(error(msg::kInvalidCodePoint));
+      if ((high & 0x80) && !is_valid_utf8(out)) {
+        return std::unexpected(error(msg::kInvalidCodePoint));
+      }
       return out;
     }
     if (c != '\\') return std::unexpected(error(msg::kControlChar));
     if (auto r = parse_escape(out); !r) return std::unexpected(r.error());
     run = pos_;
   }
+}
+
+Result<std::string_view> Reader::parse_str_view(std::string& scratch) {
+  const std::size_t start = pos_;
+  unsigned char high = 0;
+  while (pos_ < in_.size()) {
+    const unsigned char c = static_cast<unsigned char>(in_[pos_]);
+    if (c == '"' || c == '\\' || c < 0x20) break;
+    high |= c;
+    ++pos_;
+  }
+  if (pos_ < in_.size() && in_[pos_] == '"') {
+    const std::string_view s = in_.substr(start, pos_ - start);
+    ++pos_;
+    if ((high & 0x80) && !is_valid_utf8(s)) return std::unexpected(error(msg::kInvalidCodePoint));
+    return s;
+  }
+  // Escapes (or an error): decode the slow way from the start.
+  pos_ = start;
+  auto s = parse_str();
+  if (!s) return std::unexpected(std::move(s.error()));
+  scratch = std::move(*s);
+  return std::string_view(scratch);
 }
 
 Result<void> Reader::ignore_escape() {
@@ -526,9 +554,17 @@ Result<void> Reader::end_seq() {
 }
 
 Result<std::optional<std::string>> Reader::next_key(bool& first) {
+  std::string scratch;
+  auto key = next_key_view(first, scratch);
+  if (!key) return std::unexpected(std::move(key.error()));
+  if (!*key) return std::optional<std::string>{};
+  return std::optional<std::string>{std::string(**key)};
+}
+
+Result<std::optional<std::string_view>> Reader::next_key_view(bool& first, std::string& scratch) {
   auto c = parse_whitespace();
   if (!c) return std::unexpected(peek_error(msg::kEofObject));
-  if (*c == '}') return std::optional<std::string>{};
+  if (*c == '}') return std::optional<std::string_view>{};
   if (*c == ',' && !first) {
     eat();
     c = parse_whitespace();
@@ -540,9 +576,9 @@ Result<std::optional<std::string>> Reader::next_key(bool& first) {
   if (!c) return std::unexpected(peek_error(msg::kEofValue));
   if (*c == '"') {
     eat();
-    auto key = parse_str();
+    auto key = parse_str_view(scratch);
     if (!key) return std::unexpected(key.error());
-    return std::optional<std::string>{std::move(*key)};
+    return std::optional<std::string_view>{*key};
   }
   if (*c == '}') return std::unexpected(peek_error(msg::kTrailingComma));
   return std::unexpected(peek_error(msg::kKeyMustBeString));

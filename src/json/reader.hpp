@@ -58,6 +58,9 @@ class Reader {
   Result<void> parse_ident(std::string_view rest);
   // A string whose opening quote was consumed; escapes decoded, UTF-8 checked.
   Result<std::string> parse_str();
+  // The same string as a view into the input when it holds no escapes, else decoded into
+  // `scratch`.
+  Result<std::string_view> parse_str_view(std::string& scratch);
   // A number whose sign (if any) was consumed.
   Result<Number> parse_number(bool positive);
   // Reads whatever value comes next only to name it in an "invalid type" error against
@@ -77,6 +80,9 @@ class Reader {
   Result<void> end_seq();
   // Inside an object: the next key (unescaped), or nothing at '}'. Consumes the comma.
   Result<std::optional<std::string>> next_key(bool& first);
+  // Like next_key without copying: the view points into the input, or into `scratch` when the
+  // key holds escapes, and stays valid until the next call.
+  Result<std::optional<std::string_view>> next_key_view(bool& first, std::string& scratch);
   Result<void> parse_object_colon();
   Result<void> end_map();
 

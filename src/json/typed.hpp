@@ -211,8 +211,9 @@ Result<void> visit_map(Reader& r, T& obj) {
   static_assert(fields.size() <= 64);
   std::uint64_t seen = 0;
   bool first = true;
+  std::string scratch;
   while (true) {
-    auto key = r.next_key(first);
+    auto key = r.next_key_view(first, scratch);
     if (!key) return std::unexpected(std::move(key.error()));
     if (!*key) break;
     std::size_t index = fields.size();
@@ -228,7 +229,7 @@ Result<void> visit_map(Reader& r, T& obj) {
       continue;
     }
     const std::uint64_t bit = std::uint64_t{1} << index;
-    if (seen & bit) return std::unexpected(Reader::custom("duplicate field `" + **key + "`"));
+    if (seen & bit) return std::unexpected(Reader::custom("duplicate field `" + std::string(**key) + "`"));
     seen |= bit;
     if (auto e = r.parse_object_colon(); !e) return e;
     if (auto e = fields[index].read(r, obj); !e) return e;

@@ -37,6 +37,11 @@ struct HttpClientOptions {
   // Honour http_proxy/https_proxy/no_proxy from the environment (libcurl's default behaviour).
   // Never for PinnedLoopbackTrust clients.
   bool proxy_from_environment = false;
+  // Redirects to https addresses are followed, at most this many (download hosts commonly send
+  // the client on to a CDN); never to another scheme. 0: a redirect is a response like any other.
+  int max_https_redirects = 0;
+  // Fails with HttpErrorKind::timeout when no byte arrives for this long. nullopt: never.
+  std::optional<std::chrono::seconds> stall_timeout;
 };
 
 // The game client (REST) and the live game (2999): connect 3 s, whole request 5 s, TCP

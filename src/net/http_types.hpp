@@ -3,7 +3,9 @@
 #include "net/form_encoding.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,22 @@ struct BasicAuth {
   std::string password;
 };
 
+// The final response's status and the body length it declared, as a body sink sees them.
+struct ResponseHead {
+  int status = 0;
+  std::optional<std::uint64_t> content_length;
+};
+
+// Takes a response body piece by piece instead of HttpResponse::body, for downloads too large to
+// hold in memory. Both callbacks run on the client's strand, in order, and must not block for
+// long; either may answer false to stop the transfer, which then fails with HttpErrorKind::other.
+// The client's max_body_bytes still caps the body.
+struct BodySink {
+  // Once, before the first piece (at the end, for an empty body).
+  std::function<bool(const ResponseHead&)> on_head;
+  std::function<bool(std::string_view piece)> on_piece;
+};
+
 struct HttpRequest {
   std::string method = "GET";
   // Scheme, host, port and path, without query: the query comes from `query`.
@@ -33,6 +51,8 @@ struct HttpRequest {
   std::vector<Header> headers;
   std::optional<std::string> body;  // JSON text
   std::optional<BasicAuth> basic_auth;
+  // When set, the body goes here and the response's `body` stays empty.
+  std::optional<BodySink> body_sink;
 };
 
 struct HttpResponse {

@@ -153,6 +153,8 @@ std::expected<void, HttpError> Transfer::configure(HttpRequest request) {
 
   if (auto trusted = configure_trust(); !trusted) return trusted;
   if (auto shaped = configure_method_and_headers(request); !shaped) return shaped;
+  if (auto paced = configure_redirects_and_stalls(); !paced) return paced;
+  sink_ = std::move(request.body_sink);
 
   if (request.basic_auth) {
     user_ = std::move(request.basic_auth->user);
@@ -186,6 +188,20 @@ std::expected<void, HttpError> Transfer::configure_trust() {
     QM_SETOPT(CURLOPT_CAPATH, static_cast<char*>(nullptr));
     QM_SETOPT(CURLOPT_SSL_CTX_FUNCTION, &Transfer::on_system_ssl_ctx);
     QM_SETOPT(CURLOPT_SSL_CTX_DATA, const_cast<void*>(static_cast<const void*>(config_.get())));
+  }
+  return {};
+}
+
+std::expected<void, HttpError> Transfer::configure_redirects_and_stalls() {
+  const HttpClientOptions& options = config_->options;
+  if (options.max_https_redirects > 0) {
+    QM_SETOPT(CURLOPT_FOLLOWLOCATION, 1L);
+    QM_SETOPT(CURLOPT_MAXREDIRS, static_cast<long>(options.max_https_redirects));
+    QM_SETOPT(CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  }
+  if (options.stall_timeout) {
+    QM_SETOPT(CURLOPT_LOW_SPEED_LIMIT, 1L);
+    QM_SETOPT(CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.stall_timeout->count()));
   }
   return {};
 }
@@ -242,14 +258,46 @@ std::expected<void, HttpError> Transfer::configure_method_and_headers(HttpReques
 #undef QM_SETOPT
 
 size_t Transfer::on_body(char* data, size_t size, size_t count, void* self_ptr) {
-  auto* self = static_cast<Transfer*>(self_ptr);
-  const size_t n = size * count;
-  if (n > self->config_->options.max_body_bytes - self->response_.body.size()) {
-    self->body_too_large_ = true;
-    return 0;  // makes libcurl stop with CURLE_WRITE_ERROR
+  return static_cast<Transfer*>(self_ptr)->take_body(data, size * count);
+}
+
+// Returning less than `n` makes libcurl stop with CURLE_WRITE_ERROR.
+size_t Transfer::take_body(const char* data, size_t n) {
+  if (sink_ && !head_delivered_ && !deliver_head()) return 0;
+  if (n > config_->options.max_body_bytes - received_) {
+    body_too_large_ = true;
+    return 0;
   }
-  self->response_.body.append(data, n);
+  received_ += n;
+  if (!sink_) {
+    response_.body.append(data, n);
+    return n;
+  }
+  if (sink_->on_piece && !sink_->on_piece(std::string_view(data, n))) {
+    sink_stopped_ = true;
+    return 0;
+  }
   return n;
+}
+
+// The bodies of followed redirects never reach the write callback, so the head seen here is the
+// final response's.
+bool Transfer::deliver_head() {
+  head_delivered_ = true;
+  ResponseHead head;
+  long status = 0;
+  curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+  head.status = static_cast<int>(status);
+  curl_off_t length = -1;
+  if (curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+      length >= 0) {
+    head.content_length = static_cast<std::uint64_t>(length);
+  }
+  if (sink_->on_head && !sink_->on_head(head)) {
+    sink_stopped_ = true;
+    return false;
+  }
+  return true;
 }
 
 size_t Transfer::on_header(char* data, size_t size, size_t count, void* self_ptr) {
@@ -257,9 +305,10 @@ size_t Transfer::on_header(char* data, size_t size, size_t count, void* self_ptr
   const size_t n = size * count;
   const std::string_view line(data, n);
   if (line.starts_with("HTTP/")) {
-    // A new response head (a 1xx interim one may come first): start over.
+    // A new response head (a 1xx interim one or a followed redirect may come first): start over.
     self->response_.headers.clear();
     self->response_.status = 0;
+    self->head_complete_ = false;
     const auto space = line.find(' ');
     if (space != std::string_view::npos && line.size() >= space + 4) {
       int status = 0;
@@ -297,6 +346,12 @@ CURLcode Transfer::on_system_ssl_ctx(CURL*, void* ssl_ctx, void* config) {
 }
 
 HttpResult Transfer::outcome(CURLcode code) {
+  if (code == CURLE_OK && sink_ && !head_delivered_) (void)deliver_head();  // an empty body
+  if (sink_stopped_) {
+    HttpError error = error_with(HttpErrorKind::other, "the receiver stopped the transfer");
+    error.curl_code = code;
+    return std::unexpected(std::move(error));
+  }
   if (code == CURLE_OK) {
     long status = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);

@@ -8,6 +8,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,10 @@ class Transfer {
   static CURLcode on_system_ssl_ctx(CURL* easy, void* ssl_ctx, void* config);
 
   std::expected<void, HttpError> configure_trust();
+  std::expected<void, HttpError> configure_redirects_and_stalls();
+  // Hands the final head to the body sink, once; false when the sink stopped the transfer.
+  bool deliver_head();
+  size_t take_body(const char* data, size_t n);
   std::expected<void, HttpError> configure_method_and_headers(HttpRequest& request);
 
   // Declared first so that it is destroyed last: the client outlives its easy handle.
@@ -66,6 +71,10 @@ class Transfer {
   HttpResponse response_;
   bool head_complete_ = false;
   bool body_too_large_ = false;
+  std::optional<BodySink> sink_;
+  std::uint64_t received_ = 0;  // body bytes taken, whether kept or handed to the sink
+  bool head_delivered_ = false;
+  bool sink_stopped_ = false;
   char error_buffer_[CURL_ERROR_SIZE] = {};
 };
 

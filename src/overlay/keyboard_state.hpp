@@ -1,6 +1,7 @@
 #pragma once
 
 #include "overlay/shortcut.hpp"
+#include "platform/keyboard_hook.hpp"
 
 #include <atomic>
 #include <cstdint>
@@ -23,9 +24,8 @@ struct ShortcutSlot {
   void store(const ParsedShortcut& s);
 };
 
-struct Modifiers {
-  bool ctrl = false, shift = false, alt = false, win = false;
-};
+// The modifiers held at a key press, as the keyboard hook reports them.
+using Modifiers = platform::KeyModifiers;
 
 enum class HookAction { kNone, kLeaveEditMode, kToggleOverlay, kToggleEditMode };
 

@@ -1,5 +1,7 @@
 #include "overlay/shortcut.hpp"
 
+#include "text/text.hpp"
+
 #include <array>
 #include <string>
 #include <utility>
@@ -7,13 +9,6 @@
 namespace qm::overlay {
 
 namespace {
-
-std::string_view trim(std::string_view s) {
-  const auto ws = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-  while (!s.empty() && ws(s.front())) s.remove_prefix(1);
-  while (!s.empty() && ws(s.back())) s.remove_suffix(1);
-  return s;
-}
 
 std::string ascii_lower(std::string_view s) {
   std::string out(s);
@@ -70,7 +65,7 @@ std::optional<ParsedShortcut> parse_shortcut(std::string_view text) {
     const std::size_t plus = text.find('+', start);
     const std::string_view raw = text.substr(start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
     start = plus == std::string_view::npos ? text.size() + 1 : plus + 1;
-    const std::string part = ascii_lower(trim(raw));
+    const std::string part = ascii_lower(text::trim_c_space(raw));
     if (part.empty()) continue;
     if (part == "ctrl" || part == "control" || part == "cmdorctrl" || part == "commandorcontrol") {
       result.ctrl = true;

@@ -1,5 +1,7 @@
 #include "platform/wmic_output.hpp"
 
+#include "text/text.hpp"
+
 #include <cstddef>
 
 namespace qm::platform {
@@ -8,16 +10,6 @@ namespace {
 
 constexpr std::string_view kPrefix = "ExecutablePath=";
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
-bool is_white_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && is_white_space(text.front())) text.remove_prefix(1);
-  while (!text.empty() && is_white_space(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 }  // namespace
 
@@ -75,7 +67,7 @@ std::optional<std::string> executable_path_from_wmic_output(std::string_view out
     const auto end = rest.find('\n');
     std::string_view line = rest.substr(0, end);
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-    line = trim(line);
+    line = text::trim_c_space(line);
     if (line.size() > kPrefix.size() && line.starts_with(kPrefix)) {
       return std::string(line.substr(kPrefix.size()));
     }

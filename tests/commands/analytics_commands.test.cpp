@@ -145,6 +145,14 @@ TEST_F(AnalyticsCommands, NonJsonAndCutBodies) {
   EXPECT_FALSE(cut->error().empty());
 }
 
+TEST_F(AnalyticsCommands, AHugeBodyIsCappedWithAClearError) {
+  backend_->faults().push(std::string(peers::BackendSim::kMasteryPath),
+                          peers::Fault::huge_body(std::size_t{40} << 20));
+  auto reply = harness_.call("get_champion_mastery", R"({"region":"la1","puuid":"p"})");
+  ASSERT_TRUE(reply && !reply->has_value());
+  EXPECT_TRUE(reply->error().starts_with("response body too large for url (")) << reply->error();
+}
+
 TEST_F(AnalyticsCommands, UnreachableBackendNamesTheWholeAddress) {
   const auto port = backend_->port();
   backend_->stop();

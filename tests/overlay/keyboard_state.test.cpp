@@ -6,7 +6,9 @@ namespace qm::overlay {
 namespace {
 
 std::uint64_t fake_now = 0;
-std::uint64_t fake_clock() { return fake_now; }
+std::uint64_t fake_clock() {
+  return fake_now;
+}
 
 class Keyboard : public testing::Test {
  protected:
@@ -17,7 +19,9 @@ class Keyboard : public testing::Test {
     state_.overlay.store(*parse_shortcut("CommandOrControl+Space"));
     state_.edit.store(*parse_shortcut("CommandOrControl+Shift+Space"));
   }
-  KeyDecision press(std::uint32_t vk, Modifiers m = {}) { return classify_key_event(state_, true, vk, m); }
+  KeyDecision press(std::uint32_t vk, Modifiers m = {}) {
+    return classify_key_event(state_, true, vk, m);
+  }
 
   std::atomic<bool> edit_mode_{false};
   KeyboardState state_;

@@ -122,6 +122,10 @@ struct HttpsServer::Impl {
         if (!acceptor->is_open()) co_return;
         continue;
       }
+      // Headers and body leave in separate writes; without this the body would wait for the
+      // client's delayed acknowledgement (~40 ms), which no real server makes its callers pay.
+      boost::system::error_code ignored;
+      socket.set_option(tcp::no_delay(true), ignored);
       auto executor = socket.get_executor();
       asio::co_spawn(executor, serve(std::move(socket)), asio::detached);
     }

@@ -1,0 +1,5 @@
+#include "program.hpp"
+
+int main() {
+  return qm::program_entry();
+}

@@ -1,0 +1,96 @@
+#include "shell/gtk/scheme_handlers.hpp"
+
+#include "shell/content_security_policy.hpp"
+#include "shell/gtk/gtk_shell_impl.hpp"
+#include "shell/local_file_path.hpp"
+#include "shell/mime_type.hpp"
+#include "shell/schemes.hpp"
+
+#include <libsoup/soup.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace qm::shell::gtk {
+namespace {
+
+void fail(WebKitURISchemeRequest* request, int code, const std::string& text) {
+  GError* error = g_error_new_literal(G_IO_ERROR, code, text.c_str());
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
+void finish(WebKitURISchemeRequest* request, std::string content, std::string_view mime,
+            const std::string* policy) {
+  auto* owned = new std::string(std::move(content));
+  GBytes* bytes = g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, gint64(g_bytes_get_size(bytes)));
+  webkit_uri_scheme_response_set_status(response, 200, nullptr);
+  webkit_uri_scheme_response_set_content_type(response, std::string(mime).c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  // The type goes into the headers too: a response's own headers replace the ones WebKit
+  // would derive, and style sheets are refused without a CSS type.
+  soup_message_headers_append(headers, "Content-Type", std::string(mime).c_str());
+  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
+  if (policy != nullptr)
+    soup_message_headers_append(headers, "Content-Security-Policy", policy->c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+bool from_own_host(WebKitURISchemeRequest* request, std::string_view scheme) {
+  const std::string prefix = std::string(scheme) + "://localhost/";
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  return uri != nullptr && std::string_view(uri).starts_with(prefix);
+}
+
+}  // namespace
+
+void serve_page_request(WebKitURISchemeRequest* request, gpointer self) {
+  auto& shell = *static_cast<GtkShell*>(self);
+  if (!from_own_host(request, page_scheme)) {
+    fail(request, G_IO_ERROR_NOT_FOUND, "unknown host");
+    return;
+  }
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  auto decoded = percent_decode(path != nullptr ? path : "");
+  auto served = decoded ? shell.context().assets->serve(*decoded) : std::nullopt;
+  if (!served) {
+    fail(request, G_IO_ERROR_NOT_FOUND, "no such page file");
+    return;
+  }
+  const bool document = served->mime_type == "text/html";
+  finish(request, std::move(served->content), served->mime_type,
+         document ? &shell.content_security_policy() : nullptr);
+}
+
+void serve_local_file_request(WebKitURISchemeRequest* request, gpointer self) {
+  auto& shell = *static_cast<GtkShell*>(self);
+  const auto& root = shell.options().local_file_root;
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  if (root.empty() || !from_own_host(request, local_file_scheme)) {
+    fail(request, G_IO_ERROR_PERMISSION_DENIED, "not served");
+    return;
+  }
+  auto file = resolve_local_file(root, path != nullptr ? path : "");
+  if (!file) {
+    fail(request, G_IO_ERROR_PERMISSION_DENIED, file.error());
+    return;
+  }
+  std::ifstream stream(*file, std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  if (!stream && !stream.eof()) {
+    fail(request, G_IO_ERROR_FAILED, "unreadable file");
+    return;
+  }
+  finish(request, std::move(content), mime_type_for(file->string()), nullptr);
+}
+
+}  // namespace qm::shell::gtk

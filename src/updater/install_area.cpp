@@ -1,0 +1,89 @@
+#include "updater/install_area.hpp"
+
+#include <sodium.h>
+
+#include <array>
+#include <system_error>
+
+namespace qm::updater {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string random_suffix() {
+  static const bool ready = sodium_init() >= 0;
+  (void)ready;
+  std::array<unsigned char, 8> bytes{};
+  randombytes_buf(bytes.data(), bytes.size());
+  std::array<char, 17> hex{};
+  sodium_bin2hex(hex.data(), hex.size(), bytes.data(), bytes.size());
+  return std::string(hex.data(), 16);
+}
+
+std::string failure(std::string_view what, const std::error_code& ec) {
+  return "the update could not be installed: " + std::string(what) + " (" + ec.message() + ")";
+}
+
+}  // namespace
+
+std::expected<fs::path, std::string> InstallArea::new_work_folder() const {
+  std::error_code ec;
+  fs::create_directories(staging(), ec);
+  if (ec) return std::unexpected(failure("the staging folder could not be created", ec));
+  // Random names keep concurrent updates of the same area apart.
+  const fs::path folder = staging() / ("update-" + random_suffix());
+  if (!fs::create_directory(folder, ec) || ec) {
+    return std::unexpected(failure("a staging folder could not be created", ec));
+  }
+  return folder;
+}
+
+std::expected<void, std::string> InstallArea::install(const fs::path& app_folder,
+                                                      std::string_view version) const {
+  std::error_code ec;
+  fs::create_directories(versions(), ec);
+  if (ec) return std::unexpected(failure("the versions folder could not be created", ec));
+
+  const fs::path target = versions() / std::string(version);
+  // A folder left by an earlier attempt at this version goes aside, and back on failure.
+  fs::path set_aside;
+  if (fs::exists(fs::symlink_status(target))) {
+    set_aside = app_folder.parent_path() / "replaced";
+    fs::rename(target, set_aside, ec);
+    if (ec)
+      return std::unexpected(failure("an earlier copy of the version could not be moved", ec));
+  }
+  const auto restore = [&] {
+    std::error_code ignored;
+    fs::rename(target, app_folder, ignored);
+    if (!set_aside.empty()) fs::rename(set_aside, target, ignored);
+  };
+
+  fs::rename(app_folder, target, ec);
+  if (ec) {
+    if (!set_aside.empty()) {
+      std::error_code ignored;
+      fs::rename(set_aside, target, ignored);
+    }
+    return std::unexpected(failure("the new version could not be moved into place", ec));
+  }
+
+  // A relative target keeps the area valid if the user's data folder moves.
+  const fs::path temporary_link = root_ / (".current-" + random_suffix());
+  fs::create_directory_symlink(fs::path("versions") / std::string(version), temporary_link, ec);
+  if (ec) {
+    restore();
+    return std::unexpected(failure("the link to the new version could not be made", ec));
+  }
+  fs::rename(temporary_link, current_link(), ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temporary_link, ignored);
+    restore();
+    return std::unexpected(failure("the current version could not be switched", ec));
+  }
+  return {};
+}
+
+}  // namespace qm::updater

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace qm::updater {
+
+// The per-user installation: versions/<version>/ holds each installed app folder, `current` is
+// a relative symbolic link to the one that runs, and staging/ holds work in progress. Only a
+// rename ever changes what `current` names, so a reader sees the old or the new version, never
+// a half-made one. Older versions are kept.
+class InstallArea {
+ public:
+  explicit InstallArea(std::filesystem::path root) : root_(std::move(root)) {}
+
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path versions() const { return root_ / "versions"; }
+  std::filesystem::path current_link() const { return root_ / "current"; }
+  std::filesystem::path staging() const { return root_ / "staging"; }
+
+  // A new empty folder under staging/, on the same file system as versions/ so that renames
+  // from it are atomic.
+  std::expected<std::filesystem::path, std::string> new_work_folder() const;
+
+  // Moves `app_folder` (inside staging/) to versions/<version>, replacing a leftover folder of
+  // that version, and points `current` at it. On failure the area is as it was.
+  std::expected<void, std::string> install(const std::filesystem::path& app_folder,
+                                           std::string_view version) const;
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace qm::updater
