@@ -41,6 +41,14 @@ done
 head -n1 "$demo_dir/peers.log" >"$demo_dir/endpoints.json"
 echo "simulators: $(cat "$demo_dir/endpoints.json")"
 
+# The demo keeps its own home (its saved account and pages' storage stay out of yours), where the
+# simulated game client is found as a client installed under Wine leaves its lockfile.
+export XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}"
+export HOME="$demo_dir/home"
+install_dir="$HOME/.wine/drive_c/Riot Games/League of Legends"
+mkdir -p "$install_dir"
+ln -sf "$demo_dir/peers/lockfile" "$install_dir/lockfile"
+
 if [[ -n "${DISPLAY:-}" ]]; then
   "$build/src/main/quillmere" &
   app_pid=$!

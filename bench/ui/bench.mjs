@@ -118,3 +118,4 @@ console.log(`load average while measuring: ${loadavg().map((l) => l.toFixed(1)).
 
 await browser.close();
 await server.close();
+(await import("node:fs")).rmSync(root, { recursive: true, force: true });

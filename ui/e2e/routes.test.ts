@@ -1,0 +1,95 @@
+import { describe, expect, it } from "vitest";
+import { useHarness, vantrel, withAccount } from "./harness";
+import { missingFromShellPolicy } from "./harness/policy.mjs";
+import { LATEST_VERSION } from "../fixtures/static-data/index.mjs";
+
+const { session, expectNoPolicyViolations } = useHarness();
+
+const VIEWS = [
+  ["#/", "home"],
+  ["#/analytics", "analytics"],
+  ["#/campeones", "champions"],
+  ["#/historial", "history"],
+  ["#/partidas-vivo", "live"],
+] as const;
+
+describe("routes", () => {
+  it("shows each route's view, and the home view for a path that names none", async () => {
+    const s = await session({ storage: withAccount() });
+    const page = await s.open("#/");
+    for (const [hash, view] of VIEWS) {
+      await page.evaluate((h) => (location.hash = h), hash);
+      await page.locator(`[data-view="${view}"]`).waitFor();
+    }
+    await page.evaluate(() => (location.hash = "#/nada"));
+    await page.locator('[data-view="home"]').waitFor();
+    expect(new URL(page.url()).hash).toBe("#/");
+    await page.goBack();
+    expect(new URL(page.url()).hash).toBe("#/partidas-vivo"); // the redirect replaced its entry
+    expectNoPolicyViolations(s);
+  });
+
+  it("the served policy is the native shell's", () => {
+    expect(missingFromShellPolicy(new URL("../../src/shell/content_security_policy.cpp", import.meta.url).pathname)).toEqual([]);
+  });
+});
+
+describe("phase navigation", () => {
+  it("opens the live view on the four game phases only", async () => {
+    const s = await session({ storage: withAccount() });
+    const page = await s.open("#/historial");
+    await page.locator('[data-view="history"]').waitFor();
+    await expect
+      .poll(() => page.evaluate(() => (window as never as { __fakeShell: { isListening(e: string): boolean } }).__fakeShell.isListening("lcu:gameflow-phase")), { timeout: 15_000 })
+      .toBe(true);
+    await s.shell.waitForCall("window:is_maximized");
+
+    for (const phase of ["Lobby", "None", "EndOfGame", "constructor"]) {
+      await s.shell.emit("lcu:gameflow-phase", phase);
+    }
+    await page.waitForTimeout(100);
+    expect(new URL(page.url()).hash).toBe("#/historial");
+
+    const hashIs = (hash: string) => page.waitForFunction((h) => location.hash === h, hash);
+    for (const phase of ["ChampSelect", "InProgress", "GameStart", "Reconnect"]) {
+      await page.evaluate(() => (location.hash = "#/"));
+      await hashIs("#/");
+      await s.shell.emit("lcu:gameflow-phase", phase);
+      await hashIs("#/partidas-vivo");
+    }
+    await page.locator('[data-view="live"]').waitFor();
+    expectNoPolicyViolations(s);
+  });
+});
+
+describe("start-up effects", () => {
+  it("registers the stored shortcuts and keeps the newest static-data version", async () => {
+    const s = await session({ storage: withAccount(vantrel) });
+    const page = await s.open("#/");
+    await s.shell.waitForCall("register_overlay_shortcut");
+    await s.shell.waitForCall("register_overlay_edit_shortcut");
+    expect(s.shell.calls("register_overlay_shortcut")[0].args).toEqual({ shortcutStr: "CommandOrControl+Space" });
+    await expect
+      .poll(() => page.evaluate(() => JSON.parse(localStorage.getItem("quillmere-storage")!).state.dataDragonVersion), { timeout: 15_000 })
+      .toBe(LATEST_VERSION);
+    expect(s.outsideRequests).toContain("https://ddragon.leagueoflegends.com/api/versions.json");
+    expectNoPolicyViolations(s);
+  });
+
+  it("skips an empty stored shortcut and logs a refused one", async () => {
+    const s = await session({
+      storage: { ...withAccount(), "quillmere-ui-storage": { state: { overlayShortcut: "", overlayEditShortcut: "Foo+" }, version: 0 } },
+      script: { register_overlay_edit_shortcut: { error: "Atajo no válido: Foo+" } },
+    });
+    const page = await s.open("#/");
+    await s.shell.waitForCall("register_overlay_edit_shortcut");
+    await expect
+      .poll(() => s.consoleMessages.map((m) => m.text), { timeout: 15_000 })
+      .toContain("Error registrando el atajo de edición del overlay: Atajo no válido: Foo+");
+    expect(s.shell.calls("register_overlay_shortcut")).toEqual([]);
+    await page.reload();
+    await page.locator('[data-view="home"]').waitFor();
+    const saved = await page.evaluate(() => JSON.parse(localStorage.getItem("quillmere-ui-storage")!).state);
+    expect(saved.overlayEditShortcut).toBe("Foo+");
+  });
+});

@@ -1,0 +1,140 @@
+import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import "../i18n";
+import { uiStore } from "../stores/uiStore";
+import type { ChampionRecord } from "../static-data/types";
+import { ModalHost } from "./ModalHost";
+import { modalViews, type ModalViewName, type ModalViewProps } from "./modalViews";
+
+const sleep = (ms: number) => act(() => new Promise<void>((resolve) => setTimeout(resolve, ms)));
+// Waits for an animation's end state; the animation clock skips stalls of a busy test run, so
+// a fixed wait could end too early.
+const settled = (done: () => boolean) => waitFor(() => expect(done()).toBe(true), { timeout: 3000 });
+const panel = () => document.querySelector<HTMLElement>('[data-slot="dialog-content"]');
+const backdrop = () => document.querySelector<HTMLElement>('[data-slot="dialog-overlay"]');
+const content = () => document.querySelector<HTMLElement>('[data-slot="modal-view"]');
+
+// Stand-in views: each shows its name and its selection, and the match detail opens the
+// timeline from inside like the real one.
+function MatchDetail() {
+  const match = uiStore((state) => state.selectedMatch);
+  return (
+    <div>
+      <p>match detail {String(match?.match_id)}</p>
+      <button onClick={() => uiStore.getState().openMatchTimeline(match!, "p-1")}>timeline</button>
+    </div>
+  );
+}
+const MatchTimeline = () => <p>match timeline {String(uiStore((s) => s.selectedMatchTimelinePuuid))}</p>;
+const ScoringHelp = ({ onClose }: ModalViewProps) => <button onClick={onClose}>cerrar ayuda</button>;
+const Settings = () => <p>settings view</p>;
+
+const testViews: Partial<Record<ModalViewName, (props: ModalViewProps) => React.ReactNode>> = {
+  matchDetail: MatchDetail,
+  matchTimeline: MatchTimeline,
+  scoringHelp: ScoringHelp,
+  settings: Settings,
+};
+
+beforeAll(() => Object.assign(modalViews, testViews));
+afterAll(() => {
+  for (const name of Object.keys(testViews)) delete modalViews[name as ModalViewName];
+});
+afterEach(() => {
+  cleanup();
+  act(() => uiStore.getState().closeAllModals());
+});
+
+const open = (action: () => void) => act(action);
+const match = { match_id: "LA1_42" };
+
+describe("ModalHost", () => {
+  it("renders nothing while no view is active", () => {
+    render(<ModalHost />);
+    expect(panel()).toBeNull();
+  });
+
+  it("Escape in a stack of two returns to the first view; a second Escape closes with the animation", async () => {
+    render(<ModalHost />);
+    open(() => uiStore.getState().openMatchDetail(match));
+    fireEvent.click(screen.getByText("timeline"));
+    expect(screen.getByText("match timeline p-1")).toBeTruthy();
+    expect(uiStore.getState().navigationStack).toEqual(["matchDetail", "matchTimeline"]);
+
+    fireEvent.keyDown(document.body, { key: "Escape" });
+    expect(screen.getByText("match detail LA1_42")).toBeTruthy();
+    expect(uiStore.getState().navigationStack).toEqual(["matchDetail"]);
+
+    fireEvent.keyDown(document.body, { key: "Escape" });
+    expect(uiStore.getState().activeView).toBe("none");
+    expect(panel()).not.toBeNull(); // still closing
+    await waitFor(() => expect(panel()).toBeNull(), { timeout: 2000 });
+  });
+
+  it("a backdrop press goes back like Escape; a press inside the panel does nothing", () => {
+    render(<ModalHost />);
+    open(() => uiStore.getState().openMatchDetail(match));
+    fireEvent.click(screen.getByText("timeline"));
+    fireEvent.pointerDown(screen.getByText("match timeline p-1"));
+    fireEvent.pointerDown(panel()!);
+    expect(uiStore.getState().navigationStack).toEqual(["matchDetail", "matchTimeline"]);
+    fireEvent.pointerDown(backdrop()!);
+    expect(uiStore.getState().navigationStack).toEqual(["matchDetail"]);
+    fireEvent.pointerDown(backdrop()!);
+    expect(uiStore.getState().activeView).toBe("none");
+  });
+
+  it("opening from closed plays the dialog's opening; opening from inside only slides the content", async () => {
+    render(<ModalHost />);
+    open(() => uiStore.getState().openMatchDetail(match));
+    await sleep(120);
+    expect(Number(panel()!.style.opacity)).toBeLessThan(1);
+    expect(content()!.style.opacity).toBe("");
+    await settled(() => Number(panel()!.style.opacity) === 1);
+
+    fireEvent.click(screen.getByText("timeline"));
+    await sleep(80);
+    expect(Number(panel()!.style.opacity)).toBe(1);
+    expect(Number(content()!.style.opacity)).toBeLessThan(1);
+    expect(content()!.style.transform).toMatch(/translateX\((\d|\.)+px\)/);
+    await settled(() => Number(content()!.style.opacity) === 1);
+  });
+
+  it.each([
+    ["settings", () => uiStore.getState().openSettings(), "max-w-[32rem]", "max-h-[85vh]"],
+    ["matchDetail", () => uiStore.getState().openMatchDetail(match), "max-w-[65vw]", "h-[90vh]"],
+    ["scoringHelp", () => uiStore.getState().openScoringHelp(), "max-w-[min(96vw,56rem)]", "h-[min(92dvh,900px)]"],
+    ["championDetail", () => uiStore.getState().openChampionDetail({ id: "Ahri" } as ChampionRecord), "max-w-[64rem]", "h-[85vh]"],
+  ])("sizes the panel for %s", (view, opener, width, height) => {
+    render(<ModalHost />);
+    open(opener);
+    expect(panel()!.dataset.view).toBe(view);
+    const classes = panel()!.className.split(" ");
+    expect(classes).toEqual(expect.arrayContaining([width, height, "p-0"]));
+    expect(classes).not.toContain("max-w-lg");
+  });
+
+  it("gives the scoring help back-or-close as its close action", () => {
+    render(<ModalHost />);
+    open(() => uiStore.getState().openMatchDetail(match));
+    open(() => uiStore.getState().openScoringHelp());
+    fireEvent.click(screen.getByText("cerrar ayuda"));
+    expect(uiStore.getState().activeView).toBe("matchDetail");
+    expect(screen.getByText("match detail LA1_42")).toBeTruthy();
+  });
+
+  it("closing from a nested view clears the selections but keeps the release notes", () => {
+    render(<ModalHost />);
+    open(() => {
+      uiStore.getState().openReleaseNotes("notas 1.2");
+      uiStore.getState().openMatchDetail(match);
+    });
+    fireEvent.click(screen.getByText("timeline"));
+    act(() => uiStore.getState().closeAllModals());
+    const state = uiStore.getState();
+    expect(state.activeView).toBe("none");
+    expect(state.navigationStack).toEqual([]);
+    expect([state.selectedMatch, state.selectedMatchTimelinePuuid, state.selectedChampion, state.selectedRankedSummary]).toEqual([null, null, null, null]);
+    expect(state.releaseNotes).toBe("notas 1.2");
+  });
+});

@@ -1,0 +1,24 @@
+// Positions as the backend and the game report them, and their display keys.
+const ROLE_KEYS = new Map<string, string>([
+  ["TOP", "common.roles.top"],
+  ["JUNGLE", "common.roles.jungle"],
+  ["MIDDLE", "common.roles.mid"],
+  ["BOTTOM", "common.roles.adc"],
+  ["UTILITY", "common.roles.support"],
+  ["ALL", "common.all"],
+]);
+
+// The translation key that names a position, or none for a position shown unchanged.
+export function roleLabelKey(position: string | null | undefined): string | undefined {
+  return position ? ROLE_KEYS.get(position) : undefined;
+}
+
+// A position's display name: translated for the five roles and "ALL", else unchanged.
+export function roleLabel(position: string, translate: (key: string) => string): string {
+  const key = roleLabelKey(position);
+  return key ? translate(key) : position;
+}
+
+export function displayRole(position: string): string {
+  return position.toUpperCase() === "UTILITY" ? "SUPPORT" : position;
+}

@@ -1,0 +1,26 @@
+import { createJSONStorage } from "zustand/middleware";
+
+// Local storage for the persisted stores. A save that fails (storage full or disabled) is a
+// console line, never an exception out of the action that changed the store.
+export function pageStorage<S>() {
+  return createJSONStorage<S>(() => ({
+    getItem: (name) => window.localStorage.getItem(name),
+    setItem: (name, value) => {
+      try {
+        window.localStorage.setItem(name, value);
+      } catch (error) {
+        console.error(`Could not save ${name}:`, error);
+      }
+    },
+    removeItem: (name) => window.localStorage.removeItem(name),
+  }));
+}
+
+export function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === "object" && value !== null && !Array.isArray(value);
+}
+
+// The saved record's own member, never one inherited from Object.prototype.
+export function ownField(record: Record<string, unknown>, key: string): unknown {
+  return Object.hasOwn(record, key) ? record[key] : undefined;
+}

@@ -1,0 +1,5 @@
+import { ViewPlaceholder } from "../ViewPlaceholder";
+
+export default function LiveView() {
+  return <ViewPlaceholder view="live" titleKey="sidebar.liveGame" />;
+}

@@ -1,0 +1,3 @@
+export { SettingsView } from "./SettingsView";
+export { ReleaseNotesView } from "./ReleaseNotesView";
+export { UpdateWatcher } from "./UpdateWatcher";

@@ -1,0 +1,90 @@
+import { resolve } from "node:path";
+import react from "@vitejs/plugin-react";
+import tailwindcss from "@tailwindcss/vite";
+import { loadEnv, type Plugin } from "vite";
+import { defineConfig } from "vitest/config";
+import { demoStaticData } from "./vite.demo.ts";
+
+// The web-font families and axes both documents ask for.
+const FONT_FAMILIES = [
+  "Inter:ital,opsz,wght@0,14..32,100..900;1,14..32,100..900",
+  "JetBrains+Mono:wght@400..700",
+  "Orbitron:wght@400..900",
+  "Oxanium:wght@400;500;600;700;800",
+];
+
+// Fills in the web-font service's addresses: its two pre-connections and its style sheet.
+function webFonts(styleBase: string, filesBase: string): Plugin {
+  const query = FONT_FAMILIES.map((family) => `family=${family}`).join("&amp;");
+  const values: Record<string, string> = {
+    WEB_FONT_BASE: styleBase,
+    WEB_FONT_FILES_BASE: filesBase,
+    WEB_FONT_STYLESHEET: `${styleBase}/css2?${query}&amp;display=swap`,
+  };
+  return {
+    name: "quillmere-web-fonts",
+    transformIndexHtml: {
+      order: "pre",
+      handler: (html) => html.replace(/%(WEB_FONT_[A-Z_]+)%/g, (token, key: string) => values[key] ?? token),
+    },
+  };
+}
+
+// Two documents, one shared chunk and one style sheet; the output is embedded in the program.
+// Outside service addresses are build settings (VITE_* in the environment or an .env file of
+// the mode); `--mode demo` serves fixtures from the pages' own origin instead.
+export default defineConfig(({ mode }) => {
+  const env = { ...loadEnv(mode, import.meta.dirname, "VITE_"), ...demoEnv(mode) };
+  Object.assign(process.env, env);
+  return {
+    plugins: [
+      react(),
+      tailwindcss(),
+      webFonts(
+        env.VITE_WEB_FONT_BASE || "https://fonts.googleapis.com",
+        env.VITE_WEB_FONT_FILES_BASE || "https://fonts.gstatic.com",
+      ),
+      mode === "demo" && demoStaticData(),
+    ],
+    clearScreen: false,
+    server: { port: 1420, strictPort: true, host: "127.0.0.1" },
+    build: {
+      target: "es2022",
+      outDir: "dist",
+      emptyOutDir: true,
+      assetsInlineLimit: 0,
+      modulePreload: { polyfill: false },
+      rollupOptions: {
+        input: {
+          main: resolve(import.meta.dirname, "index.html"),
+          overlay: resolve(import.meta.dirname, "overlay.html"),
+        },
+        output: {
+          // The chunk both pages share and their one style sheet are "index"; lazily loaded
+          // views keep their own names.
+          chunkFileNames: (chunk) =>
+            chunk.isDynamicEntry ? "assets/[name]-[hash].js" : "assets/index-[hash].js",
+          assetFileNames: (asset) =>
+            asset.names.some((name) => name.endsWith(".css"))
+              ? "assets/index-[hash][extname]"
+              : "assets/[name]-[hash][extname]",
+        },
+      },
+    },
+    test: {
+      environment: "jsdom",
+      include: ["src/**/*.test.{ts,tsx}"],
+      setupFiles: ["./vitest.setup.ts"],
+    },
+  };
+});
+
+function demoEnv(mode: string): Record<string, string> {
+  if (mode !== "demo") return {};
+  return {
+    VITE_STATIC_DATA_BASE: "/demo-services/static-data",
+    VITE_COMMUNITY_MIRROR_BASE: "/demo-services/community-mirror",
+    VITE_WEB_FONT_BASE: "/demo-services/web-fonts",
+    VITE_WEB_FONT_FILES_BASE: "/demo-services/web-font-files",
+  };
+}
