@@ -12,7 +12,7 @@ packages=(
   libicu-dev nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev libxtst-dev libxext-dev
   libxcb1-dev libxcb-xinput-dev
-  xvfb xauth x11-utils xdotool imagemagick minisign twm
+  xvfb xauth x11-utils xdotool imagemagick minisign twm sqlite3
   chromium nodejs
 )
 

@@ -64,7 +64,17 @@ xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
   "$1" & app=$!
   sleep "$2"
   window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -n1 || true)
-  if [[ -n "$window" ]]; then import -window "$window" "$3"; else import -window root "$3"; fi
+  target=${window:-root}
+  # A slow machine may still show the blank window: wait (up to two minutes) for the page to
+  # draw, then let its entrance animation settle.
+  for _ in $(seq 1 240); do
+    spread=$(import -window "$target" png:- 2>/dev/null |
+      convert - -format "%[fx:standard_deviation]" info: 2>/dev/null || echo 0)
+    awk -v s="$spread" "BEGIN { exit !(s > 0.02) }" && break
+    sleep 0.5
+  done
+  sleep 4
+  import -window "$target" "$3"
   kill "$app" 2>/dev/null
   wait "$app" 2>/dev/null
   true

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cold start and memory of the shell, measured on the real program under X.
-#   cold start: from exec to the first line of the main page's script (its console line);
+#   cold start: from exec to the main page's start effects (their first console line);
 #   memory:     PSS of the program and every process it started (web and network processes),
-#               once the main page has answered its first command.
+#               two seconds after that.
 # usage: bench/shell/startup_memory.sh [path/to/quillmere_test_console] [runs]
 # Needs the test build of the program, which writes the pages' console lines to stderr.
 set -euo pipefail
@@ -42,12 +42,16 @@ for ((i = 1; i <= runs; i++)); do
   pid=$!
   first="" answered=""
   while IFS= read -r -t 60 line; do
-    if [[ -z "$first" && "$line" == *"quillmere:first-script"* ]]; then
+    # The page's start effects log their first outside fetch or update check failing (nothing
+    # outside is reachable here): the page's script is running.
+    if [[ "$line" == *"Error fetching Data Dragon version"* ||
+          "$line" == *"Failed to check for updates"* ]]; then
       first=$(( ($(date +%s%N) - t0) / 1000000 ))
+      answered=1
+      break
     fi
-    if [[ "$line" == *"quillmere:command-outcome"* ]]; then answered=1; break; fi
   done <"$fifo"
-  sleep 1  # let the page settle after its first answer
+  sleep 2  # let the page settle after its start
   mem=$(pss_kib "$pid")
   processes=$(descendants "$pid" | wc -l)
   if ((i == 1)); then

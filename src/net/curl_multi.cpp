@@ -49,6 +49,10 @@ CurlMulti::CurlMulti(Executor executor, std::shared_ptr<const ClientConfig> conf
   curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, static_cast<void*>(this));
   curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlMulti::timer_callback);
   curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, static_cast<void*>(this));
+  // libcurl's default cache holds four connections per transfer still running, so a burst of
+  // parallel requests (a team's summoner lookups) closed most of its connections as the burst
+  // drained and the next burst paid the TLS handshakes again. Keep idle ones like a pool does.
+  curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, 64L);
 }
 
 CurlMulti::~CurlMulti() {

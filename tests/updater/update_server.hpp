@@ -28,6 +28,7 @@ class UpdateServer {
   void set_manifest(const nlohmann::json& manifest) { set_manifest_text(manifest.dump()); }
   void put_file(const std::string& name, std::string bytes);
   peers::FaultScript& faults() { return server_->faults(); }
+  peers::RequestLog& requests() { return server_->requests(); }
 
  private:
   std::unique_ptr<peers::HttpsServer> server_;

@@ -24,8 +24,7 @@ describe("language", () => {
     const s = await session({ locale: "es-MX", storage: withAccount() });
     const main = await s.open("#/");
     await main.getByRole("button", { name: "Log out" }).or(main.getByRole("button", { name: "Salir" })).first().waitFor();
-    // The settings view is not built yet: choose the language through the stored record and a
-    // restart, as the next start does.
+    // The language as a previous session left it in the stored record, then the next start.
     await main.evaluate(() => {
       const record = JSON.parse(localStorage.getItem("quillmere-ui-storage") ?? '{"state":{},"version":0}');
       record.state.language = "en";
