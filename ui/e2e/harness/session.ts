@@ -31,6 +31,8 @@ export interface SessionCall {
   page: "main" | "overlay" | "other";
 }
 
+const HIDE_BACKGROUND = '[data-testid="page-background"] { display: none !important; }';
+
 export interface SessionOptions {
   /** Local-storage items written before the first page loads (objects are stored as JSON). */
   storage?: Record<string, unknown>;
@@ -100,6 +102,16 @@ export async function openSession(harness: Harness, options: SessionOptions = {}
   });
   await context.exposeBinding("__harnessPolicyViolation", (source, text: string) => {
     violations.push(`${pageKind(source.page)}: ${text}`);
+  });
+  // The drifting, blurred page background costs a browser without a GPU most of its frames and
+  // slows every action down; flows check behaviour, so it stays hidden except in screenshots.
+  await context.addInitScript({
+    content: `document.addEventListener("DOMContentLoaded", () => {
+  const style = document.createElement("style");
+  style.dataset.harness = "hide-background";
+  style.textContent = ${JSON.stringify(HIDE_BACKGROUND)};
+  document.head.appendChild(style);
+});`,
   });
   await context.addInitScript({
     content: `(${installFakeShell.toString()})(window, null, (call) => window.__harnessReply(call));
@@ -202,7 +214,16 @@ document.addEventListener("securitypolicyviolation", (e) =>
     },
     async screenshot(page, path) {
       mkdirSync(dirname(path), { recursive: true });
+      const showBackground = (shown: boolean) =>
+        page.evaluate((on) => {
+          for (const style of document.querySelectorAll<HTMLStyleElement>('style[data-harness="hide-background"]')) {
+            style.disabled = on;
+          }
+        }, shown);
+      await showBackground(true);
+      await page.waitForTimeout(300);
       await page.screenshot({ path, animations: "disabled" });
+      await showBackground(false);
     },
     async close() {
       await context.close();
