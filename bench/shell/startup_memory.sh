@@ -16,20 +16,8 @@ if [[ -z "${DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$binary" "$runs"
 fi
 
-descendants() {  # the pid and all its descendants
-  local pid=$1
-  echo "$pid"
-  for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do descendants "$child"; done
-}
-
-pss_kib() {  # summed PSS of a process tree, in KiB
-  local total=0 value
-  for pid in $(descendants "$1"); do
-    value=$(awk '/^Pss:/ {print $2}' /proc/"$pid"/smaps_rollup 2>/dev/null || true)
-    total=$((total + ${value:-0}))
-  done
-  echo "$total"
-}
+# shellcheck source=../lib/process_tree.sh
+source "$root/bench/lib/process_tree.sh"
 
 starts=()
 memories=()

@@ -1,5 +1,6 @@
 import { clsx, type ClassValue } from "clsx";
 import { extendTailwindMerge } from "tailwind-merge";
+import { RANKED_TIERS } from "./tiers";
 
 // The merger knows the framework's own groups; our program classes get groups of their own so
 // that, for example, `text-subtitle` is not dropped by a later text colour and two tier frames
@@ -8,22 +9,7 @@ const merge = extendTailwindMerge<"text-subtitle" | "tier-border">({
   extend: {
     classGroups: {
       "text-subtitle": ["text-subtitle"],
-      "tier-border": [
-        {
-          "tier-border": [
-            "iron",
-            "bronze",
-            "silver",
-            "gold",
-            "platinum",
-            "emerald",
-            "diamond",
-            "master",
-            "grandmaster",
-            "challenger",
-          ],
-        },
-      ],
+      "tier-border": [{ "tier-border": [...RANKED_TIERS] }],
       "font-family": [{ font: ["heading", "display", "rank"] }],
     },
   },

@@ -1,19 +1,7 @@
 import { mergeClasses } from "./mergeClasses";
+import { RANKED_TIERS, type RankedTier } from "./tiers";
 
-export const RANKED_TIERS = [
-  "iron",
-  "bronze",
-  "silver",
-  "gold",
-  "platinum",
-  "emerald",
-  "diamond",
-  "master",
-  "grandmaster",
-  "challenger",
-] as const;
-
-export type RankedTier = (typeof RANKED_TIERS)[number];
+export { RANKED_TIERS, type RankedTier };
 export type TierKey = RankedTier | "unranked";
 
 // Tested in this order: "grandmaster" must be tried before "master", which it contains.
