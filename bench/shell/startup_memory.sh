@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Cold start and memory of the shell, measured on the real program under X.
-#   cold start: from exec to the main page's start effects (their first console line);
+#   cold start: from exec to the main page's script first reaching the shell (the test build
+#               notes a window's first bridge call on standard error);
 #   memory:     PSS of the program and every process it started (web and network processes),
 #               two seconds after that.
 # usage: bench/shell/startup_memory.sh [path/to/quillmere_test_console] [runs]
-# Needs the test build of the program, which writes the pages' console lines to stderr.
+# Needs the test build of the program (quillmere_test_console).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -28,17 +29,19 @@ for ((i = 1; i <= runs; i++)); do
   t0=$(date +%s%N)
   HOME="$home" XDG_DATA_HOME="$home/data" "$binary" 2>"$fifo" >/dev/null &
   pid=$!
-  first="" answered=""
-  while IFS= read -r -t 60 line; do
-    # The page's start effects log their first outside fetch or update check failing (nothing
-    # outside is reachable here): the page's script is running.
-    if [[ "$line" == *"Error fetching Data Dragon version"* ||
-          "$line" == *"Failed to check for updates"* ]]; then
-      first=$(( ($(date +%s%N) - t0) / 1000000 ))
-      answered=1
-      break
-    fi
-  done <"$fifo"
+  # The reader keeps draining the program's standard error once it has seen the mark.
+  ( while IFS= read -r line; do
+      if [[ "$line" == *"first page call in window \`main\`"* ]]; then
+        echo $(( ($(date +%s%N) - t0) / 1000000 )) >"$home/first"
+        break
+      fi
+    done
+    cat >/dev/null ) <"$fifo" &
+  for ((wait = 0; wait < 600; wait++)); do
+    [[ -s "$home/first" ]] && break
+    sleep 0.05
+  done
+  first=$(cat "$home/first" 2>/dev/null || true)
   sleep 2  # let the page settle after its start
   mem=$(pss_kib "$pid")
   processes=$(descendants "$pid" | wc -l)
@@ -51,7 +54,7 @@ for ((i = 1; i <= runs; i++)); do
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   rm -rf "$home"
-  [[ -n "$first" && -n "$answered" ]] || { echo "run $i: the page did not start" >&2; exit 1; }
+  [[ -n "$first" ]] || { echo "run $i: the page did not start" >&2; exit 1; }
   starts+=("$first")
   memories+=("$mem")
   printf 'run %d: cold start %d ms, PSS %.1f MiB over %d processes\n' \

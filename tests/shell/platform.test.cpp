@@ -1,4 +1,5 @@
 #include "platform/data_folder.hpp"
+#include "platform/linux/gpu_render_node.hpp"
 #include "platform/linux/proc_executable_folder.hpp"
 #include "platform/linux/xdg_data_folder.hpp"
 #include "platform/stack_thread.hpp"
@@ -6,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace qm::platform {
 namespace {
@@ -75,6 +81,30 @@ TEST(StackThread, RunsTheBodyOnAThreadWithTheRequestedStack) {
   auto refused = run_on_thread_with_stack(std::size_t(1) << 62, [&] { body_ran = true; });
   EXPECT_FALSE(refused);
   EXPECT_FALSE(body_ran);
+}
+
+TEST(GpuRenderNode, IsFoundOnlyAsARenderNode) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> entries;  // files made in the folder
+    bool folder;                       // false: the folder does not exist
+    bool expected;
+  };
+  const Case cases[] = {
+      {"no folder (no DRM at all)", {}, false, false},
+      {"empty folder", {}, true, false},
+      {"display card only", {"card0", "by-path"}, true, false},
+      {"render node", {"card0", "renderD128"}, true, true},
+  };
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("qm-dri-" + std::to_string(::getpid()));
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(root);
+    if (c.folder) std::filesystem::create_directories(root);
+    for (const auto& entry : c.entries) std::ofstream(root / entry) << "";
+    EXPECT_EQ(linux_impl::has_gpu_render_node(root), c.expected) << c.name;
+  }
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

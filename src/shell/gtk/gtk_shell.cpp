@@ -1,6 +1,7 @@
 #include "shell/gtk/gtk_shell_impl.hpp"
 #include "shell/gtk/main_loop.hpp"
 
+#include "platform/linux/gpu_render_node.hpp"
 #include "platform/process_restart.hpp"
 #include "shell/content_security_policy.hpp"
 #include "shell/gtk/scheme_handlers.hpp"
@@ -39,11 +40,20 @@ std::expected<std::unique_ptr<Shell>, std::string> make_gtk_shell(const AppConte
   // The overlay relies on X11 (input shapes, always-on-top without a compositor's consent), so
   // GTK is told to use it even in a Wayland session.
   ::setenv("GDK_BACKEND", "x11", 1);
+  // Without a GPU, GL is rasterised in software: WebKit's composited drawing then costs several
+  // cores while anything on the page moves and about twice the memory of its own software
+  // drawing, and loading the rasteriser into every process slows the start. GTK and the web
+  // views then draw without GL (variables the user set stay as they are).
+  const bool software_rendering = !platform::linux_impl::has_gpu_render_node();
+  if (software_rendering) {
+    ::setenv("GDK_GL", "disable", 0);
+    ::setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
+  }
   g_set_prgname("quillmere");
   if (!gtk_init_check(nullptr, nullptr)) {
     return std::unexpected(std::string("failed to initialize GTK: cannot open the X11 display"));
   }
-  return std::make_unique<GtkShell>(context, commands, std::move(options));
+  return std::make_unique<GtkShell>(context, commands, std::move(options), software_rendering);
 }
 
 bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
@@ -61,10 +71,11 @@ bool pump_until(const std::function<bool()>& done, std::chrono::milliseconds tim
 }
 
 GtkShell::GtkShell(const AppContext& context, const app::CommandTable& commands,
-                   ShellOptions options)
+                   ShellOptions options, bool software_rendering)
     : context_(context),
       commands_(commands),
       options_(std::move(options)),
+      software_rendering_(software_rendering),
       content_security_policy_(shell::content_security_policy(
           context.assets ? context.assets->table().global_script_hashes()
                          : std::vector<std::string>{})) {
@@ -102,6 +113,10 @@ WebKitSettings* GtkShell::make_settings() const {
   webkit_settings_set_enable_javascript(settings, TRUE);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, options_.console_to_stdout);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  if (software_rendering_) {
+    webkit_settings_set_hardware_acceleration_policy(settings,
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  }
   return settings;
 }
 

@@ -16,7 +16,9 @@ class WebWindow;
 
 class GtkShell final : public Shell, public ShellHost, public WindowLayer {
  public:
-  GtkShell(const AppContext& context, const app::CommandTable& commands, ShellOptions options);
+  // `software_rendering`: the machine has no GPU to draw with (see make_gtk_shell).
+  GtkShell(const AppContext& context, const app::CommandTable& commands, ShellOptions options,
+           bool software_rendering);
   ~GtkShell() override;
 
   // Shell
@@ -64,6 +66,7 @@ class GtkShell final : public Shell, public ShellHost, public WindowLayer {
   const AppContext& context_;
   const app::CommandTable& commands_;
   ShellOptions options_;
+  bool software_rendering_;
   std::string content_security_policy_;
   WebKitWebsiteDataManager* data_manager_ = nullptr;
   WebKitWebContext* web_context_ = nullptr;

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+
 #include <memory>
 
 namespace qm::shell::gtk {
@@ -173,6 +175,12 @@ void WebWindow::handle_message(std::string text, WebKitScriptMessageReply* reply
   if (!request) {
     respond(std::unexpected(request.error()));
     return;
+  }
+  if (shell_.options().console_to_stdout && !traced_first_call_) {
+    // Test builds: the moment a page's script first reaches the shell, for start-up timing.
+    traced_first_call_ = true;
+    std::fprintf(stderr, "[bridge] first page call in window `%s`: %s\n", label_.c_str(),
+                 request->name.c_str());
   }
   const auto& permissions = shell_.context().permissions;
   if (request->kind == BridgeRequest::Kind::shell) {

@@ -61,6 +61,7 @@ class WebWindow final : public WindowControl {
 
   GtkShell& shell_;
   std::string label_;
+  bool traced_first_call_ = false;
   GtkWidget* window_ = nullptr;
   WebKitUserContentManager* content_ = nullptr;
   WebKitWebView* view_ = nullptr;

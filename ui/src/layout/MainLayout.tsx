@@ -1,6 +1,7 @@
-import { useEffect, useRef } from "react";
+import { useEffect, useRef, type ReactNode } from "react";
 import { Outlet, useLocation, useNavigate } from "react-router";
 import { subscribeEvent } from "../core/bridge";
+import { appStore } from "../stores/appStore";
 import { OnboardingScreen } from "./onboarding";
 import { ModalHost } from "./ModalHost";
 import { LIVE_PATH, opensLiveView } from "./navigation";
@@ -34,22 +35,38 @@ function usePhaseNavigation() {
   }, []);
 }
 
+// What the onboarding screen covers is neither drawn nor reachable while it covers it: keyboard
+// focus cannot wander behind the screen, and where the screen's background blur is not drawn
+// (web views drawing without a GPU) nothing shows through it.
+function Covered({ covered, children }: { covered: boolean; children: ReactNode }) {
+  return (
+    <div className={covered ? "invisible contents" : "contents"} inert={covered}>
+      {children}
+    </div>
+  );
+}
+
 // The element of the main page's layout route: frame, sidebar, dialogs and the routed view.
 export function MainLayout() {
   usePhaseNavigation();
+  const covered = appStore((state) => state.summonerData === null);
   return (
     <div className="relative isolate flex h-screen flex-col overflow-hidden text-foreground">
       <PageBackground />
-      <TitleBar />
+      <Covered covered={covered}>
+        <TitleBar />
+      </Covered>
       <div className="relative flex min-h-0 flex-1">
         <OnboardingScreen />
         <ModalHost />
-        <Sidebar />
-        <div className="flex min-w-0 flex-1 flex-col">
-          <main className="custom-scrollbar min-h-0 flex-1 overflow-x-hidden overflow-y-auto">
-            <Outlet />
-          </main>
-        </div>
+        <Covered covered={covered}>
+          <Sidebar />
+          <div className="flex min-w-0 flex-1 flex-col">
+            <main className="custom-scrollbar min-h-0 flex-1 overflow-x-hidden overflow-y-auto">
+              <Outlet />
+            </main>
+          </div>
+        </Covered>
       </div>
     </div>
   );

@@ -300,9 +300,20 @@ describe("MainLayout", () => {
     const view = renderFrame("/");
     await settle();
     expect(screen.getByTestId("onboarding")).toBeTruthy();
-    expect(screen.getByTestId("title-bar")).toBeTruthy();
-    expect(screen.getByRole("main").textContent).toBe("vista");
+    // What the screen covers is there, but neither drawn nor reachable by the keyboard.
+    const titleBar = screen.getByTestId("title-bar");
+    const main = screen.getByRole("main", { hidden: true });
+    expect(main.textContent).toBe("vista");
+    for (const covered of [titleBar, main]) {
+      const wrapper = covered.closest("[inert]");
+      expect(wrapper?.classList.contains("invisible")).toBe(true);
+    }
     expect(shell.isListening("lcu:gameflow-phase")).toBe(true);
+
+    act(() => appStore.getState().setSummonerData(account, "la1"));
+    await settle();
+    expect(titleBar.closest("[inert]")).toBeNull();
+    expect(main.closest(".invisible")).toBeNull();
     view.unmount();
     await settle();
     expect(shell.isListening("lcu:gameflow-phase")).toBe(false);

@@ -1,4 +1,4 @@
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { AnimatePresence, motion } from "framer-motion";
 import {
   ArrowRight,
@@ -21,6 +21,7 @@ import { profileIconUrl } from "../../static-data/urls";
 import { RegionSelect } from "./RegionSelect";
 import { SearchInput } from "./SearchInput";
 import { checkRiotId } from "./riotId";
+import { applyOpacity, useSteppedLoop } from "../steppedLoop";
 
 const EASE_OUT = [0.16, 1, 0.3, 1] as const;
 const LABEL = "text-xs font-black uppercase tracking-[0.2em] text-fg-muted";
@@ -61,17 +62,28 @@ export function OnboardingScreen() {
   );
 }
 
+// At a fifth of its strength the glow's pulse changes its brightest pixel by little more than
+// one colour level in a tenth of a second: stepping it that often looks continuous.
+const PULSE_STEP_MS = 100;
+
 function Backdrop() {
+  const glow = useRef<HTMLDivElement>(null);
+  useSteppedLoop(glow, {
+    frames: { opacity: [0.6, 1, 0.6] },
+    periodMs: 4000,
+    stepMs: PULSE_STEP_MS,
+    curve: "sine",
+    apply: applyOpacity,
+  });
   return (
     <div aria-hidden className="pointer-events-none absolute inset-0 opacity-20">
-      <motion.div
+      <div
+        ref={glow}
         className="absolute inset-0"
         style={{
           background:
             "radial-gradient(circle at center, var(--brand-accent) 0%, transparent 55%)",
         }}
-        animate={{ opacity: [0.6, 1, 0.6] }}
-        transition={{ duration: 4, repeat: Infinity, ease: "easeInOut" }}
       />
       <div
         className="absolute inset-0"
