@@ -7,12 +7,16 @@
 
 #include "cli_tools.hpp"
 #include "peers/test_ca.hpp"
+#include "peers/test_support.hpp"
 #include "update_server.hpp"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <expected>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace qm::updater::testing {
@@ -47,5 +51,39 @@ inline std::expected<std::size_t, std::string> publish_build(
                  .dump());
   return bytes.size();
 }
+
+// A home folder with the application's data folder, an update host on loopback TLS and the
+// signing keys: the ground of the tests that update the real program.
+class PublishedBuildTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(app_data());
+    auto ca = peers::TestCa::create(home_.path() / "ca");
+    ASSERT_TRUE(ca) << ca.error();
+    ca_.emplace(std::move(*ca));
+    server_ = std::make_unique<UpdateServer>(*ca_);
+    ASSERT_TRUE(server_->start());
+    auto keys = make_key_pair(home_.path() / "keys");
+    ASSERT_TRUE(keys) << keys.error();
+    keys_ = std::move(*keys);
+  }
+
+  const std::filesystem::path& home() const { return home_.path(); }
+  std::filesystem::path app_data() const { return home() / "data" / "com.velmarra.quillmere"; }
+  UpdateServer& server() { return *server_; }
+
+  // Publishes `binary` as `version` and points the test build at the host; see publish_build.
+  std::expected<std::size_t, std::string> publish(const std::string& binary,
+                                                  const std::string& version,
+                                                  const std::string& notes) {
+    return publish_build(*server_, keys_, *ca_, home(), binary, version, notes, app_data());
+  }
+
+ private:
+  peers::testing::TempFolder home_;
+  std::optional<peers::TestCa> ca_;
+  std::unique_ptr<UpdateServer> server_;
+  KeyPair keys_;
+};
 
 }  // namespace qm::updater::testing

@@ -117,24 +117,17 @@ void screenshot(const std::string& name) {
   }
 }
 
-TEST(ReleaseNotesUpdate, TheNotesOfAManualUpdateShowOnceInTheNewerBuild) {
-  peers::testing::TempFolder home;
-  const fs::path app_data = home.path() / "data" / "com.velmarra.quillmere";
-  fs::create_directories(app_data);
+class ReleaseNotesUpdate : public testing::PublishedBuildTest {};
 
-  auto ca = peers::TestCa::create(home.path() / "ca");
-  ASSERT_TRUE(ca) << ca.error();
-  testing::UpdateServer server(*ca);
-  ASSERT_TRUE(server.start());
-  auto keys = testing::make_key_pair(home.path() / "keys");
-  ASSERT_TRUE(keys) << keys.error();
+TEST_F(ReleaseNotesUpdate, TheNotesOfAManualUpdateShowOnceInTheNewerBuild) {
+  const fs::path app_data = this->app_data();
+  auto& server = this->server();
 
-  const auto published = testing::publish_build(server, *keys, *ca, home.path(),
-                                                 QM_UPDATE_UI_NEXT_BINARY, "0.2.0", kNotes, app_data);
+  const auto published = publish(QM_UPDATE_UI_NEXT_BINARY, "0.2.0", kNotes);
   ASSERT_TRUE(published) << published.error();
 
   // 0.1.3 starts; its background check finds 0.2.0, keeps the notes and announces the update.
-  ProgramRun run(QM_UPDATE_UI_BINARY, home.path());
+  ProgramRun run(QM_UPDATE_UI_BINARY, home());
   ASSERT_TRUE(run.wait_until([&] { return saved_text(app_data, "releaseNotesVersion") == "0.2.0"; },
                              60s))
       << run.output();
@@ -181,7 +174,7 @@ TEST(ReleaseNotesUpdate, TheNotesOfAManualUpdateShowOnceInTheNewerBuild) {
 
   // A second start of 0.2.0: it checks (nothing newer) and does not show the notes again.
   const auto checks = server.requests().to("/update.json").size();
-  ProgramRun again(installed.string(), home.path());
+  ProgramRun again(installed.string(), home());
   ASSERT_TRUE(again.wait_until(
       [&] { return server.requests().to("/update.json").size() > checks; }, 60s))
       << again.output();

@@ -40,24 +40,14 @@ std::vector<std::size_t> positions(const std::string& output,
   return at;
 }
 
-TEST(SelfUpdate, AManualUpdateInstallsTheNewerBuildAndTheProgramRestartsIntoIt) {
-  peers::testing::TempFolder home;
-  const fs::path app_data = home.path() / "data" / "com.velmarra.quillmere";
-  fs::create_directories(app_data);
+class SelfUpdate : public testing::PublishedBuildTest {};
 
-  auto ca = peers::TestCa::create(home.path() / "ca");
-  ASSERT_TRUE(ca) << ca.error();
-  testing::UpdateServer server(*ca);
-  ASSERT_TRUE(server.start());
-  auto keys = testing::make_key_pair(home.path() / "keys");
-  ASSERT_TRUE(keys) << keys.error();
-
-  const auto published =
-      testing::publish_build(server, *keys, *ca, home.path(), QM_NEXT_BUILD_BINARY, "0.2.0",
-                             "Release notes of 0.2.0", app_data);
+TEST_F(SelfUpdate, AManualUpdateInstallsTheNewerBuildAndTheProgramRestartsIntoIt) {
+  const fs::path app_data = this->app_data();
+  const auto published = publish(QM_NEXT_BUILD_BINARY, "0.2.0", "Release notes of 0.2.0");
   ASSERT_TRUE(published) << published.error();
 
-  ProgramRun run(QM_UPDATE_TEST_BINARY, home.path());
+  ProgramRun run(QM_UPDATE_TEST_BINARY, home());
   ASSERT_TRUE(run.wait_for("quillmere:update up-to-date", 90s)) << run.output();
   const std::string size = std::to_string(*published);
   const auto at = positions(

@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-
 #include <memory>
 
 namespace qm::shell::gtk {

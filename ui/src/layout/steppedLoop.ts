@@ -53,7 +53,7 @@ let restedTime = 0; // decorative time gathered before the current moving spell
 let movingSince = 0;
 
 /** Milliseconds of decorative time so far. */
-export function decorativeNow(): number {
+function decorativeNow(): number {
   return restedTime + (moving ? performance.now() - movingSince : 0);
 }
 
@@ -131,8 +131,10 @@ export function onDecorativeStep(stepMs: number, step: () => void): () => void {
   }
   const own = ticker;
   own.steps.add(step);
-  step();
+  const running = own.timer !== undefined;
   refreshTickers();
+  // A ticker that has just started has run the step already.
+  if (running || own.timer === undefined) step();
   return () => {
     own.steps.delete(step);
     if (own.steps.size > 0) return;

@@ -1,13 +1,13 @@
 import { useEffect, useState, type ComponentProps, type ReactNode } from "react";
-import { Check, RefreshCw, Settings, Sparkles, X } from "lucide-react";
+import { Check, RefreshCw, Settings, Sparkles } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { Button } from "../../components/Button";
-import { DialogDescription, DialogHeader, DialogTitle } from "../../components/Dialog";
 import { mergeClasses } from "../../components/mergeClasses";
 import { callCommand, currentWindow } from "../../core/bridge";
 import { getVersion } from "../../core/updater";
 import { uiStore, type Language } from "../../stores/uiStore";
 import { installNewestVersion } from "./manualUpdate";
+import { ModalViewHeader } from "./ModalViewHeader";
 import { ShortcutRecorder } from "./ShortcutRecorder";
 import { parseWindowSize, WINDOW_SIZES } from "./windowSizes";
 
@@ -87,7 +87,7 @@ export function SettingsView() {
   const overlayShortcut = uiStore((state) => state.overlayShortcut);
   const overlayEditShortcut = uiStore((state) => state.overlayEditShortcut);
   const releaseNotes = uiStore((state) => state.releaseNotes);
-  const { setLanguage, closeAllModals, openReleaseNotes } = uiStore.getState();
+  const { setLanguage, openReleaseNotes } = uiStore.getState();
 
   const [error, setError] = useState<ViewError | null>(null);
   const [resizing, setResizing] = useState(false);
@@ -144,20 +144,7 @@ export function SettingsView() {
 
   return (
     <div className="flex min-h-0 flex-1 flex-col">
-      <div className="flex items-start justify-between gap-4 border-b border-line p-6">
-        <div className="flex items-center gap-3">
-          <span className="flex size-10 shrink-0 items-center justify-center border border-primary/40 bg-primary/10 text-primary">
-            <Settings aria-hidden className="size-5" />
-          </span>
-          <DialogHeader>
-            <DialogTitle className="font-display uppercase tracking-wider">{t("settings.title")}</DialogTitle>
-            <DialogDescription>{t("settings.subtitle")}</DialogDescription>
-          </DialogHeader>
-        </div>
-        <Button variant="ghost" size="icon-sm" title={t("common.close")} aria-label={t("common.close")} onClick={closeAllModals}>
-          <X aria-hidden />
-        </Button>
-      </div>
+      <ModalViewHeader icon={Settings} title={t("settings.title")} description={t("settings.subtitle")} />
 
       <div className="custom-scrollbar flex min-h-0 flex-1 flex-col gap-6 overflow-y-auto p-6">
         <Section title={t("settings.language.title")}>
