@@ -72,10 +72,8 @@ read -r used_own used_tree used_count < <(measure_cpu)
 # The game comes to the front and takes the focus.
 xmessage -geometry 1920x1080+0+0 -title "game stand-in" "in game" &
 game=$!
-for ((try = 0; try < 50; try++)); do
-  stand_in=$(xdotool search --sync --name '^game stand-in$' 2>/dev/null | head -n 1) && break
-  sleep 0.1
-done
+stand_in=$(timeout 10 xdotool search --sync --name '^game stand-in$' | head -n 1)
+[[ -n "$stand_in" ]] || { echo "the game stand-in did not open" >&2; exit 1; }
 xdotool windowfocus --sync "$stand_in"
 sleep 2
 read -r base_own base_tree base_count < <(measure_cpu)
