@@ -1,5 +1,8 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { callCommand, subscribeEvent } from "./bridge";
+import { callCommand as typedCallCommand, subscribeEvent } from "./bridge";
+
+// The bridge's transport under test with made-up command names.
+const callCommand = typedCallCommand as unknown as (name: string, args?: object) => Promise<unknown>;
 
 // Stands in for the shell's side of the DOM-event protocol, answering from a table.
 type Call = { id: number; kind: string; name: string; args: Record<string, unknown> };

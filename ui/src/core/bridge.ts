@@ -1,6 +1,7 @@
 // The pages' one way to the backend: program commands, shell operations and backend events.
 // Calls travel as DOM events to the shell's bridge, which exists only in our own top-level
 // documents; replies and events come back the same way.
+import type { CommandAnswer, CommandArgs, CommandName } from "./commands";
 import { localFileUrl, readEnvelope } from "./envelope";
 
 const CALL_EVENT = "quillmere:call";
@@ -61,9 +62,14 @@ function send(kind: Kind, name: string, args: Args = {}): Promise<unknown> {
   });
 }
 
-// Resolves with the command's JSON answer or rejects with its error text, unchanged.
-export function callCommand<T = unknown>(name: string, args: Args = {}): Promise<T> {
-  return send("command", name, args) as Promise<T>;
+// Resolves with the command's JSON answer or rejects with its error text, unchanged. The
+// answer's type says what the pages read; it is still outside data.
+export function callCommand<K extends CommandName>(
+  name: K,
+  ...rest: keyof CommandArgs<K> extends never ? [args?: CommandArgs<K>] : [args: CommandArgs<K>]
+): Promise<CommandAnswer<K>> {
+  const [args] = rest;
+  return send("command", name, (args ?? {}) as Args) as Promise<CommandAnswer<K>>;
 }
 
 // Resolves with the function that ends the subscription.

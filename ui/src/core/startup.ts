@@ -22,7 +22,11 @@ export async function refreshStaticDataVersion(): Promise<void> {
   }
 }
 
-function useShortcutRegistration(command: string, shortcut: string, failure: string) {
+function useShortcutRegistration(
+  command: "register_overlay_shortcut" | "register_overlay_edit_shortcut",
+  shortcut: string,
+  failure: string,
+) {
   useEffect(() => {
     if (!shortcut) return;
     callCommand(command, { shortcutStr: shortcut }).catch((error: unknown) => {

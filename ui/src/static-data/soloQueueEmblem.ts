@@ -20,7 +20,7 @@ export function soloQueueLeague<T extends RankedLeagueLike>(leagues: readonly T[
 // else the mirror's emblem.
 export async function resolveEmblemUrl(tier: string): Promise<string> {
   try {
-    const path = await callCommand<unknown>("get_emblem_path", { tier });
+    const path = await callCommand("get_emblem_path", { tier });
     if (typeof path !== "string" || path === "") throw new Error("no emblem path");
     return convertFileSrc(path);
   } catch (error) {

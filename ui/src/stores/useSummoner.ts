@@ -18,7 +18,7 @@ export function useSummoner() {
 
   const searchMutation = useMutation({
     mutationFn: ({ region, gameName, tagLine }: SummonerSearch) =>
-      callCommand<unknown>("get_summoner", { region, gameName, tagLine }),
+      callCommand("get_summoner", { region, gameName, tagLine }),
     onSuccess: (answer, { region }) => {
       // Views key everything by the account's puuid: an answer without one is no account.
       if (isSummonerData(answer)) {

@@ -75,7 +75,11 @@ function ChoiceButton({
   );
 }
 
-function registerShortcut(command: string, shortcut: string, logText: string) {
+function registerShortcut(
+  command: "register_overlay_shortcut" | "register_overlay_edit_shortcut",
+  shortcut: string,
+  logText: string,
+) {
   callCommand(command, { shortcutStr: shortcut }).catch((error: unknown) => console.error(logText, error));
 }
 

@@ -1,0 +1,65 @@
+// The program's commands as the pages call them: name → named arguments and answer. A command
+// name or argument that is not here fails the type check. Answers of the analytics commands
+// are the backend's JSON passed through untyped: the types say what the pages read, and every
+// reader still checks what it uses.
+import type { ClientRunePage, ChampSelectState, InGameData } from "./records/live";
+import type { HistoryPage, MatchTimeline, TimelineAnimation } from "./records/matches";
+import type { AnalyticsData, DashboardData } from "./records/season";
+import type { ChampionMasteryEntry, ItemSet, SummonerRecord } from "./records/summoner";
+
+interface SeasonArgs {
+  region: string;
+  puuid: string;
+  matchCount: number;
+  year: number | null;
+  split: number | null;
+}
+
+interface TimelineArgs {
+  region: string;
+  matchId: string;
+}
+
+interface ShortcutArgs {
+  shortcutStr: string;
+}
+
+export interface CommandMap {
+  get_summoner: { args: { region: string; gameName: string; tagLine: string }; answer: SummonerRecord | null };
+  get_dashboard: { args: SeasonArgs; answer: DashboardData };
+  get_analytics: { args: SeasonArgs; answer: AnalyticsData };
+  get_history: {
+    args: {
+      region: string;
+      puuid: string;
+      start: number;
+      count: number;
+      year: number | null;
+      split: number | null;
+    };
+    answer: HistoryPage;
+  };
+  get_champion_mastery: { args: { region: string; puuid: string }; answer: ChampionMasteryEntry[] };
+  get_champion_builds: {
+    args: { championId: string; version: string; locale?: string | null };
+    answer: ItemSet[];
+  };
+  get_match_timeline: { args: TimelineArgs; answer: MatchTimeline };
+  get_timeline_animation: { args: TimelineArgs; answer: TimelineAnimation };
+  get_champ_select: { args: { region: string }; answer: ChampSelectState | null };
+  get_in_game_data: { args: { region: string }; answer: InGameData };
+  get_emblem_path: { args: { tier: string }; answer: string };
+  get_champion_runes: { args: { championId: number; position: string }; answer: ClientRunePage[] };
+  import_rune_page: {
+    args: { primaryStyleId: number; subStyleId: number; selectedPerkIds: number[]; name: string };
+    answer: null;
+  };
+  register_overlay_shortcut: { args: ShortcutArgs; answer: null };
+  register_overlay_edit_shortcut: { args: ShortcutArgs; answer: null };
+  set_overlay_edit_mode: { args: { enabled: boolean }; answer: null };
+  toggle_overlay: { args: Record<string, never>; answer: null };
+}
+
+export type CommandName = keyof CommandMap;
+export type CommandArgs<K extends CommandName> = CommandMap[K]["args"];
+export type CommandAnswer<K extends CommandName> = CommandMap[K]["answer"];
