@@ -66,8 +66,8 @@ struct BackendWorld {
                                          std::chrono::system_clock::now().time_since_epoch())
                                          .count()),
         season_games(options.season_games) {
-    for (const auto& player : roster()) {
-      remember(gen::profile_for(player.game_name, player.tag_line));
+    for (const auto& account : searchable_accounts()) {
+      remember(gen::profile_for(account.game_name, account.tag_line));
     }
   }
 
@@ -87,25 +87,87 @@ struct BackendWorld {
     return profile;
   }
 
+  // The season of one account on one platform, with each match record written out once.
+  struct Season {
+    std::vector<gen::Match> matches;
+    std::vector<std::string> records;
+
+    std::vector<const std::string*> records_of(const std::vector<const gen::Match*>& chosen,
+                                               std::size_t begin, std::size_t end) const {
+      std::vector<const std::string*> out;
+      for (std::size_t i = begin; i < end; ++i) {
+        out.push_back(&records[static_cast<std::size_t>(chosen[i] - matches.data())]);
+      }
+      return out;
+    }
+  };
+
+  std::shared_ptr<const Season> season_of(const gen::Profile& profile,
+                                          const std::string& platform) {
+    const std::string key = platform + "|" + profile.puuid;
+    {
+      std::lock_guard lock(mutex);
+      if (auto it = seasons.find(key); it != seasons.end()) return it->second;
+    }
+    // Made outside the lock: a 400-game season takes a while, and other accounts need not
+    // wait for it. Two requests racing for the same season make identical copies.
+    auto made = std::make_shared<Season>();
+    made->matches = gen::season_matches(profile, platform, now_ms, season_games);
+    made->records = gen::record_texts(made->matches);
+    std::lock_guard lock(mutex);
+    auto [it, fresh] = seasons.emplace(key, made);
+    if (fresh) {
+      for (const auto& m : made->matches) match_index[m.id] = made;
+    }
+    return it->second;
+  }
+
   std::shared_ptr<const std::vector<gen::Match>> matches(const gen::Profile& profile,
                                                          const std::string& platform) {
-    const std::string key = platform + "|" + profile.puuid;
-    std::lock_guard lock(mutex);
-    if (auto it = seasons.find(key); it != seasons.end()) return it->second;
-    auto made = std::make_shared<const std::vector<gen::Match>>(
-        gen::season_matches(profile, platform, now_ms, season_games));
-    for (const auto& m : *made) match_index[m.id] = made;
-    seasons.emplace(key, made);
-    return made;
+    auto season = season_of(profile, platform);
+    return {season, &season->matches};
+  }
+
+  // The profile with its solo record settled from the season it plays on `platform`.
+  std::pair<gen::Profile, std::shared_ptr<const Season>> account(const std::string& puuid,
+                                                                 const std::string& platform) {
+    gen::Profile profile = profile_by_puuid(puuid);
+    auto season = season_of(profile, platform);
+    gen::settle_record(profile, season->matches, now_ms);
+    return {std::move(profile), std::move(season)};
   }
 
   std::optional<std::pair<std::shared_ptr<const std::vector<gen::Match>>, const gen::Match*>>
   find_match(const std::string& id) {
+    if (auto found = indexed(id)) return found;
+    // An id handed out before this simulator started (a fixture, a page kept open across a
+    // restart): the searchable accounts' seasons are made on demand and looked through.
+    const std::string platform = id.substr(0, id.find('_'));
+    for (const auto& account : searchable_accounts()) {
+      matches(gen::profile_for(account.game_name, account.tag_line), platform);
+    }
+    return indexed(id);
+  }
+
+  gen::AnalysisExtras analysis_extras() {
+    std::lock_guard lock(mutex);
+    return extras;
+  }
+  void set_analysis_extras(gen::AnalysisExtras changed) {
+    std::lock_guard lock(mutex);
+    extras = changed;
+  }
+
+  std::optional<std::pair<std::shared_ptr<const std::vector<gen::Match>>, const gen::Match*>>
+  indexed(const std::string& id) {
     std::lock_guard lock(mutex);
     auto it = match_index.find(id);
     if (it == match_index.end()) return std::nullopt;
-    for (const auto& m : *it->second) {
-      if (m.id == id) return std::pair{it->second, &m};
+    for (const auto& m : it->second->matches) {
+      if (m.id == id) {
+        return std::pair{
+            std::shared_ptr<const std::vector<gen::Match>>(it->second, &it->second->matches), &m};
+      }
     }
     return std::nullopt;
   }
@@ -114,8 +176,9 @@ struct BackendWorld {
   const int season_games;
   std::mutex mutex;
   std::map<std::string, gen::Profile> profiles;
-  std::map<std::string, std::shared_ptr<const std::vector<gen::Match>>> seasons;
-  std::map<std::string, std::shared_ptr<const std::vector<gen::Match>>> match_index;
+  std::map<std::string, std::shared_ptr<const Season>> seasons;
+  std::map<std::string, std::shared_ptr<const Season>> match_index;
+  gen::AnalysisExtras extras;
 };
 
 }  // namespace detail
@@ -131,12 +194,9 @@ Response summoner(const Request& request) {
   if (!region) return refuse(region.error());
   if (!name) return refuse(name.error());
   if (!tag) return refuse(tag.error());
-  const gen::Profile profile = gen::profile_for(*name, *tag);
-  const bool known = std::ranges::any_of(
-      roster(), [&](const RosterPlayer& p) { return p.puuid == profile.puuid; });
   // Only accounts the simulated world knows are found; the pages read null as "not found".
-  if (!known) return Response::json(nullptr);
-  return Response::json(gen::summoner_json(profile));
+  if (find_searchable(*name, *tag) == nullptr) return Response::json(nullptr);
+  return Response::json(gen::summoner_json(gen::profile_for(*name, *tag)));
 }
 
 Response season(State& state, const Request& request, bool analytics) {
@@ -150,12 +210,12 @@ Response season(State& state, const Request& request, bool analytics) {
   }
   if (!region) return refuse(region.error());
   if (!puuid) return refuse(puuid.error());
-  const gen::Profile profile = state.profile_by_puuid(*puuid);
-  auto all = state.matches(profile, platform_of(*region));
-  auto chosen = gen::first_matches(
-      gen::season_filter(*all, static_cast<int>(*year), static_cast<int>(*split), state.now_ms),
-      static_cast<int>(*count));
-  return Response::json(gen::dashboard_json(profile, chosen, analytics));
+  const auto [profile, season] = state.account(*puuid, platform_of(*region));
+  auto chosen = gen::first_matches(gen::season_filter(season->matches, static_cast<int>(*year),
+                                                      static_cast<int>(*split), state.now_ms),
+                                   static_cast<int>(*count));
+  return Response{.body = gen::dashboard_text(profile, chosen, analytics,
+                                              season->records_of(chosen, 0, chosen.size()))};
 }
 
 Response history(State& state, const Request& request) {
@@ -170,12 +230,13 @@ Response history(State& state, const Request& request) {
   }
   if (!region) return refuse(region.error());
   if (!puuid) return refuse(puuid.error());
-  const gen::Profile profile = state.profile_by_puuid(*puuid);
-  auto all = state.matches(profile, platform_of(*region));
-  auto filtered =
-      gen::season_filter(*all, static_cast<int>(*year), static_cast<int>(*split), state.now_ms);
-  return Response::json(
-      gen::history_json(profile, filtered, static_cast<int>(*start), static_cast<int>(*count)));
+  const auto [profile, season] = state.account(*puuid, platform_of(*region));
+  auto filtered = gen::season_filter(season->matches, static_cast<int>(*year),
+                                     static_cast<int>(*split), state.now_ms);
+  const auto [begin, end] =
+      gen::history_page(filtered.size(), static_cast<int>(*start), static_cast<int>(*count));
+  return Response{
+      .body = gen::history_text(profile, filtered, season->records_of(filtered, begin, end))};
 }
 
 Response mastery(State& state, const Request& request) {
@@ -247,10 +308,12 @@ Response analysis(State& state, const Request& request) {
   auto parsed = read_analysis_request(request.body);
   if (!parsed) return refuse(Refusal{400, "invalid analysis request: " + parsed.error()});
   if (parsed->game_name.empty()) return refuse(Refusal{404, "summoner not found"});
-  const gen::Profile profile = gen::profile_for(parsed->game_name, parsed->tag_line);
+  gen::Profile profile = gen::profile_for(parsed->game_name, parsed->tag_line);
   state.remember(profile);
   auto matches = state.matches(profile, platform_of(parsed->region));
-  return Response::json(gen::player_analysis_json(profile, *matches, *parsed));
+  gen::settle_record(profile, *matches, state.now_ms);
+  return Response::json(
+      gen::player_analysis_json(profile, *matches, *parsed, state.analysis_extras()));
 }
 
 }  // namespace
@@ -299,6 +362,9 @@ std::string BackendSim::base_url() const {
 
 void BackendSim::set_latency(std::string_view path, std::chrono::milliseconds latency) {
   server_->set_latency(std::string(path), latency);
+}
+void BackendSim::set_analysis_extras(gen::AnalysisExtras extras) {
+  world_->set_analysis_extras(extras);
 }
 
 std::vector<Request> BackendSim::requests() const {

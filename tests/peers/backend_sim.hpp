@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "peers/fault.hpp"
+#include "peers/gen/analysis_json.hpp"
 #include "peers/meters.hpp"
 #include "peers/request.hpp"
 #include "peers/test_ca.hpp"
@@ -60,6 +61,8 @@ class BackendSim {
 
   // Delay of every answer on one path (or "*").
   void set_latency(std::string_view path, std::chrono::milliseconds latency);
+  // What the next champion-select analyses add to the players' own stories (none at first).
+  void set_analysis_extras(gen::AnalysisExtras extras);
 
   std::vector<Request> requests() const;
   std::vector<Request> requests_to(std::string_view path) const;

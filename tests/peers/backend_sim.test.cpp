@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "peers/gen/catalog.hpp"
 #include "peers/roster.hpp"
 #include "peers/test_client.hpp"
 #include "peers/test_support.hpp"
@@ -80,21 +82,26 @@ TEST_F(BackendSimTest, AnswersAreConsistentAcrossPaths) {
   for (std::size_t i = 0; i < 10; ++i) {
     EXPECT_EQ(dashboard["recent_games"][i]["id"], history["solo_matches"][i]["id"]);
   }
-  EXPECT_EQ(history["total_solo_games"], 24);
-  EXPECT_EQ(analytics["recent_games"].size(), 24u);
-  EXPECT_EQ(analytics["ranked_summary"]["total_ranked_games"], 24);
+  // Split 0 is the running split: part of the 24 games, the same part on every path.
+  const int in_split = history["total_solo_games"].get<int>();
+  EXPECT_GT(in_split, 10);
+  EXPECT_LT(in_split, 24);
+  EXPECT_EQ(analytics["recent_games"].size(), static_cast<std::size_t>(in_split));
+  EXPECT_EQ(analytics["ranked_summary"]["total_ranked_games"], in_split);
   int role_total = 0;
+  int with_role = 0;
   for (const auto& role : analytics["role_stats"]) role_total += role["total"].get<int>();
-  EXPECT_EQ(role_total, 24);
+  for (const auto& game : analytics["recent_games"]) with_role += game.contains("role") ? 1 : 0;
+  EXPECT_EQ(role_total, with_role);
 
   const json& match = history["solo_matches"][0];
   EXPECT_TRUE(std::string(match["id"]).starts_with("LA1_"));
   std::set<std::string> players;
-  int kills = 0;
+  int deaths = 0;
   for (const char* side : {"allies", "enemies"}) {
     for (const auto& p : match["participants"][side]) {
       players.insert(p["puuid"]);
-      kills += p["kills"].get<int>();
+      deaths += p["deaths"].get<int>();
     }
   }
   EXPECT_TRUE(players.contains(puuid));
@@ -106,10 +113,12 @@ TEST_F(BackendSimTest, AnswersAreConsistentAcrossPaths) {
   std::set<std::string> timeline_players;
   for (const auto& p : timeline["participants"]) timeline_players.insert(p["puuid"]);
   EXPECT_EQ(timeline_players, players);
+  // Every death is a kill event, also the rare one without a killer; the replay's respawn
+  // list may leave some out.
   int timeline_kills = 0;
   for (const auto& e : timeline["events"]) timeline_kills += e["event_type"] == "CHAMPION_KILL";
-  EXPECT_EQ(timeline_kills, kills);
-  EXPECT_EQ(animation["respawns"].size(), static_cast<std::size_t>(kills));
+  EXPECT_EQ(timeline_kills, deaths);
+  EXPECT_LE(animation["respawns"].size(), static_cast<std::size_t>(deaths));
   ASSERT_EQ(animation["participant_movement"].size(), 10u);
   const auto& samples = animation["participant_movement"]["1"];
   for (std::size_t i = 1; i < samples.size(); ++i) {
@@ -199,6 +208,93 @@ TEST_F(BackendSimTest, AnalysesOnePlayerAndRecordsTheRequest) {
   json nameless = request;
   nameless["game_name"] = "";
   EXPECT_EQ(call("/api/champ-select", "POST", nameless.dump()).first, 404u);
+}
+
+// The colour band a page draws for a history record: none below one game, else by win rate.
+std::string band_of(const json& record) {
+  const int games = record["games"].get<int>();
+  if (games == 0) return "no data";
+  const double p = 100.0 * record["wins"].get<int>() / games;
+  return p >= 55.0 ? "green" : p >= 45.0 ? "middle" : "red";
+}
+
+TEST_F(BackendSimTest, AnalysisExtrasSpreadVisionMedalsAndHistoryBandsOverTheScriptedSelect) {
+  auto analyse = [&](const RosterPlayer& player) {
+    const json request = {{"assigned_position", player.position},
+                          {"champion_id", player.champion_id},
+                          {"game_name", player.game_name},
+                          {"is_local", &player == &local_player()},
+                          {"region", "LA1"},
+                          {"summoner_id_str", std::to_string(player.summoner_id)},
+                          {"tag_line", player.tag_line}};
+    auto [status, analysis] = call("/api/champ-select", "POST", request.dump());
+    EXPECT_EQ(status, 200u);
+    return analysis;
+  };
+  auto vision_ids = [](const json& analysis) {
+    std::vector<std::string> ids;
+    for (const auto& t : analysis["tags"]) {
+      if (t["category"] == "vision") ids.push_back(t["id"]);
+    }
+    return ids;
+  };
+  const std::map<std::string, std::pair<std::string, bool>> medals = {
+      {"high_vision", {"Excelente visión", true}},
+      {"avg_vision", {"Visión aceptable", true}},
+      {"low_vision", {"Poca visión", false}}};
+  // Whatever day the scripted select is played on, its ten players show all three medals.
+  for (const std::int64_t day : {0, 40, 95, 150, 260}) {
+    sim_ = std::make_unique<BackendSim>(
+        *ca_, BackendSim::Options{.now_ms = kNow + day * 86'400'000, .season_games = 60});
+    ASSERT_TRUE(sim_->start());
+    sim_->set_analysis_extras({.vision_tags = true, .history_bands = true});
+    std::set<std::string> seen;
+    for (const auto& player : roster()) {
+      const json analysis = analyse(player);
+      const auto ids = vision_ids(analysis);
+      ASSERT_EQ(ids.size(), 1u) << player.game_name << analysis["tags"].dump();
+      ASSERT_TRUE(medals.contains(ids[0])) << ids[0];
+      for (const auto& t : analysis["tags"]) {
+        if (t["id"] != ids[0]) continue;
+        EXPECT_EQ(t["label"], medals.at(ids[0]).first);
+        EXPECT_EQ(t["positive"], medals.at(ids[0]).second);
+      }
+      seen.insert(ids[0]);
+    }
+    EXPECT_EQ(seen.size(), medals.size()) << "day " << day << ": " << json(seen).dump();
+  }
+
+  // The local player's histories name every other pick of the select, each list reaching
+  // every band the pages colour, a single game and no games at all.
+  const json local = analyse(local_player());
+  struct Side {
+    const char* key;
+    bool allies;
+  };
+  for (const Side side : {Side{"matchup_history", false}, Side{"synergy_history", true}}) {
+    std::set<std::string> names, bands;
+    bool single_game = false;
+    for (const auto& record : local[side.key]) {
+      names.insert(record["champion_name"]);
+      bands.insert(band_of(record));
+      single_game = single_game || record["games"] == 1;
+    }
+    std::set<std::string> picks;
+    for (const auto& p : roster()) {
+      if (&p != &local_player() && p.my_team == side.allies)
+        picks.insert(std::string(gen::champion(p.champion_id).name));
+    }
+    EXPECT_EQ(names, picks) << side.key;
+    EXPECT_EQ(bands, (std::set<std::string>{"no data", "green", "middle", "red"})) << side.key;
+    EXPECT_TRUE(single_game) << side.key;
+  }
+
+  // Switched off, the analyses tell the players' own matches again.
+  sim_->set_analysis_extras({});
+  const json plain = analyse(local_player());
+  for (const auto& id : vision_ids(plain)) EXPECT_EQ(id, "vision_king");
+  for (const auto& record : plain["matchup_history"]) EXPECT_GT(record["games"], 0);
+  EXPECT_NE(plain["matchup_history"], local["matchup_history"]);
 }
 
 }  // namespace

@@ -106,8 +106,8 @@ GameClientSim::GameClientSim(const TestCa& ca, Options options)
     if (!id || body.is_discarded() || !body.is_object()) return lcu_error(400, "Invalid page");
     std::lock_guard lock(state_mutex_);
     for (auto& page : rune_pages_) {
-      if (page["id"] != *id) continue;
-      if (page["isEditable"] != true) return lcu_error(400, "Page is not editable");
+      if (!page.is_object() || page.value("id", json()) != *id) continue;
+      if (page.value("isEditable", json()) != true) return lcu_error(400, "Page is not editable");
       for (const char* key : {"name", "primaryStyleId", "subStyleId", "selectedPerkIds"}) {
         if (body.contains(key)) page[key] = body[key];
       }

@@ -9,7 +9,7 @@
 namespace qm::peers {
 namespace {
 
-std::vector<gen::LiveParticipant> roster_participants() {
+std::vector<gen::LiveParticipant> roster_participants(bool user_on_chaos) {
   std::vector<gen::LiveParticipant> out;
   int index = 0;
   for (const auto& player : roster()) {
@@ -18,7 +18,7 @@ std::vector<gen::LiveParticipant> roster_participants() {
         .tag_line = player.tag_line,
         .champion = &gen::champion(player.champion_id),
         .position = player.position,
-        .team = player.my_team ? "ORDER" : "CHAOS",
+        .team = player.my_team != user_on_chaos ? "ORDER" : "CHAOS",
         .skin_id = (index * 7) % 4 == 0 ? 0 : (index * 7) % 4 + 1,
     });
     ++index;
@@ -38,15 +38,30 @@ gen::LiveMode to_gen(LiveGameSim::Mode mode) {
   return gen::LiveMode::normal;
 }
 
+std::shared_ptr<const gen::LiveGameScript> make_script(const LiveGameSim::Options& options) {
+  return std::make_shared<const gen::LiveGameScript>(
+      roster_participants(options.user_on_chaos), local_player().cell_id, options.seed,
+      options.duration, options.order_wins,
+      gen::LiveVariant{.user_on_chaos = options.user_on_chaos,
+                       .baron_stolen = options.baron_stolen,
+                       .high_farm = options.high_farm});
+}
+
 }  // namespace
 
 LiveGameSim::LiveGameSim(const TestCa& ca, Options options) : options_(std::move(options)) {
-  const int active = local_player().cell_id;
-  script_ = std::make_unique<gen::LiveGameScript>(roster_participants(), active, options_.seed,
-                                                  options_.duration, options_.order_wins);
+  script_ = make_script(options_);
   server_ = make_sim_server(ca, options_.leaf, options_.port, 2);
-  server_->route("GET", std::string(kPath),
-                 [this](const Request&) { return Response::json(document()); });
+  server_->route("GET", std::string(kPath), [this](const Request&) {
+    if (this->options().loading) {
+      return Response::json({{"errorCode", "RESOURCE_NOT_FOUND"},
+                             {"httpStatus", 404},
+                             {"implementationDetails", nlohmann::json::object()},
+                             {"message", "No game data available yet"}},
+                            404);
+    }
+    return Response::json(document());
+  });
 }
 
 LiveGameSim::LiveGameSim(const TestCa& ca) : LiveGameSim(ca, Options{}) {}
@@ -76,6 +91,27 @@ void LiveGameSim::set_mode(Mode mode) {
   options_.mode = mode;
 }
 
+void LiveGameSim::reconfigure(const std::function<void(Options&)>& change) {
+  std::lock_guard lock(clock_mutex_);
+  Options next = options_;
+  change(next);
+  next.port = options_.port;
+  next.leaf = options_.leaf;
+  // Worked out under the lock: a request sees the old game or the new one, never half of each.
+  script_ = make_script(next);
+  options_ = std::move(next);
+}
+
+LiveGameSim::Options LiveGameSim::options() const {
+  std::lock_guard lock(clock_mutex_);
+  return options_;
+}
+
+std::shared_ptr<const gen::LiveGameScript> LiveGameSim::script() const {
+  std::lock_guard lock(clock_mutex_);
+  return script_;
+}
+
 void LiveGameSim::set_game_time(double seconds) {
   std::lock_guard lock(clock_mutex_);
   base_time_ = seconds;
@@ -99,7 +135,7 @@ double LiveGameSim::game_time() const {
 }
 
 double LiveGameSim::duration() const {
-  return script_->duration();
+  return script()->duration();
 }
 
 nlohmann::json LiveGameSim::document() const {
@@ -107,12 +143,18 @@ nlohmann::json LiveGameSim::document() const {
 }
 
 nlohmann::json LiveGameSim::document_at(double seconds) const {
+  std::shared_ptr<const gen::LiveGameScript> script;
   Mode mode;
+  bool stolen_as_text;
+  std::string game_mode;
   {
     std::lock_guard lock(clock_mutex_);
+    script = script_;
     mode = options_.mode;
+    stolen_as_text = options_.stolen_as_text;
+    game_mode = options_.game_mode;
   }
-  return gen::live_game_document(*script_, seconds, to_gen(mode), options_.stolen_as_text);
+  return gen::live_game_document(*script, seconds, to_gen(mode), stolen_as_text, game_mode);
 }
 
 FaultScript& LiveGameSim::faults() {

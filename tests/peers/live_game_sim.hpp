@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -44,9 +45,16 @@ class LiveGameSim {
     Mode mode = Mode::normal;
     double duration = 1800.0;  // game seconds until the GameEnd event
     std::uint64_t seed = 2999;
-    bool order_wins = true;  // the local player's side ("ORDER") wins
+    bool order_wins = true;  // the "ORDER" side wins
     // The real interface sends "Stolen" as the text "True" or "False".
     bool stolen_as_text = true;
+    bool user_on_chaos = false;  // the user's team on the red side
+    bool baron_stolen = false;
+    bool high_farm = false;  // laners reach the good-farm rate
+    std::string game_mode = "CLASSIC";
+    // The game has started but its data is not there yet (the loading screen): the interface
+    // answers 404 "RESOURCE_NOT_FOUND".
+    bool loading = false;
   };
 
   LiveGameSim(const TestCa& ca, Options options);
@@ -60,6 +68,10 @@ class LiveGameSim {
   std::string base_url() const;
 
   void set_mode(Mode mode);
+  // Changes any option but the port and the leaf while serving; the game is worked out again
+  // and the clock keeps its time.
+  void reconfigure(const std::function<void(Options&)>& change);
+  Options options() const;
   // Freezes the clock at `seconds` of game time.
   void set_game_time(double seconds);
   // Lets the clock run from its current time, `speed` game seconds per real second.
@@ -76,8 +88,10 @@ class LiveGameSim {
   RequestLog& requests();
 
  private:
-  Options options_;
-  std::unique_ptr<gen::LiveGameScript> script_;
+  std::shared_ptr<const gen::LiveGameScript> script() const;
+
+  Options options_;  // guarded by clock_mutex_ once serving
+  std::shared_ptr<const gen::LiveGameScript> script_;
   std::unique_ptr<HttpsServer> server_;
   mutable std::mutex clock_mutex_;
   double base_time_ = 0.0;

@@ -183,6 +183,57 @@ INSTANTIATE_TEST_SUITE_P(
                                }}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// The user's team on the red side: its players and structures change sides, its side still
+// wins, and the game lists "ORDER" first as the real interface does.
+TEST_F(LiveGameSimTest, TheUsersTeamCanPlayOnTheRedSide) {
+  sim_->reconfigure([](LiveGameSim::Options& o) {
+    o.user_on_chaos = true;
+    o.order_wins = false;
+  });
+  const json doc = sim_->document_at(sim_->duration());
+  for (std::size_t i = 0; i < 10; ++i) {
+    EXPECT_EQ(doc["allPlayers"][i]["team"], i < 5 ? "ORDER" : "CHAOS") << i;
+  }
+  std::set<std::string> user_team;
+  for (std::size_t i = 0; i < 5; ++i) user_team.insert(roster()[i].game_name);
+  for (const auto& p : doc["allPlayers"]) {
+    EXPECT_EQ(user_team.contains(p["riotIdGameName"].get<std::string>()), p["team"] == "CHAOS");
+  }
+  EXPECT_EQ(events_named(doc, "GameEnd").at(0)["Result"], "Win");
+  // The winners destroy the losers' turrets: the blue side's ("T1") now.
+  int blue_turrets = 0;
+  for (const auto& e : events_named(doc, "TurretKilled")) {
+    blue_turrets += e["TurretKilled"].get<std::string>().starts_with("Turret_T1_") ? 1 : 0;
+  }
+  EXPECT_GE(blue_turrets, 5);
+  const auto aces = events_named(doc, "Ace");
+  EXPECT_TRUE(std::ranges::any_of(aces, [](const json& e) { return e["AcingTeam"] == "CHAOS"; }));
+}
+
+TEST_F(LiveGameSimTest, ReconfiguredGamesServeTheirVariant) {
+  sim_->set_game_time(1300.0);
+  const json before = fetch_document();
+  EXPECT_EQ(events_named(before, "BaronKill").at(0)["Stolen"], "False");
+
+  sim_->reconfigure([](LiveGameSim::Options& o) {
+    o.baron_stolen = true;
+    o.game_mode = "URF";
+  });
+  const json after = fetch_document();
+  EXPECT_DOUBLE_EQ(after["gameData"]["gameTime"].get<double>(), 1300.0);  // the clock kept
+  EXPECT_EQ(after["gameData"]["gameMode"], "URF");
+  const json baron = events_named(after, "BaronKill").at(0);
+  EXPECT_EQ(baron["Stolen"], "True");
+  EXPECT_NE(baron["KillerName"], events_named(before, "BaronKill").at(0)["KillerName"]);
+
+  sim_->reconfigure([](LiveGameSim::Options& o) { o.loading = true; });
+  auto loading = testing::fetch(
+      {.port = sim_->port(), .target = std::string(LiveGameSim::kPath), .ca_pem = ca_->cert_pem()});
+  ASSERT_TRUE(loading);
+  EXPECT_EQ(loading->status, 404u);
+  EXPECT_EQ(json::parse(loading->body)["errorCode"], "RESOURCE_NOT_FOUND");
+}
+
 TEST_F(LiveGameSimTest, HonoursScriptedStatusesAndResets) {
   sim_->faults().push(std::string(LiveGameSim::kPath), Fault::http_status(404));
   sim_->faults().push(std::string(LiveGameSim::kPath), Fault::reset());

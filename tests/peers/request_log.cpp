@@ -21,6 +21,12 @@ std::vector<Request> RequestLog::to(std::string_view path) const {
   return out;
 }
 
+std::vector<Request> RequestLog::since(std::size_t index) const {
+  std::lock_guard lock(mutex_);
+  if (index >= requests_.size()) return {};
+  return {requests_.begin() + static_cast<std::ptrdiff_t>(index), requests_.end()};
+}
+
 std::size_t RequestLog::size() const {
   std::lock_guard lock(mutex_);
   return requests_.size();

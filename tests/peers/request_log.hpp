@@ -16,6 +16,7 @@ class RequestLog {
   void add(Request request);
   std::vector<Request> all() const;
   std::vector<Request> to(std::string_view path) const;  // by exact path
+  std::vector<Request> since(std::size_t index) const;   // from the index-th request on
   std::size_t size() const;
   void clear();
 

@@ -1,6 +1,8 @@
 #include "peers/roster.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <vector>
 
 #include "peers/gen/rng.hpp"
@@ -59,7 +61,64 @@ std::vector<RosterPlayer> build_roster() {
   return players;
 }
 
+std::string region_for_tag(std::string_view tag) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 9> kRegions{{
+      {"LAN", "la1"},
+      {"LAS", "la2"},
+      {"KR1", "kr"},
+      {"EUW", "euw1"},
+      {"GR1", "eun1"},
+      {"EUNE", "eun1"},
+      {"JP1", "jp1"},
+      {"BR1", "br1"},
+      {"RU1", "ru"},
+  }};
+  for (const auto& [known, region] : kRegions) {
+    if (known == tag) return std::string(region);
+  }
+  return "la1";
+}
+
+std::vector<SearchableAccount> build_searchable() {
+  std::vector<SearchableAccount> out;
+  for (const auto& player : roster()) {
+    out.push_back({player.game_name, player.tag_line, region_for_tag(player.tag_line), "scripted"});
+  }
+  // Names carry markup characters, quotes, right-to-left text and an overlong name on purpose:
+  // the pages must show them as text.
+  out.push_back({"Ahri <3", "LAN", "la1", "one-trick"});
+  out.push_back({"Tom & \"Jerry\"", "EUW", "euw1", "smurf"});
+  out.push_back({"Perdido en la Grieta", "LAS", "la2", "struggling"});
+  out.push_back({"نور الهدى", "EUW", "euw1", "vision-support"});
+  out.push_back({"Aspirante Eterno a Tirador de la Grieta del Invocador Más Paciente", "LAN", "la1",
+                 "farming-marksman"});
+  out.push_back({"Nuevo Recluta", "NA1", "na1", "five-games"});
+  out.push_back({"Cuenta Vacía", "BR1", "br1", "no-games"});
+  out.push_back({"O'Brien Flex", "OC1", "oc1", "flex-only"});
+  return out;
+}
+
+bool same_ascii_folded(std::string_view a, std::string_view b) {
+  return std::ranges::equal(
+      a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
 }  // namespace
+
+std::span<const SearchableAccount> searchable_accounts() {
+  static const std::vector<SearchableAccount> accounts = build_searchable();
+  return accounts;
+}
+
+const SearchableAccount* find_searchable(std::string_view game_name, std::string_view tag_line) {
+  for (const auto& account : searchable_accounts()) {
+    if (same_ascii_folded(account.game_name, game_name) &&
+        same_ascii_folded(account.tag_line, tag_line)) {
+      return &account;
+    }
+  }
+  return nullptr;
+}
 
 std::span<const RosterPlayer> roster() {
   static const std::vector<RosterPlayer> players = build_roster();

@@ -33,6 +33,17 @@ struct RosterPlayer {
 std::span<const RosterPlayer> roster();
 // The user of the simulated client (cell 2, "Vantrel#LAN").
 const RosterPlayer& local_player();
+// An account the analytics backend finds by name: the ten players above, then accounts whose
+// seasons each tell a different story (a one-trick, a smurf, an empty account, ...).
+struct SearchableAccount {
+  std::string game_name;
+  std::string tag_line;
+  std::string region;   // as the pages send it, such as "la1"
+  std::string profile;  // what the season shows, such as "one-trick" or "scripted"
+};
+std::span<const SearchableAccount> searchable_accounts();
+const SearchableAccount* find_searchable(std::string_view game_name, std::string_view tag_line);
+
 // The puuid the simulators give an account: 78 characters, stable for a name and tag.
 std::string puuid_for(std::string_view game_name, std::string_view tag_line);
 

@@ -32,8 +32,10 @@ ScriptedMatch::ScriptedMatch(GameClientSim& client, LiveGameSim& live, Options o
   int counter = 1;
   for (const auto& moment : gen::champ_select_moments()) {
     steps_.push_back({select_start + moment.at, [this, moment, counter] {
-                        client_.set_session(
-                            gen::champ_select_session_json(moment, options_.hide_enemies, counter));
+                        auto session =
+                            gen::champ_select_session_json(moment, options_.hide_enemies, counter);
+                        if (options_.red_side) session = gen::on_red_side(std::move(session));
+                        client_.set_session(std::move(session));
                         return Result{};
                       }});
     ++counter;
@@ -75,11 +77,24 @@ std::expected<void, std::string> ScriptedMatch::advance_to(double seconds) {
       cycle_start_ += cycle_;
     }
   }
-  if (in_game_) {
+  if (in_game_ && seconds != last_seconds_) {
     const double game_time = (seconds - cycle_start_ - game_start_) * options_.game_speed;
     live_.set_game_time(std::clamp(game_time, 0.0, live_.duration()));
   }
+  last_seconds_ = seconds;
   return {};
+}
+
+double ScriptedMatch::cycle_position() const {
+  return std::max(0.0, last_seconds_ - cycle_start_);
+}
+
+void ScriptedMatch::set_hide_enemies(bool hide) {
+  options_.hide_enemies = hide;
+}
+
+void ScriptedMatch::set_red_side(bool red) {
+  options_.red_side = red;
 }
 
 }  // namespace qm::peers

@@ -19,6 +19,7 @@ class ScriptedMatch {
   struct Options {
     double game_speed = 10.0;   // game seconds per script second
     bool hide_enemies = false;  // enemy seats without summoner id and puuid, as in ranked
+    bool red_side = false;      // the user's team on the red side (cells 5-9, team 2)
   };
 
   ScriptedMatch(GameClientSim& client, LiveGameSim& live, Options options);
@@ -28,8 +29,16 @@ class ScriptedMatch {
   double cycle_seconds() const;
   // Script seconds at which the game starts within a cycle.
   double game_start_seconds() const;
-  // Applies every step due by `seconds` since the script began, looping over cycles.
+  // Applies every step due by `seconds` since the script began, looping over cycles. While in
+  // game the live game's clock is set from `seconds` whenever `seconds` moved since the last
+  // call; held at one point, the clock is left to whoever runs it.
   std::expected<void, std::string> advance_to(double seconds);
+  // Seconds since the start of the cycle, at the last advance_to().
+  double cycle_position() const;
+  // Take effect from the next champion-select step on.
+  void set_hide_enemies(bool hide);
+  void set_red_side(bool red);
+  Options options() const { return options_; }
 
  private:
   struct Step {
@@ -46,6 +55,7 @@ class ScriptedMatch {
   double cycle_start_ = 0.0;
   std::size_t next_ = 0;
   bool in_game_ = false;
+  double last_seconds_ = -1.0;
 };
 
 }  // namespace qm::peers

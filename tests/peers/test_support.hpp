@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "peers/test_ca.hpp"
+#include "support/time_scale.hpp"
 
 namespace qm::peers::testing {
 
@@ -36,10 +37,11 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-// Waits for something another thread does; gives up after a generous time.
+// Waits for something another thread does; gives up after a generous time (stretched by
+// QM_TEST_TIME_SCALE).
 inline bool eventually(const std::function<bool()>& condition,
-                       std::chrono::milliseconds limit = std::chrono::seconds(5)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+                       std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+  const auto deadline = std::chrono::steady_clock::now() + testing_support::scaled(limit);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+
+#include "peers/roster.hpp"
 
 namespace qm::peers::gen {
 namespace {
@@ -39,13 +42,44 @@ json tag(std::string id, std::string label, std::string category, bool positive,
           {"value", round_to(value, 2)}};
 }
 
+json vision_medal(double per_minute) {
+  if (per_minute >= kHighVisionPerMinute)
+    return tag("high_vision", "Excelente visión", "vision", true, per_minute);
+  if (per_minute >= kLowVisionPerMinute)
+    return tag("avg_vision", "Visión aceptable", "vision", true, per_minute);
+  return tag("low_vision", "Poca visión", "vision", false, per_minute);
+}
+
+// The scripted player's histories against its enemies' and with its allies' picks, or nothing
+// for anyone outside the scripted champion select.
+std::optional<std::pair<json, json>> banded_histories(const AnalysisRequest& request) {
+  const auto players = roster();
+  const auto me = std::ranges::find_if(players, [&](const RosterPlayer& p) {
+    return p.game_name == request.game_name && p.tag_line == request.tag_line;
+  });
+  if (me == players.end()) return std::nullopt;
+  json against = json::array(), alongside = json::array();
+  std::size_t enemy = 0, ally = 0;
+  for (const auto& p : players) {
+    if (&p == &*me) continue;
+    const bool same_team = p.my_team == me->my_team;
+    const BandRecord band = same_team ? kAllyBands[ally++ % std::size(kAllyBands)]
+                                      : kEnemyBands[enemy++ % std::size(kEnemyBands)];
+    (same_team ? alongside : against)
+        .push_back({{"champion_name", champion(p.champion_id).name},
+                    {"wins", band.wins},
+                    {"games", band.games}});
+  }
+  return std::pair{std::move(against), std::move(alongside)};
+}
+
 }  // namespace
 
 json player_analysis_json(const Profile& profile, const std::vector<Match>& matches,
-                          const AnalysisRequest& request) {
+                          const AnalysisRequest& request, const AnalysisExtras& extras) {
   const std::size_t recent_count = std::min<std::size_t>(20, matches.size());
-  double vision = 0, damage_per_min = 0, cs_per_min = 0, kills = 0, deaths = 0, assists = 0,
-         score = 0;
+  double vision = 0, vision_per_min = 0, damage_per_min = 0, cs_per_min = 0, kills = 0, deaths = 0,
+         assists = 0, score = 0;
   int streak = 0;
   bool streak_open = true;
   std::map<int, Tally> by_champion;
@@ -64,6 +98,7 @@ json player_analysis_json(const Profile& profile, const std::vector<Match>& matc
     if (i >= recent_count) continue;
     const double minutes = m.duration_s / 60.0;
     vision += me.vision_score;
+    vision_per_min += me.vision_score / minutes;
     damage_per_min += me.damage_to_champions / minutes;
     cs_per_min += (me.minions_killed + me.jungle_minions_killed) / minutes;
     kills += me.kills;
@@ -106,9 +141,10 @@ json player_analysis_json(const Profile& profile, const std::vector<Match>& matc
   if (deaths / n >= 6.5) tags.push_back(tag("feeder", "Muere mucho", "combat", false, deaths / n));
   if (cs_per_min / n >= 7.0)
     tags.push_back(tag("farm_machine", "Gran farmeo", "economy", true, cs_per_min / n));
-  if (vision / n >= 30.0)
+  if (!extras.vision_tags && vision / n >= 30.0)
     tags.push_back(tag("vision_king", "Rey de la visión", "vision", true, vision / n));
   if (tags.empty()) tags.push_back(tag("steady", "Constante", "form", true, score / n));
+  if (extras.vision_tags && recent_count > 0) tags.push_back(vision_medal(vision_per_min / n));
 
   const int games = profile.wins + profile.losses;
   json analysis = {
@@ -145,6 +181,12 @@ json player_analysis_json(const Profile& profile, const std::vector<Match>& matc
       {"profile_icon_id", profile.profile_icon_id},
       {"summoner_level", profile.summoner_level},
   };
+  if (extras.history_bands) {
+    if (auto banded = banded_histories(request)) {
+      analysis["matchup_history"] = std::move(banded->first);
+      analysis["synergy_history"] = std::move(banded->second);
+    }
+  }
   if (auto it = by_champion.find(static_cast<int>(request.champion_id));
       request.champion_id > 0 && it != by_champion.end()) {
     const Tally& t = it->second;

@@ -201,4 +201,21 @@ json champ_select_session_json(const SelectMoment& moment, bool hide_enemies, in
           {"trades", json::array()}};
 }
 
+json on_red_side(json session) {
+  auto swap_cell = [](json& value) {
+    if (value.is_number_integer()) value = (value.get<int>() + 5) % 10;
+  };
+  swap_cell(session["localPlayerCellId"]);
+  for (const char* team : {"myTeam", "theirTeam"}) {
+    for (auto& entry : session[team]) {
+      swap_cell(entry["cellId"]);
+      entry["team"] = entry["team"] == 1 ? 2 : 1;
+    }
+  }
+  for (auto& group : session["actions"]) {
+    for (auto& action : group) swap_cell(action["actorCellId"]);
+  }
+  return session;
+}
+
 }  // namespace qm::peers::gen

@@ -32,4 +32,8 @@ double champ_select_length();
 nlohmann::json champ_select_session_json(const SelectMoment& moment, bool hide_enemies,
                                          int counter);
 
+// The same session with the user's team on the red side: its cells are 5-9 and its team 2,
+// the enemies' cells 0-4 and their team 1.
+nlohmann::json on_red_side(nlohmann::json session);
+
 }  // namespace qm::peers::gen

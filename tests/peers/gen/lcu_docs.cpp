@@ -69,6 +69,55 @@ json lcu_rune_pages_json() {
   return pages;
 }
 
+json lcu_rune_pages_shapes_json() {
+  const auto all = rune_pages();
+  json pages = json::array();
+  pages.push_back("not a page");
+  std::int64_t id = 1'543'929'000;
+  auto page = [&](const RunePage& from, std::string name, bool editable) {
+    json out = {{"current", false},
+                {"id", id++},
+                {"isActive", false},
+                {"isDeletable", editable},
+                {"isEditable", editable},
+                {"isValid", true},
+                {"name", std::move(name)},
+                {"order", static_cast<int>(pages.size())},
+                {"primaryStyleId", from.primary_style},
+                {"selectedPerkIds", from.perks},
+                {"subStyleId", from.sub_style}};
+    return out;
+  };
+  json alternative = page(all[1], "Alternative keys", true);
+  alternative["perks"] = alternative["selectedPerkIds"];
+  alternative["primaryPerkStyleId"] = alternative["primaryStyleId"];
+  alternative["secondaryPerkStyleId"] = alternative["subStyleId"];
+  for (const char* key : {"selectedPerkIds", "primaryStyleId", "subStyleId"})
+    alternative.erase(key);
+  pages.push_back(alternative);
+  json eight = page(all[2], "Eight perks", true);
+  eight["selectedPerkIds"].erase(8);
+  pages.push_back(eight);
+  json style_zero = page(all[3], "Primary style 0", true);
+  style_zero["primaryStyleId"] = 0;
+  pages.push_back(style_zero);
+  json style_text = page(all[4], "Style as text", true);
+  style_text["subStyleId"] = std::to_string(all[4].sub_style);
+  pages.push_back(style_text);
+  json unmarked = page(all[0], "No editable flag", true);
+  unmarked.erase("isEditable");
+  pages.push_back(unmarked);
+  pages.push_back(page(all[2], "Built-in", false));
+  json eleven = page(all[2], "Eleven perks", true);
+  eleven["selectedPerkIds"].push_back(5008);
+  eleven["selectedPerkIds"].push_back(5002);
+  pages.push_back(eleven);
+  for (std::size_t i = 0; i < 4; ++i) {
+    pages.push_back(page(all[i], "Own page " + std::to_string(i + 1), true));
+  }
+  return pages;
+}
+
 json lcu_api_description_json() {
   const std::array<const char*, 14> paths{
       "/lol-champ-select/v1/session",

@@ -207,12 +207,16 @@ json event_json(const LiveEvent& event, int id, bool stolen_as_text) {
 
 }  // namespace
 
-json live_game_document(const LiveGameScript& script, double t, LiveMode mode,
-                        bool stolen_as_text) {
+json live_game_document(const LiveGameScript& script, double t, LiveMode mode, bool stolen_as_text,
+                        std::string_view game_mode) {
   t = std::clamp(t, 0.0, script.duration());
   json players = json::array();
-  for (int p = 0; p < static_cast<int>(script.players().size()); ++p) {
-    players.push_back(player_json(script, p, t, mode));
+  for (const std::string_view side : {"ORDER", "CHAOS"}) {
+    for (int p = 0; p < static_cast<int>(script.players().size()); ++p) {
+      if (script.players()[static_cast<std::size_t>(p)].team == side) {
+        players.push_back(player_json(script, p, t, mode));
+      }
+    }
   }
   json events = json::array();
   int id = 0;
@@ -224,10 +228,10 @@ json live_game_document(const LiveGameScript& script, double t, LiveMode mode,
           {"allPlayers", players},
           {"events", {{"Events", events}}},
           {"gameData",
-           {{"gameMode", "CLASSIC"},
+           {{"gameMode", game_mode},
             {"gameTime", t},
-            {"mapName", "Map11"},
-            {"mapNumber", 11},
+            {"mapName", game_mode == "ARAM" ? "Map12" : "Map11"},
+            {"mapNumber", game_mode == "ARAM" ? 12 : 11},
             {"mapTerrain", "Default"}}}};
 }
 

@@ -13,8 +13,10 @@ enum class LiveMode {
 };
 
 // The all-game-data document as the live interface serves it at game time `t`, with the
-// members the real interface sends beside those the companion reads.
+// members the real interface sends beside those the companion reads. Players are listed
+// "ORDER" first, as the game lists them. Modes other than "CLASSIC" keep the same players and
+// events; "ARAM" is played on map 12.
 nlohmann::json live_game_document(const LiveGameScript& script, double t, LiveMode mode,
-                                  bool stolen_as_text);
+                                  bool stolen_as_text, std::string_view game_mode = "CLASSIC");
 
 }  // namespace qm::peers::gen

@@ -13,12 +13,6 @@ constexpr int kTeamSize = 5;
 int team_of(int player) {
   return player < kTeamSize ? 0 : 1;
 }
-std::string team_name(int team) {
-  return team == 0 ? "ORDER" : "CHAOS";
-}
-std::string team_tag(int team) {
-  return team == 0 ? "T1" : "T2";
-}
 
 double role_rate(std::string_view role, double top, double jungle, double mid, double bottom,
                  double support) {
@@ -44,11 +38,13 @@ double respawn_seconds(int level, double game_time) {
 }
 
 LiveGameScript::LiveGameScript(std::vector<LiveParticipant> players, int active_index,
-                               std::uint64_t seed, double duration, bool order_wins)
+                               std::uint64_t seed, double duration, bool order_wins,
+                               LiveVariant variant)
     : players_(std::move(players)),
       active_index_(active_index),
       duration_(duration),
       order_wins_(order_wins),
+      variant_(variant),
       deaths_(players_.size()) {
   Rng jitter(seed ^ 0x17e5);
   for (std::size_t i = 0; i < players_.size(); ++i) {
@@ -60,11 +56,21 @@ LiveGameScript::LiveGameScript(std::vector<LiveParticipant> players, int active_
   events_.push_back(LiveEvent{"MinionsSpawning", 65.0, nlohmann::json::object()});
   plan_kills(seed);
   plan_objectives(seed);
-  events_.push_back(
-      LiveEvent{"GameEnd",
-                duration_,
-                {{"Result", (team_of(active_index_) == 0) == order_wins_ ? "Win" : "Lose"}}});
+  events_.push_back(LiveEvent{
+      "GameEnd", duration_, {{"Result", team_of(active_index_) == winner() ? "Win" : "Lose"}}});
   std::ranges::stable_sort(events_, {}, &LiveEvent::time);
+}
+
+std::string LiveGameScript::side_name(int team) const {
+  return (team == 0) != variant_.user_on_chaos ? "ORDER" : "CHAOS";
+}
+
+std::string LiveGameScript::side_tag(int team) const {
+  return side_name(team) == "ORDER" ? "T1" : "T2";
+}
+
+int LiveGameScript::winner() const {
+  return (side_name(0) == "ORDER") == order_wins_ ? 0 : 1;
 }
 
 bool LiveGameScript::alive(int player, double t) const {
@@ -76,7 +82,7 @@ bool LiveGameScript::alive(int player, double t) const {
 
 void LiveGameScript::plan_kills(std::uint64_t seed) {
   Rng rng(seed);
-  const int winner = order_wins_ ? 0 : 1;
+  const int winner = this->winner();
   struct Planned {
     double time;
     bool teamfight;
@@ -150,13 +156,13 @@ void LiveGameScript::add_kill(const Kill& kill, std::vector<double>& last_kill,
     events_.push_back(
         LiveEvent{"Ace",
                   kill.time,
-                  {{"Acer", name(kill.killer)}, {"AcingTeam", team_name(team_of(kill.killer))}}});
+                  {{"Acer", name(kill.killer)}, {"AcingTeam", side_name(team_of(kill.killer))}}});
   }
 }
 
 void LiveGameScript::plan_objectives(std::uint64_t seed) {
   Rng rng(seed * 31 + 7);
-  const int winner = order_wins_ ? 0 : 1;
+  const int winner = this->winner();
   const int loser = 1 - winner;
   auto name = [&](int p) { return players_[static_cast<std::size_t>(p)].game_name; };
   auto jungler = [](int team) { return team * kTeamSize + 1; };
@@ -192,11 +198,13 @@ void LiveGameScript::plan_objectives(std::uint64_t seed) {
                                  {"Stolen", "False"}}});
   }
   if (1260.0 < last) {
+    // A stolen Baron goes to the side that did not set it up.
+    const int team = variant_.baron_stolen ? loser : winner;
     events_.push_back(LiveEvent{"BaronKill",
                                 1260.0,
-                                {{"Assisters", helpers(winner, jungler(winner))},
-                                 {"KillerName", name(jungler(winner))},
-                                 {"Stolen", "False"}}});
+                                {{"Assisters", helpers(team, jungler(team))},
+                                 {"KillerName", name(jungler(team))},
+                                 {"Stolen", variant_.baron_stolen ? "True" : "False"}}});
   }
 
   struct Structure {
@@ -204,8 +212,8 @@ void LiveGameScript::plan_objectives(std::uint64_t seed) {
     int owner;
     const char* name;
   };
-  const std::string lose_tag = team_tag(loser);
-  const std::string win_tag = team_tag(winner);
+  const std::string lose_tag = side_tag(loser);
+  const std::string win_tag = side_tag(winner);
   std::vector<std::pair<Structure, std::string>> turrets{
       {{700, loser, "_L_03_A"}, lose_tag},  {{760, winner, "_C_05_A"}, win_tag},
       {{820, loser, "_C_05_A"}, lose_tag},  {{930, loser, "_R_03_A"}, lose_tag},
@@ -219,7 +227,7 @@ void LiveGameScript::plan_objectives(std::uint64_t seed) {
     const int team = 1 - turret.owner;
     const int killer = team * kTeamSize + rng.between(0, kTeamSize - 1);
     const std::string killer_name =
-        rng.chance(0.3) ? "Minion_" + team_tag(team) + "L1S" + std::to_string(rng.between(10, 60)) +
+        rng.chance(0.3) ? "Minion_" + side_tag(team) + "L1S" + std::to_string(rng.between(10, 60)) +
                               "N0" + std::to_string(rng.between(100, 999))
                         : name(killer);
     events_.push_back(LiveEvent{"TurretKilled",
@@ -274,7 +282,9 @@ int LiveGameScript::assists(int player, double t) const {
 
 int LiveGameScript::creep_score(int player, double t) const {
   const auto& role = players_[static_cast<std::size_t>(player)].position;
-  const double rate = role_rate(role, 7.0, 5.5, 7.5, 8.0, 1.2);
+  // High farm: the mid and bottom laners pass 8 creeps a minute of game time by minute 9.
+  const double rate = variant_.high_farm ? role_rate(role, 8.2, 6.0, 9.6, 10.0, 1.4)
+                                         : role_rate(role, 7.0, 5.5, 7.5, 8.0, 1.2);
   return static_cast<int>(rate * std::max(0.0, t - 90.0) / 60.0);
 }
 

@@ -31,7 +31,7 @@ int team_kills(const Match& match, int team_id) {
 
 json match_participant_json(const Match& match, const MatchPlayer& p) {
   const int kills_of_team = team_kills(match, p.team_id);
-  return {
+  json out = {
       {"participant_id", p.participant_id},
       {"puuid", p.puuid},
       {"is_local", &p == &match.local()},
@@ -39,7 +39,6 @@ json match_participant_json(const Match& match, const MatchPlayer& p) {
       {"riot_id_tagline", p.tag_line},
       {"champion_name", p.champion->name},
       {"champion_id", p.champion->id},
-      {"individual_position", p.position},
       {"team_id", p.team_id},
       {"win", p.team_id == match.winning_team},
       {"kills", p.kills},
@@ -49,8 +48,6 @@ json match_participant_json(const Match& match, const MatchPlayer& p) {
       {"gold_earned", p.gold_earned},
       {"champ_level", p.champ_level},
       {"items", p.items},
-      {"spells", spells_json(p)},
-      {"runes", runes_json(p)},
       {"performance_rank", p.performance_rank},
       {"score", p.score},
       {"kill_participation",
@@ -79,6 +76,14 @@ json match_participant_json(const Match& match, const MatchPlayer& p) {
       {"wards_killed", p.wards_killed},
       {"vision_wards_bought_in_game", p.control_wards},
   };
+  // Some records lose the position, or carry the backend's "Invalid", and some lack the
+  // spells and runes altogether.
+  if (!p.reported_position.empty()) out["individual_position"] = p.reported_position;
+  if (p.runes != nullptr) {
+    out["spells"] = spells_json(p);
+    out["runes"] = runes_json(p);
+  }
+  return out;
 }
 
 json match_summary_json(const Match& match) {
@@ -89,7 +94,7 @@ json match_summary_json(const Match& match) {
     (p.team_id == me.team_id ? allies : enemies).push_back(match_participant_json(match, p));
   }
   const bool blue = me.team_id == 100;
-  return {
+  json out = {
       {"id", match.id},
       {"queue_id", 420},
       {"game_mode", "CLASSIC"},
@@ -98,7 +103,6 @@ json match_summary_json(const Match& match) {
       {"duration", match.duration_s},
       {"champion_name", me.champion->name},
       {"champion_id", me.champion->id},
-      {"role", me.position},
       {"kills", me.kills},
       {"deaths", me.deaths},
       {"assists", me.assists},
@@ -109,13 +113,17 @@ json match_summary_json(const Match& match) {
       {"score", me.score},
       {"performance_rank", me.performance_rank},
       {"items", me.items},
-      {"spells", spells_json(me)},
-      {"runes", runes_json(me)},
       {"participants", {{"allies", allies}, {"enemies", enemies}}},
       {"team_objectives",
        {{"allies", objectives_json(match.objectives[blue ? 0 : 1])},
         {"enemies", objectives_json(match.objectives[blue ? 1 : 0])}}},
   };
+  if (!me.reported_position.empty()) out["role"] = me.reported_position;
+  if (me.runes != nullptr) {
+    out["spells"] = spells_json(me);
+    out["runes"] = runes_json(me);
+  }
+  return out;
 }
 
 }  // namespace qm::peers::gen

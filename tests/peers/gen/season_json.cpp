@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <thread>
 
 #include "peers/gen/match_json.hpp"
 #include "peers/gen/rng.hpp"
@@ -19,18 +21,6 @@ double round_to(double value, int decimals) {
   return std::round(value * scale) / scale;
 }
 
-std::int64_t epoch_ms(int year, unsigned month, unsigned day) {
-  using namespace std::chrono;
-  const sys_days date = std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day};
-  return duration_cast<milliseconds>(date.time_since_epoch()).count();
-}
-
-int year_of(std::int64_t ms) {
-  using namespace std::chrono;
-  const year_month_day date{floor<days>(sys_time<milliseconds>(milliseconds(ms)))};
-  return static_cast<int>(date.year());
-}
-
 struct Benchmarks {
   double kda, cs, vision, objectives, gold, pressure;
 };
@@ -39,10 +29,13 @@ Benchmarks benchmarks_for(std::string_view tier) {
   static constexpr std::array<std::string_view, 10> kOrder{
       "IRON",    "BRONZE",  "SILVER", "GOLD",        "PLATINUM",
       "EMERALD", "DIAMOND", "MASTER", "GRANDMASTER", "CHALLENGER"};
-  const auto index = static_cast<double>(std::ranges::find(kOrder, tier) - kOrder.begin());
-  const double step = std::min(index, 9.0);
-  return {1.9 + 0.18 * step, 4.8 + 0.35 * step, 38 + 3.5 * step,
-          38 + 2.5 * step,   19 + 0.4 * step,   40 + 3.0 * step};
+  // An account without a tier is measured against the middle of the ladder.
+  const auto found = std::ranges::find(kOrder, tier);
+  const double step = found == kOrder.end() ? 3.0 : static_cast<double>(found - kOrder.begin());
+  // Pressure climbs steeply above Diamond: the elite tiers expect a map presence of over 80.
+  const double pressure = step < 7 ? 40 + 3.0 * step : 70 + 7.0 * (step - 7);
+  return {1.9 + 0.18 * step, 4.8 + 0.35 * step, 25 + 2.5 * step,
+          38 + 2.5 * step,   19 + 0.4 * step,   pressure};
 }
 
 json benchmarks_json(const Benchmarks& b) {
@@ -110,7 +103,7 @@ Averages averages(const std::vector<const Match*>& matches) {
         std::min(100.0, 70.0 * (me.kills + me.assists) / std::max(1, team_kills) +
                             me.damage_to_buildings / std::max(1.0, m->duration_s / 60.0) / 10.0);
     out.objectives += objective_participation(*m, me);
-    out.vision += std::min(100.0, me.vision_score / (m->duration_s / 60.0) / 2.0 * 60.0);
+    out.vision += std::min(100.0, me.vision_score / (m->duration_s / 60.0) * 40.0);
   }
   const double n = static_cast<double>(matches.size());
   out.win_rate = 100.0 * wins / n;
@@ -126,8 +119,10 @@ Averages averages(const std::vector<const Match*>& matches) {
 json ranked_summary_json(const Profile& profile, const std::vector<const Match*>& matches) {
   const Averages a = averages(matches);
   const Benchmarks b = benchmarks_for(profile.tier);
+  // At the tier's reference a metric scores 72; half of it scores about 38, half again as
+  // much about 100.
   auto part = [](double value, double bench) {
-    return std::clamp(value / bench * 60.0, 0.0, 100.0);
+    return std::clamp(72.0 * std::pow(std::max(0.0, value / bench), 0.9), 0.0, 100.0);
   };
   const double rating = 0.20 * part(a.kda, b.kda) + 0.20 * part(a.cs_per_min, b.cs) +
                         0.10 * part(a.vision, b.vision) + 0.25 * part(a.objectives, b.objectives) +
@@ -143,21 +138,27 @@ json ranked_summary_json(const Profile& profile, const std::vector<const Match*>
       {"avg_objective_participation", round_to(a.objectives, 1)},
       {"avg_vision_efficiency", round_to(a.vision, 1)},
       {"benchmarks", benchmarks_json(b)},
-      {"benchmark_percentiles",
-       {{"kda", band(b.kda)},
-        {"cs", band(b.cs)},
-        {"vision", band(b.vision)},
-        {"objectives", band(b.objectives)},
-        {"gold", band(b.gold)},
-        {"pressure", band(b.pressure)}}},
   };
-  if (matches.size() >= 5) {
-    summary["baseline_personal"] = {{"kda", round_to(a.kda * 0.95, 2)},
-                                    {"cs", round_to(a.cs_per_min * 0.95, 2)},
-                                    {"vision", round_to(a.vision * 0.95, 1)},
-                                    {"objectives", round_to(a.objectives * 0.95, 1)},
-                                    {"gold", round_to(a.gold_share * 0.95, 1)},
-                                    {"pressure", round_to(a.pressure * 0.95, 1)}};
+  if (profile.percentiles) {
+    summary["benchmark_percentiles"] = {
+        {"kda", band(b.kda)},       {"cs", band(b.cs)},
+        {"vision", band(b.vision)}, {"objectives", band(b.objectives)},
+        {"gold", band(b.gold)},     {"pressure", band(b.pressure)}};
+  }
+  if (profile.baseline && matches.size() >= 5) {
+    // The player's own usual level: better than now in some metrics, worse in others.
+    Rng rng(hash_text(profile.puuid, 5));
+    std::array<double, 6> factor{};
+    for (std::size_t i = 0; i < factor.size(); ++i) {
+      const bool above = i == 0 ? true : (i == 1 ? false : rng.chance(0.5));
+      factor[i] = above ? rng.real(1.05, 1.2) : rng.real(0.8, 0.95);
+    }
+    summary["baseline_personal"] = {{"kda", round_to(a.kda * factor[0], 2)},
+                                    {"cs", round_to(a.cs_per_min * factor[1], 2)},
+                                    {"vision", round_to(a.vision * factor[2], 1)},
+                                    {"objectives", round_to(a.objectives * factor[3], 1)},
+                                    {"gold", round_to(a.gold_share * factor[4], 1)},
+                                    {"pressure", round_to(a.pressure * factor[5], 1)}};
   }
   return summary;
 }
@@ -219,7 +220,9 @@ json top_champions_json(const std::vector<const Match*>& matches, bool analytics
 json role_stats_json(const std::vector<const Match*>& matches) {
   std::map<std::string, std::pair<int, int>> by_role;
   for (const Match* m : matches) {
-    auto& [wins, total] = by_role[m->local().position];
+    // A game whose record lost the position counts under no role.
+    if (m->local().reported_position.empty()) continue;
+    auto& [wins, total] = by_role[m->local().reported_position];
     wins += m->local_won() ? 1 : 0;
     ++total;
   }
@@ -238,6 +241,7 @@ json raw_matchups_json(const std::vector<const Match*>& matches) {
   std::vector<Row> rows;
   for (const Match* m : matches) {
     const auto& me = m->local();
+    if (me.reported_position != me.position) continue;  // no known lane opponent
     for (const auto& other : m->players) {
       if (other.team_id == me.team_id || other.position != me.position) continue;
       auto it = std::ranges::find_if(rows, [&](const Row& r) {
@@ -278,34 +282,21 @@ json raw_matchups_json(const std::vector<const Match*>& matches) {
 
 std::vector<const Match*> season_filter(const std::vector<Match>& matches, int year, int split,
                                         std::int64_t now_ms) {
+  const auto [from, to] = season_range(year, split, now_ms);
   std::vector<const Match*> out;
-  std::int64_t from = std::numeric_limits<std::int64_t>::min();
-  std::int64_t to = std::numeric_limits<std::int64_t>::max();
-  if (year != 0 || split != 0) {
-    const int y = year == 0 ? year_of(now_ms) : year;
-    switch (split) {
-      case 1:
-        from = epoch_ms(y, 1, 8);
-        to = epoch_ms(y, 4, 28);
-        break;
-      case 2:
-        from = epoch_ms(y, 4, 28);
-        to = epoch_ms(y, 8, 25);
-        break;
-      case 3:
-        from = epoch_ms(y, 8, 25);
-        to = epoch_ms(y + 1, 1, 8);
-        break;
-      default:
-        from = epoch_ms(y, 1, 1);
-        to = epoch_ms(y + 1, 1, 1);
-        break;
-    }
-  }
   for (const auto& m : matches) {
     if (m.start_ms >= from && m.start_ms < to) out.push_back(&m);
   }
   return out;
+}
+
+void settle_record(Profile& profile, const std::vector<Match>& matches, std::int64_t now_ms) {
+  profile.wins = 0;
+  profile.losses = 0;
+  for (const Match* m : season_filter(matches, 0, 0, now_ms)) {
+    if (m->remake) continue;
+    ++(m->local_won() ? profile.wins : profile.losses);
+  }
 }
 
 std::vector<const Match*> first_matches(const std::vector<const Match*>& matches, int count) {
@@ -328,34 +319,57 @@ json ranked_leagues_json(const Profile& profile) {
   Rng rng(hash_text(profile.puuid, 3));
   const int flex_wins = rng.between(3, 30);
   const int flex_losses = rng.between(3, 30);
-  return json::array({{{"queue_type", "RANKED_SOLO_5x5"},
-                       {"tier", profile.tier},
-                       {"rank", profile.division},
-                       {"league_points", profile.league_points},
-                       {"wins", profile.wins},
-                       {"losses", profile.losses},
-                       {"win_rate", round_to(games == 0 ? 0.0 : 100.0 * profile.wins / games, 1)},
-                       {"hot_streak", profile.wins > profile.losses},
-                       {"veteran", games > 300}},
-                      {{"queue_type", "RANKED_FLEX_SR"},
-                       {"tier", "SILVER"},
-                       {"rank", "II"},
-                       {"league_points", rng.between(0, 99)},
-                       {"wins", flex_wins},
-                       {"losses", flex_losses},
-                       {"win_rate", round_to(100.0 * flex_wins / (flex_wins + flex_losses), 1)},
-                       {"hot_streak", false},
-                       {"veteran", false}}});
+  json solo = {{"queue_type", "RANKED_SOLO_5x5"},
+               {"tier", profile.tier},
+               {"rank", profile.division},
+               {"league_points", profile.league_points},
+               {"wins", profile.wins},
+               {"losses", profile.losses},
+               {"win_rate", round_to(games == 0 ? 0.0 : 100.0 * profile.wins / games, 1)},
+               {"hot_streak", profile.wins > profile.losses},
+               {"veteran", games > 300}};
+  json flex = {{"queue_type", "RANKED_FLEX_SR"},
+               {"tier", profile.league == LeagueShape::flex_only ? profile.tier : "SILVER"},
+               {"rank", profile.league == LeagueShape::flex_only ? profile.division : "II"},
+               {"league_points", rng.between(0, 99)},
+               {"wins", flex_wins},
+               {"losses", flex_losses},
+               {"win_rate", round_to(100.0 * flex_wins / (flex_wins + flex_losses), 1)},
+               {"hot_streak", false},
+               {"veteran", false}};
+  switch (profile.league) {
+    case LeagueShape::solo_and_flex:
+      return json::array({solo, flex});
+    case LeagueShape::unranked:
+      return json::array({solo});
+    case LeagueShape::flex_only:
+      return json::array({flex});
+    case LeagueShape::none:
+      break;
+  }
+  return json::array();
 }
 
-json dashboard_json(const Profile& profile, const std::vector<const Match*>& matches,
-                    bool analytics) {
-  json recent = json::array();
-  for (const Match* m : matches) recent.push_back(match_summary_json(*m));
+namespace {
+
+// Runs `work(i)` for every i below `count`, on a few threads when there is much to do.
+void in_parallel(std::size_t count, const std::function<void(std::size_t)>& work) {
+  const std::size_t threads =
+      count < 48 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+  auto stripe = [&](std::size_t first) {
+    for (std::size_t i = first; i < count; i += threads) work(i);
+  };
+  std::vector<std::jthread> helpers;
+  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(stripe, t);
+  stripe(0);
+}
+
+json dashboard_without_records(const Profile& profile, const std::vector<const Match*>& matches,
+                               bool analytics) {
   json out = {{"ranked_leagues", ranked_leagues_json(profile)},
               {"ranked_summary", ranked_summary_json(profile, matches)},
               {"top_champions", top_champions_json(matches, analytics)},
-              {"recent_games", recent}};
+              {"recent_games", json::array()}};
   if (analytics) {
     out["role_stats"] = role_stats_json(matches);
     out["raw_matchups"] = raw_matchups_json(matches);
@@ -363,30 +377,91 @@ json dashboard_json(const Profile& profile, const std::vector<const Match*>& mat
   return out;
 }
 
-json history_json(const Profile& profile, const std::vector<const Match*>& season, int start,
-                  int count) {
-  json page = json::array();
-  const auto begin = static_cast<std::size_t>(std::max(0, start));
-  for (std::size_t i = begin;
-       i < season.size() && count > 0 && i < begin + static_cast<std::size_t>(count); ++i) {
-    page.push_back(match_summary_json(*season[i]));
+// Writes `value` with the empty list under `key` replaced by the records' texts.
+std::string splice_records(const json& value, std::string_view key,
+                           const std::vector<const std::string*>& records) {
+  std::string text = value.dump();
+  const std::string empty = "\"" + std::string(key) + "\":[]";
+  const auto at = text.find(empty);
+  std::size_t size = 0;
+  for (const auto* r : records) size += r->size() + 1;
+  std::string joined;
+  joined.reserve(size + 2);
+  joined += '[';
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i > 0) joined += ',';
+    joined += *records[i];
   }
+  joined += ']';
+  text.replace(at + empty.size() - 2, 2, joined);
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> record_texts(const std::vector<Match>& matches) {
+  std::vector<std::string> out(matches.size());
+  in_parallel(matches.size(),
+              [&](std::size_t i) { out[i] = match_summary_json(matches[i]).dump(); });
+  return out;
+}
+
+json dashboard_json(const Profile& profile, const std::vector<const Match*>& matches,
+                    bool analytics) {
+  json out = dashboard_without_records(profile, matches, analytics);
+  std::vector<json> records(matches.size());
+  in_parallel(matches.size(), [&](std::size_t i) { records[i] = match_summary_json(*matches[i]); });
+  for (auto& record : records) out["recent_games"].push_back(std::move(record));
+  return out;
+}
+
+std::string dashboard_text(const Profile& profile, const std::vector<const Match*>& matches,
+                           bool analytics, const std::vector<const std::string*>& records) {
+  return splice_records(dashboard_without_records(profile, matches, analytics), "recent_games",
+                        records);
+}
+
+std::pair<std::size_t, std::size_t> history_page(std::size_t size, int start, int count) {
+  const auto begin = std::min(size, static_cast<std::size_t>(std::max(0, start)));
+  const auto end = count <= 0 ? begin : std::min(size, begin + static_cast<std::size_t>(count));
+  return {begin, end};
+}
+
+json history_without_records(const Profile& profile, const std::vector<const Match*>& season) {
+  json page = json::array();
   json lp_history = json::array();
   int lp = profile.league_points;
   for (std::size_t i = 0; i < season.size() && i < 20; ++i) {
     lp_history.push_back({{"timestamp", season[i]->start_ms}, {"lp", lp}});
     lp -= season[i]->local_won() ? 21 : -19;
   }
-  return {{"solo_matches", page},
-          {"total_solo_games", static_cast<int>(season.size())},
-          {"ranked_leagues", ranked_leagues_json(profile)},
-          {"rank_history",
-           {{"current_tier", profile.tier},
-            {"current_rank", profile.division},
-            {"current_lp", profile.league_points},
-            {"peak_tier", profile.tier},
-            {"peak_rank", "I"},
-            {"lp_history", lp_history}}}};
+  json out = {{"solo_matches", page},
+              {"total_solo_games", static_cast<int>(season.size())},
+              {"ranked_leagues", ranked_leagues_json(profile)}};
+  if (profile.rank_history) {
+    out["rank_history"] = {{"current_tier", profile.tier},
+                           {"current_rank", profile.division},
+                           {"current_lp", profile.league_points},
+                           {"peak_tier", profile.tier},
+                           {"peak_rank", "I"},
+                           {"lp_history", lp_history}};
+  }
+  return out;
+}
+
+json history_json(const Profile& profile, const std::vector<const Match*>& season, int start,
+                  int count) {
+  json out = history_without_records(profile, season);
+  const auto [begin, end] = history_page(season.size(), start, count);
+  for (std::size_t i = begin; i < end; ++i) {
+    out["solo_matches"].push_back(match_summary_json(*season[i]));
+  }
+  return out;
+}
+
+std::string history_text(const Profile& profile, const std::vector<const Match*>& season,
+                         const std::vector<const std::string*>& page) {
+  return splice_records(history_without_records(profile, season), "solo_matches", page);
 }
 
 json mastery_json(const Profile& profile, const std::vector<Match>& matches) {
@@ -438,28 +513,46 @@ json builds_json(std::string_view champion_asset_id, std::string_view locale) {
   };
   const std::vector<int> core(plan.core.begin(), plan.core.begin() + 3);
   const std::vector<int> late(plan.core.begin() + 3, plan.core.end());
-  json sr_blocks = json::array(
-      {{{"type", spanish ? "Objetos iniciales" : "Starting Items"}, {"items", items(plan.start)}},
-       {{"type", spanish ? "Botas" : "Boots"}, {"items", items({plan.boots})}},
-       {{"type", spanish ? "Objetos principales" : "Core Items"}, {"items", items(core)}},
-       {{"type", spanish ? "Situacionales" : "Situational"}, {"items", items(late)}}});
-  json aram_blocks =
-      json::array({{{"type", spanish ? "Inicio" : "Start"}, {"items", items({plan.core[0], 2003})}},
-                   {{"type", spanish ? "Principales" : "Core"}, {"items", items(plan.core)}}});
+  // Block types come in whatever letter case the data has, and now and then a type no
+  // translation knows, an empty block or an item the catalogue lacks.
+  json sr_blocks = json::array({{{"type", "starting"}, {"items", items(plan.start)}},
+                                {{"type", "Early"}, {"items", items({1001})}},
+                                {{"type", "Boots"}, {"items", items({plan.boots})}},
+                                {{"type", "Essential"}, {"items", items(core)}},
+                                {{"type", "SITUATIONAL"}, {"items", items(late)}},
+                                {{"type", "consumables"}, {"items", items({2003, 2055})}},
+                                {{"type", "Offensive"}, {"items", json::array()}},
+                                {{"type", "defensive"}, {"items", items({late.front(), 999999})}}});
+  json aram_blocks = json::array({{{"type", "Standard"}, {"items", items({plan.core[0], 2003})}},
+                                  {{"type", "essential"}, {"items", items(plan.core)}}});
   const std::string name(champ->name);
-  return json::array(
-      {{{"title", (spanish ? "Build recomendada de " : "Recommended build for ") + name},
-        {"type", "riot"},
-        {"map", "SR"},
-        {"mode", "CLASSIC"},
-        {"champion", champ->asset_id},
-        {"blocks", sr_blocks}},
-       {{"title", "ARAM — " + name},
-        {"type", "riot"},
-        {"map", "HA"},
-        {"mode", "ARAM"},
-        {"champion", champ->asset_id},
-        {"blocks", aram_blocks}}});
+  json sr = {{"title", (spanish ? "Build recomendada de " : "Recommended build for ") + name},
+             {"type", "riot"},
+             {"map", "SR"},
+             {"mode", "CLASSIC"},
+             {"champion", champ->asset_id},
+             {"blocks", sr_blocks}};
+  json aram = {
+      {"title", "ARAM — " + name},   {"type", "riot"},       {"map", "HA"}, {"mode", "ARAM"},
+      {"champion", champ->asset_id}, {"blocks", aram_blocks}};
+  json empty_set = {{"title", "Tutorial — " + name},
+                    {"type", "riot"},
+                    {"map", "TT"},
+                    {"mode", "TUTORIAL"},
+                    {"champion", champ->asset_id},
+                    {"blocks", json::array()}};
+  switch (champ->id % 6) {
+    case 0:
+      return json::array();  // no recommendations for this champion
+    case 1:
+      return json::array({aram, sr});
+    case 2:
+      return json::array({sr, aram, empty_set});
+    case 3:
+      return json::array({empty_set});
+    default:
+      return json::array({sr, aram});
+  }
 }
 
 json top_players_json(std::string_view region, std::int64_t champion_id) {
