@@ -6,9 +6,9 @@
 #include "command_harness.hpp"
 #include "peers/backend_sim.hpp"
 #include "peers/game_client_sim.hpp"
+#include "peers/gen/champ_select_script.hpp"
 #include "peers/held_requests.hpp"
 #include "peers/lockfile_locator.hpp"
-#include "peers/gen/champ_select_script.hpp"
 #include "peers/roster.hpp"
 #include "peers/test_ca.hpp"
 

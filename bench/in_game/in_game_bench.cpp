@@ -5,8 +5,8 @@
 #include "commands/analytics_commands.hpp"
 #include "in_game/in_game_command.hpp"
 
-#include "peers/backend_sim.hpp"
 #include "command_harness.hpp"
+#include "peers/backend_sim.hpp"
 #include "peers/live_game_sim.hpp"
 #include "peers/test_ca.hpp"
 
@@ -44,16 +44,17 @@ int main(int argc, char** argv) {
   game.set_game_time(1500.0);
 
   qm::testing_support::CommandHarness harness(4);
-  qm::app::Services services{{}, harness.runtime().executor(), nullptr};
-  services.endpoints.live_game_base_url = game.base_url();
-  services.endpoints.game_client_root_pem = ca->cert_pem();
-  services.endpoints.backend_base_url = backend.base_url();
-  services.endpoints.backend_extra_ca_pem = ca->cert_pem();
-  qm::in_game::add_in_game_commands(harness.table(), services);
-  qm::commands::add_analytics_commands(harness.table(), services);
+  qm::app::Endpoints endpoints;
+  endpoints.live_game_base_url = game.base_url();
+  endpoints.game_client_root_pem = ca->cert_pem();
+  endpoints.backend_base_url = backend.base_url();
+  endpoints.backend_extra_ca_pem = ca->cert_pem();
+  qm::in_game::add_in_game_commands(harness.table(), harness.runtime().executor(), endpoints);
+  qm::commands::add_analytics_commands(harness.table(), harness.runtime().executor(), endpoints);
 
   auto first = harness.call("get_in_game_data", R"({"region":"la1"})");
-  if (!first || !*first) return std::fprintf(stderr, "no game: %s\n", first ? first->error().c_str() : "?"), 1;
+  if (!first || !*first)
+    return std::fprintf(stderr, "no game: %s\n", first ? first->error().c_str() : "?"), 1;
   const std::size_t bytes = game.document().dump().size();
 
   std::vector<double> ms;
@@ -69,13 +70,15 @@ int main(int argc, char** argv) {
   const double cpu = cpu_seconds() - cpu0;
 
   const std::size_t handshakes_before = backend.meters().handshakes_accepted();
-  for (int i = 0; i < 20; ++i) harness.call("get_champion_mastery", R"({"region":"la1","puuid":"p"})");
+  for (int i = 0; i < 20; ++i)
+    harness.call("get_champion_mastery", R"({"region":"la1","puuid":"p"})");
   const std::size_t backend_handshakes = backend.meters().handshakes_accepted() - handshakes_before;
 
   std::printf("get_in_game_data, %d calls, document %zu bytes (10 players)\n", calls, bytes);
   std::printf("  latency p50 %.3f ms  p99 %.3f ms  max %.3f ms\n", percentile(ms, 0.5),
               percentile(ms, 0.99), percentile(ms, 1.0));
-  std::printf("  CPU per call (client and simulator in one process) %.3f ms\n", cpu * 1000.0 / calls);
+  std::printf("  CPU per call (client and simulator in one process) %.3f ms\n",
+              cpu * 1000.0 / calls);
   std::printf("  TLS handshakes at the live game for %d calls: %zu\n", calls + 1,
               game.meters().handshakes_accepted());
   std::printf("analytics backend: 20 calls, %zu TLS handshakes (one per call, never reused)\n",

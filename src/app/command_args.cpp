@@ -18,8 +18,7 @@ std::string missing_text(std::string_view command, std::string_view key) {
          std::string(key) + "`";
 }
 
-std::string invalid_text(std::string_view command, std::string_view key,
-                         std::string_view reason) {
+std::string invalid_text(std::string_view command, std::string_view key, std::string_view reason) {
   return "invalid argument `" + std::string(key) + "` for command `" + std::string(command) +
          "`: " + std::string(reason);
 }

@@ -14,7 +14,9 @@ void CommandTable::add_async(std::string name, AsyncBody body) {
   rows_[std::move(name)] = Row{{}, std::move(body)};
 }
 
-bool CommandTable::contains(std::string_view name) const { return rows_.contains(name); }
+bool CommandTable::contains(std::string_view name) const {
+  return rows_.contains(name);
+}
 
 std::string CommandTable::not_found_text(std::string_view name) {
   return "command `" + std::string(name) + "` not found";
@@ -41,7 +43,7 @@ bool CommandTable::dispatch(CommandCall call, AppHandle& app) const {
       executor_,
       [body = it->second.async, args = std::move(call.args), &app]() mutable
       -> boost::asio::awaitable<Reply> { co_return co_await body(std::move(args), app); },
-      [respond = std::move(call.respond)](std::exception_ptr error, Reply reply) {
+      [respond = std::move(call.respond)](const std::exception_ptr& error, Reply reply) {
         if (error) {
           try {
             std::rethrow_exception(error);

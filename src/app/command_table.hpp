@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qm::app {
 
@@ -34,7 +35,8 @@ using AsyncBody = std::function<boost::asio::awaitable<Reply>(CommandArgs, AppHa
 
 class CommandTable {
  public:
-  explicit CommandTable(boost::asio::io_context::executor_type executor) : executor_(executor) {}
+  explicit CommandTable(boost::asio::io_context::executor_type executor)
+      : executor_(std::move(executor)) {}
 
   void add_sync(std::string name, SyncBody body);
   void add_async(std::string name, AsyncBody body);

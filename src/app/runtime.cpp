@@ -5,8 +5,9 @@
 namespace qm::app {
 
 Runtime::Runtime(std::size_t threads)
-    : guard_(std::make_unique<boost::asio::executor_work_guard<
-                 boost::asio::io_context::executor_type>>(io_.get_executor())) {
+    : guard_(std::make_unique<
+             boost::asio::executor_work_guard<boost::asio::io_context::executor_type>>(
+          io_.get_executor())) {
   if (threads == 0) threads = std::max(2u, std::thread::hardware_concurrency());
   workers_.reserve(threads);
   for (std::size_t i = 0; i < threads; ++i) workers_.emplace_back([this] { io_.run(); });

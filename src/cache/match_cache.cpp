@@ -15,7 +15,8 @@ constexpr std::string_view kCompactSuffix = ".compact.json";
 constexpr auto kLifetime = std::chrono::seconds(2'592'000);
 
 // The file's text if it is a regular file inside `folder`, within the size cap, and UTF-8.
-std::optional<std::string> read_cache_file(const fs::path& folder_canonical, const fs::directory_entry& entry) {
+std::optional<std::string> read_cache_file(const fs::path& folder_canonical,
+                                           const fs::directory_entry& entry) {
   std::error_code ec;
   const fs::path real = fs::canonical(entry.path(), ec);
   if (ec || real.parent_path() != folder_canonical) return std::nullopt;
@@ -33,7 +34,8 @@ std::optional<std::string> read_cache_file(const fs::path& folder_canonical, con
 
 }  // namespace
 
-std::expected<fs::path, std::string> ensure_match_cache_dir(const platform::ExecutableFolder& exe_folder) {
+std::expected<fs::path, std::string> ensure_match_cache_dir(
+    const platform::ExecutableFolder& exe_folder) {
   auto folder = exe_folder.path();
   if (!folder) return std::unexpected(folder.error());
   if (folder->empty()) return std::unexpected(std::string("Failed to get exe parent dir"));
@@ -65,8 +67,9 @@ std::unique_ptr<MatchCache> load_match_cache(const platform::ExecutableFolder& e
       if (!text) continue;
       auto game = models::parse_compact_recent_game_file(*text);
       if (!game) continue;
-      cache->compact_games.insert(name.substr(0, name.size() - kCompactSuffix.size()),
-                                  {std::make_shared<const models::CompactRecentGame>(std::move(*game)), stamp});
+      cache->compact_games.insert(
+          name.substr(0, name.size() - kCompactSuffix.size()),
+          {std::make_shared<const models::CompactRecentGame>(std::move(*game)), stamp});
       continue;
     }
     // The extension is what follows the last dot; a name whose only dot leads has none.

@@ -2,7 +2,6 @@
 
 #include "app/command_table.hpp"
 #include "app/endpoints.hpp"
-#include "app/program.hpp"
 #include "champ_select/player_analysis_task.hpp"
 #include "champ_select/player_lookup.hpp"
 #include "lcu/game_client_finder.hpp"

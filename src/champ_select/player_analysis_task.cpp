@@ -73,7 +73,7 @@ asio::awaitable<SeatAnalysis> analyse_seat(std::int64_t cell_id,
 }  // namespace
 
 std::vector<TaskHandle<SeatAnalysis>> spawn_player_analyses(
-    asio::any_io_executor executor, std::shared_ptr<const app::Endpoints> endpoints,
+    const asio::any_io_executor& executor, const std::shared_ptr<const app::Endpoints>& endpoints,
     const std::vector<ResolvedPlayer>& players, bool my_team, std::int64_t local_cell_id,
     const std::shared_ptr<AsyncSemaphore>& permits, std::string_view region) {
   std::vector<TaskHandle<SeatAnalysis>> handles;

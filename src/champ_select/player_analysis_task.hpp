@@ -62,7 +62,8 @@ struct SeatAnalysis {
 // Starts one analysis task per player, in player order, and returns their handles in that
 // order. A local-team player in the local cell is asked about as the local player.
 std::vector<TaskHandle<SeatAnalysis>> spawn_player_analyses(
-    boost::asio::any_io_executor executor, std::shared_ptr<const app::Endpoints> endpoints,
+    const boost::asio::any_io_executor& executor,
+    const std::shared_ptr<const app::Endpoints>& endpoints,
     const std::vector<ResolvedPlayer>& players, bool my_team, std::int64_t local_cell_id,
     const std::shared_ptr<AsyncSemaphore>& permits, std::string_view region);
 

@@ -57,7 +57,7 @@ asio::awaitable<std::optional<ResolvedPlayer>> lookup_player_summoner(
 }
 
 std::vector<TaskHandle<std::optional<ResolvedPlayer>>> spawn_summoner_lookups(
-    asio::any_io_executor executor, const std::shared_ptr<lcu::LocalClient>& client,
+    const asio::any_io_executor& executor, const std::shared_ptr<lcu::LocalClient>& client,
     const std::vector<models::LcuMyTeamEntry>& entries, const lcu::LcuCredentials& credentials,
     const std::shared_ptr<AsyncSemaphore>& permits) {
   std::vector<TaskHandle<std::optional<ResolvedPlayer>>> handles;

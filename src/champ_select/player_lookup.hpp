@@ -42,7 +42,7 @@ boost::asio::awaitable<std::optional<ResolvedPlayer>> lookup_player_summoner(
 
 // Starts one lookup per entry that has a summoner id or a puuid; handles in entry order.
 std::vector<TaskHandle<std::optional<ResolvedPlayer>>> spawn_summoner_lookups(
-    boost::asio::any_io_executor executor, const std::shared_ptr<lcu::LocalClient>& client,
+    const boost::asio::any_io_executor& executor, const std::shared_ptr<lcu::LocalClient>& client,
     const std::vector<models::LcuMyTeamEntry>& entries, const lcu::LcuCredentials& credentials,
     const std::shared_ptr<AsyncSemaphore>& permits);
 

@@ -42,7 +42,7 @@ class TaskHandle {
 
  private:
   template <class U>
-  friend TaskHandle<U> spawn_task(boost::asio::any_io_executor, boost::asio::awaitable<U>);
+  friend TaskHandle<U> spawn_task(const boost::asio::any_io_executor&, boost::asio::awaitable<U>);
 
   class State {
    public:
@@ -98,7 +98,8 @@ class TaskHandle {
 
 // Starts `task` on `executor` at once; it runs on whichever worker picks it up.
 template <class T>
-TaskHandle<T> spawn_task(boost::asio::any_io_executor executor, boost::asio::awaitable<T> task) {
+TaskHandle<T> spawn_task(const boost::asio::any_io_executor& executor,
+                         boost::asio::awaitable<T> task) {
   auto state = std::make_shared<typename TaskHandle<T>::State>();
   boost::asio::co_spawn(
       executor,
@@ -106,7 +107,7 @@ TaskHandle<T> spawn_task(boost::asio::any_io_executor executor, boost::asio::awa
         T value = co_await std::move(body);
         co_return std::optional<T>(std::move(value));
       }(std::move(task)),
-      [state](std::exception_ptr error, std::optional<T> value) {
+      [state](const std::exception_ptr& error, std::optional<T> value) {
         state->finish(error ? std::nullopt : std::move(value));
       });
   return TaskHandle<T>(std::move(state));

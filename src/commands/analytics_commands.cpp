@@ -11,11 +11,11 @@ namespace {
 
 // How an argument becomes a query value.
 enum class Arg {
-  kText,        // sent as received
-  kInt32,       // decimal
-  kInt64,       // decimal
-  kOptInt32,    // decimal, "0" when absent or null
-  kOptLocale,   // the text, "es_MX" when absent or null
+  kText,       // sent as received
+  kInt32,      // decimal
+  kInt64,      // decimal
+  kOptInt32,   // decimal, "0" when absent or null
+  kOptLocale,  // the text, "es_MX" when absent or null
 };
 
 struct QueryArg {
@@ -29,13 +29,17 @@ struct BackendCommand {
   std::span<const QueryArg> args;
 };
 
-constexpr QueryArg kSummoner[] = {{"region", Arg::kText}, {"gameName", Arg::kText}, {"tagLine", Arg::kText}};
-constexpr QueryArg kPlayerSeason[] = {{"region", Arg::kText},    {"puuid", Arg::kText},
-                                      {"matchCount", Arg::kInt32}, {"year", Arg::kOptInt32},
+constexpr QueryArg kSummoner[] = {
+    {"region", Arg::kText}, {"gameName", Arg::kText}, {"tagLine", Arg::kText}};
+constexpr QueryArg kPlayerSeason[] = {{"region", Arg::kText},
+                                      {"puuid", Arg::kText},
+                                      {"matchCount", Arg::kInt32},
+                                      {"year", Arg::kOptInt32},
                                       {"split", Arg::kOptInt32}};
 constexpr QueryArg kMastery[] = {{"region", Arg::kText}, {"puuid", Arg::kText}};
 constexpr QueryArg kTopPlayers[] = {{"region", Arg::kText}, {"championId", Arg::kInt64}};
-constexpr QueryArg kBuilds[] = {{"championId", Arg::kText}, {"version", Arg::kText}, {"locale", Arg::kOptLocale}};
+constexpr QueryArg kBuilds[] = {
+    {"championId", Arg::kText}, {"version", Arg::kText}, {"locale", Arg::kOptLocale}};
 constexpr QueryArg kMatch[] = {{"region", Arg::kText}, {"matchId", Arg::kText}};
 constexpr QueryArg kHistory[] = {{"region", Arg::kText},   {"puuid", Arg::kText},
                                  {"start", Arg::kInt32},   {"count", Arg::kInt32},
@@ -99,17 +103,20 @@ std::expected<std::vector<net::QueryPair>, std::string> read_query(const app::Co
 
 }  // namespace
 
-void add_analytics_commands(app::CommandTable& table, const app::Services& services) {
+void add_analytics_commands(app::CommandTable& table,
+                            boost::asio::io_context::executor_type executor,
+                            const app::Endpoints& endpoints) {
   for (const auto& command : kCommands) {
-    table.add_async(command.name, [command, services](app::CommandArgs args,
-                                                      app::AppHandle&) -> boost::asio::awaitable<app::Reply> {
-      auto query = read_query(args, command.args);
-      if (!query) co_return std::unexpected(query.error());
-      auto reply = co_await backend_get(services.executor, services.endpoints, command.path,
-                                        std::move(*query));
-      if (!reply) co_return std::unexpected(reply.error());
-      co_return json::to_text(*reply);
-    });
+    table.add_async(
+        command.name,
+        [command, executor, endpoints](app::CommandArgs args,
+                                       app::AppHandle&) -> boost::asio::awaitable<app::Reply> {
+          auto query = read_query(args, command.args);
+          if (!query) co_return std::unexpected(query.error());
+          auto reply = co_await backend_get(executor, endpoints, command.path, std::move(*query));
+          if (!reply) co_return std::unexpected(reply.error());
+          co_return json::to_text(*reply);
+        });
   }
 }
 

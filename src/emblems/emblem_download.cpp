@@ -30,7 +30,15 @@ net::HttpClientOptions pass_client_options(std::string extra_ca_pem) {
   net::HttpClientOptions options;
   options.trust = net::SystemTrust{std::move(extra_ca_pem)};
   options.proxy_from_environment = true;
+  // A refused tier is judged by its status alone; the pass goes on without waiting for the body.
+  options.read_error_bodies = false;
   return options;
+}
+
+// A captive portal or a broken mirror answers 200 with a page of its own: only a PNG is kept.
+bool is_png(std::string_view bytes) {
+  constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+  return bytes.starts_with(kSignature);
 }
 
 boost::asio::awaitable<std::expected<void, std::string>> run_pass(
@@ -62,6 +70,11 @@ boost::asio::awaitable<std::expected<void, std::string>> run_pass(
       continue;
     }
     if (!result) co_return std::unexpected(result.error().text());
+    if (!is_png(result->body)) {
+      app::log_error("No se pudo descargar el emblema de " + std::string(tier) +
+                     ": la respuesta no es una imagen PNG");
+      continue;
+    }
     if (auto written = write_file_atomically(target, result->body); !written) {
       co_return std::unexpected(written.error());
     }

@@ -8,6 +8,7 @@
 #include <boost/asio/use_awaitable.hpp>
 
 #include <memory>
+#include <string>
 
 namespace qm::in_game {
 
@@ -16,8 +17,7 @@ namespace {
 constexpr const char* kPath = "/liveclientdata/allgamedata";
 
 boost::asio::awaitable<app::Reply> fetch_in_game_data(
-    std::shared_ptr<net::LazyHttpClient> lazy_client, const app::Services& services,
-    LiveGameRetry retry) {
+    std::shared_ptr<net::LazyHttpClient> lazy_client, std::string base_url, LiveGameRetry retry) {
   const auto& client = lazy_client->get();
   if (!client) {
     co_return std::unexpected("No se pudo construir el cliente del Live Client: " + client.error());
@@ -25,16 +25,17 @@ boost::asio::awaitable<app::Reply> fetch_in_game_data(
   std::string pending;
   for (int attempt = 0; attempt < retry.attempts; ++attempt) {
     net::HttpRequest request;
-    request.url = services.endpoints.live_game_base_url + kPath;
+    request.url = base_url + kPath;
     auto result = co_await client->send(std::move(request));
     if (result) {
       if (!result->success()) {
-        co_return std::unexpected("Partida no activa (HTTP " + std::to_string(result->status) + ")");
+        co_return std::unexpected("Partida no activa (HTTP " + std::to_string(result->status) +
+                                  ")");
       }
       auto raw = models::parse_raw_all_game_data_body(result->body);
       if (!raw) {
-        co_return std::unexpected("Error parseando datos de partida: error decoding response body: " +
-                                  raw.error());
+        co_return std::unexpected(
+            "Error parseando datos de partida: error decoding response body: " + raw.error());
       }
       co_return models::write_in_game_data_json(build_in_game_data(std::move(*raw)));
     }
@@ -48,8 +49,9 @@ boost::asio::awaitable<app::Reply> fetch_in_game_data(
     }
     const std::string cause = error.text();
     pending = "Partida no activa: " + cause;
-    app::log_error("[in_game] Error conectando al puerto 2999 (intento " + std::to_string(attempt + 1) +
-                   "/" + std::to_string(retry.attempts) + "): " + cause);
+    app::log_error("[in_game] Error conectando al puerto 2999 (intento " +
+                   std::to_string(attempt + 1) + "/" + std::to_string(retry.attempts) +
+                   "): " + cause);
     if (attempt + 1 < retry.attempts) {
       boost::asio::steady_timer pause(co_await boost::asio::this_coro::executor,
                                       retry.first_pause * (1 << attempt));
@@ -61,20 +63,21 @@ boost::asio::awaitable<app::Reply> fetch_in_game_data(
 
 }  // namespace
 
-void add_in_game_commands(app::CommandTable& table, const app::Services& services,
-                          LiveGameRetry retry) {
+void add_in_game_commands(app::CommandTable& table,
+                          const boost::asio::io_context::executor_type& executor,
+                          const app::Endpoints& endpoints, const LiveGameRetry& retry) {
   auto client = std::make_shared<net::LazyHttpClient>(
-      services.executor,
-      [root = services.endpoints.game_client_root_pem, options = retry.client_options] {
+      executor, [root = endpoints.game_client_root_pem, options = retry.client_options] {
         return options ? *options : net::local_client_options(root);
       });
-  table.add_async("get_in_game_data", [client, services, retry](
-                                          app::CommandArgs args,
-                                          app::AppHandle&) -> boost::asio::awaitable<app::Reply> {
-    auto region = args.get<std::string>("region");
-    if (!region) co_return std::unexpected(region.error());
-    co_return co_await fetch_in_game_data(client, services, retry);
-  });
+  table.add_async(
+      "get_in_game_data",
+      [client, base_url = endpoints.live_game_base_url, retry](
+          app::CommandArgs args, app::AppHandle&) -> boost::asio::awaitable<app::Reply> {
+        auto region = args.get<std::string>("region");
+        if (!region) co_return std::unexpected(region.error());
+        co_return co_await fetch_in_game_data(client, base_url, retry);
+      });
 }
 
 }  // namespace qm::in_game

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/command_table.hpp"
-#include "app/program.hpp"
+#include "app/endpoints.hpp"
 
 #include "net/http_client_options.hpp"
+
+#include <boost/asio/io_context.hpp>
 
 #include <chrono>
 #include <optional>
@@ -19,7 +21,8 @@ struct LiveGameRetry {
 
 // `get_in_game_data`: fetches the live game's all-game-data document (pooled client shared by
 // every call of this table) and answers with the view for the pages.
-void add_in_game_commands(app::CommandTable& table, const app::Services& services,
-                          LiveGameRetry retry = {});
+void add_in_game_commands(app::CommandTable& table,
+                          const boost::asio::io_context::executor_type& executor,
+                          const app::Endpoints& endpoints, const LiveGameRetry& retry = {});
 
 }  // namespace qm::in_game

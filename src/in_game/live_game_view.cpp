@@ -63,7 +63,8 @@ models::InGameEvent convert_raw_event(models::RawEvent&& e, const PlayerChampion
   v.killer_champion = lookup_player_champion(map, e.killer_name);
   v.victim_champion = lookup_player_champion(map, e.victim_name);
   v.assister_champions.reserve(e.assisters.size());
-  for (const auto& name : e.assisters) v.assister_champions.push_back(lookup_player_champion(map, name));
+  for (const auto& name : e.assisters)
+    v.assister_champions.push_back(lookup_player_champion(map, name));
   v.event_id = e.event_id;
   v.event_name = std::move(e.event_name);
   v.event_time = e.event_time;

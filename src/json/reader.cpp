@@ -35,12 +35,24 @@ std::string describe_string(std::string_view s) {
   std::string out = "string \"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
       default:
         if (c < 0x20 || c == 0x7f) {
           out += "\\u{";
@@ -69,7 +81,9 @@ Error Reader::at(std::size_t index, std::string message) const {
   return Error{std::move(message), line, index - line_start};
 }
 
-Error Reader::error(std::string message) const { return at(pos_, std::move(message)); }
+Error Reader::error(std::string message) const {
+  return at(pos_, std::move(message));
+}
 
 Error Reader::peek_error(std::string message) const {
   return at(std::min(in_.size(), pos_ + 1), std::move(message));
@@ -138,16 +152,34 @@ Result<void> Reader::parse_escape(std::string& out) {
   if (pos_ >= in_.size()) return std::unexpected(error(msg::kEofString));
   const char c = in_[pos_++];
   switch (c) {
-    case '"': out += '"'; return {};
-    case '\\': out += '\\'; return {};
-    case '/': out += '/'; return {};
-    case 'b': out += '\b'; return {};
-    case 'f': out += '\f'; return {};
-    case 'n': out += '\n'; return {};
-    case 'r': out += '\r'; return {};
-    case 't': out += '\t'; return {};
-    case 'u': break;
-    default: return std::unexpected(error(msg::kInvalidEscape));
+    case '"':
+      out += '"';
+      return {};
+    case '\\':
+      out += '\\';
+      return {};
+    case '/':
+      out += '/';
+      return {};
+    case 'b':
+      out += '\b';
+      return {};
+    case 'f':
+      out += '\f';
+      return {};
+    case 'n':
+      out += '\n';
+      return {};
+    case 'r':
+      out += '\r';
+      return {};
+    case 't':
+      out += '\t';
+      return {};
+    case 'u':
+      break;
+    default:
+      return std::unexpected(error(msg::kInvalidEscape));
   }
   auto n = decode_hex_escape();
   if (!n) return std::unexpected(n.error());
@@ -225,7 +257,14 @@ Result<std::string_view> Reader::parse_str_view(std::string& scratch) {
 Result<void> Reader::ignore_escape() {
   if (pos_ >= in_.size()) return std::unexpected(error(msg::kEofString));
   switch (in_[pos_++]) {
-    case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+    case '"':
+    case '\\':
+    case '/':
+    case 'b':
+    case 'f':
+    case 'n':
+    case 'r':
+    case 't':
       return {};
     case 'u':
       if (auto r = decode_hex_escape(); !r) return std::unexpected(r.error());
@@ -255,7 +294,9 @@ Result<void> Reader::ignore_str() {
 }
 
 namespace {
-bool is_digit(std::optional<unsigned char> c) { return c && *c >= '0' && *c <= '9'; }
+bool is_digit(std::optional<unsigned char> c) {
+  return c && *c >= '0' && *c <= '9';
+}
 }  // namespace
 
 Result<Number> Reader::parse_number(bool positive) {
@@ -319,8 +360,8 @@ Result<Number> Reader::parse_decimal_or_exponent(bool positive, std::size_t star
     const bool positive_exp = in_[pos_ - 2] != '-';
     const char* mantissa_end = std::find_if(in_.data() + start, in_.data() + pos_,
                                             [](char d) { return d == 'e' || d == 'E'; });
-    const bool zero_significand = std::none_of(in_.data() + start, mantissa_end,
-                                               [](char d) { return d >= '1' && d <= '9'; });
+    const bool zero_significand =
+        std::none_of(in_.data() + start, mantissa_end, [](char d) { return d >= '1' && d <= '9'; });
     std::int64_t exp = c - '0';
     while (is_digit(peek())) {
       exp = std::min<std::int64_t>(exp * 10 + (in_[pos_++] - '0'), std::int64_t{1} << 40);
@@ -357,7 +398,8 @@ Result<Number> Reader::parse_decimal_or_exponent(bool positive, std::size_t star
       for (; p < e; ++p) exponent = std::min(exponent * 10 + (*p - '0'), 1L << 40);
       if (neg) exponent = -exponent;
     }
-    if (seen_digit && magnitude + exponent > 0) return std::unexpected(error(msg::kNumberOutOfRange));
+    if (seen_digit && magnitude + exponent > 0)
+      return std::unexpected(error(msg::kNumberOutOfRange));
     value = 0.0;
   } else if (ec != std::errc() || ptr != e) {
     return std::unexpected(error(msg::kInvalidNumber));
@@ -418,8 +460,16 @@ Error Reader::peek_invalid_type(std::string_view expected) {
       unexpected = "boolean `false`";
       break;
     case '-':
-    case '0': case '1': case '2': case '3': case '4':
-    case '5': case '6': case '7': case '8': case '9': {
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9': {
       const bool positive = c != '-';
       if (!positive) eat();
       auto n = parse_number(positive);
@@ -455,17 +505,45 @@ Result<void> Reader::ignore_value() {
     if (!c) return std::unexpected(peek_error(msg::kEofValue));
     char frame = 0;
     switch (*c) {
-      case 'n': eat(); if (auto r = parse_ident("ull"); !r) return r; break;
-      case 't': eat(); if (auto r = parse_ident("rue"); !r) return r; break;
-      case 'f': eat(); if (auto r = parse_ident("alse"); !r) return r; break;
-      case '-': eat(); if (auto r = ignore_number(); !r) return r; break;
-      case '0': case '1': case '2': case '3': case '4':
-      case '5': case '6': case '7': case '8': case '9':
+      case 'n':
+        eat();
+        if (auto r = parse_ident("ull"); !r) return r;
+        break;
+      case 't':
+        eat();
+        if (auto r = parse_ident("rue"); !r) return r;
+        break;
+      case 'f':
+        eat();
+        if (auto r = parse_ident("alse"); !r) return r;
+        break;
+      case '-':
+        eat();
         if (auto r = ignore_number(); !r) return r;
         break;
-      case '"': eat(); if (auto r = ignore_str(); !r) return r; break;
-      case '[': case '{': frame = static_cast<char>(*c); eat(); break;
-      default: return std::unexpected(peek_error(msg::kExpectedValue));
+      case '0':
+      case '1':
+      case '2':
+      case '3':
+      case '4':
+      case '5':
+      case '6':
+      case '7':
+      case '8':
+      case '9':
+        if (auto r = ignore_number(); !r) return r;
+        break;
+      case '"':
+        eat();
+        if (auto r = ignore_str(); !r) return r;
+        break;
+      case '[':
+      case '{':
+        frame = static_cast<char>(*c);
+        eat();
+        break;
+      default:
+        return std::unexpected(peek_error(msg::kExpectedValue));
     }
     bool accept_comma;
     if (frame) {
@@ -493,8 +571,8 @@ Result<void> Reader::ignore_value() {
         continue;
       }
       if (accept_comma) {
-        return std::unexpected(
-            peek_error(frame == '[' ? msg::kExpectedListCommaOrEnd : msg::kExpectedObjectCommaOrEnd));
+        return std::unexpected(peek_error(frame == '[' ? msg::kExpectedListCommaOrEnd
+                                                       : msg::kExpectedObjectCommaOrEnd));
       }
       break;
     }

@@ -41,9 +41,12 @@ Result<double> read_f64(Reader& r) {
   auto n = read_number(r, "f64");
   if (!n) return std::unexpected(std::move(n.error()));
   switch (n->kind) {
-    case Number::Kind::kUnsigned: return static_cast<double>(n->u);
-    case Number::Kind::kSigned: return static_cast<double>(n->i);
-    case Number::Kind::kFloat: break;
+    case Number::Kind::kUnsigned:
+      return static_cast<double>(n->u);
+    case Number::Kind::kSigned:
+      return static_cast<double>(n->i);
+    case Number::Kind::kFloat:
+      break;
   }
   return n->f;
 }

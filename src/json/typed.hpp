@@ -55,10 +55,14 @@ Result<Number> read_number(Reader& r, std::string_view expected);
 
 template <class I>
 constexpr std::string_view int_name() {
-  if constexpr (std::is_same_v<I, std::int32_t>) return "i32";
-  else if constexpr (std::is_same_v<I, std::uint32_t>) return "u32";
-  else if constexpr (std::is_same_v<I, std::int64_t>) return "i64";
-  else return "u64";
+  if constexpr (std::is_same_v<I, std::int32_t>)
+    return "i32";
+  else if constexpr (std::is_same_v<I, std::uint32_t>)
+    return "u32";
+  else if constexpr (std::is_same_v<I, std::int64_t>)
+    return "i64";
+  else
+    return "u64";
 }
 
 template <std::integral I>
@@ -100,8 +104,8 @@ struct ValueIo<double> {
   static void write(std::string& out, double v) { write_f64(out, v); }
 };
 template <class I>
-  requires std::is_same_v<I, std::int32_t> || std::is_same_v<I, std::uint32_t> ||
-           std::is_same_v<I, std::int64_t>
+requires std::is_same_v<I, std::int32_t> || std::is_same_v<I, std::uint32_t> ||
+    std::is_same_v<I, std::int64_t>
 struct ValueIo<I> {
   static Result<I> read(Reader& r) { return read_int<I>(r); }
   static void write(std::string& out, I v) {
@@ -202,7 +206,8 @@ std::string struct_expectation() {
 template <class T>
 std::string length_expectation() {
   const std::size_t n = RecordInfo<T>::fields.size();
-  return struct_expectation<T>() + " with " + std::to_string(n) + (n == 1 ? " element" : " elements");
+  return struct_expectation<T>() + " with " + std::to_string(n) +
+         (n == 1 ? " element" : " elements");
 }
 
 template <class T>
@@ -229,7 +234,8 @@ Result<void> visit_map(Reader& r, T& obj) {
       continue;
     }
     const std::uint64_t bit = std::uint64_t{1} << index;
-    if (seen & bit) return std::unexpected(Reader::custom("duplicate field `" + std::string(**key) + "`"));
+    if (seen & bit)
+      return std::unexpected(Reader::custom("duplicate field `" + std::string(**key) + "`"));
     seen |= bit;
     if (auto e = r.parse_object_colon(); !e) return e;
     if (auto e = fields[index].read(r, obj); !e) return e;

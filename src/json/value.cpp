@@ -1,8 +1,16 @@
 #include "json/value.hpp"
 
+#include <limits>
+
 namespace qm::json {
 
-Result<Value> read_value(Reader& r) {
+namespace {
+
+constexpr std::string_view kTooManyValues = "too many values";
+
+Result<Value> read_budgeted(Reader& r, std::size_t& budget) {
+  if (budget == 0) return std::unexpected(r.peek_error(std::string(kTooManyValues)));
+  --budget;
   const auto c = r.parse_whitespace();
   if (!c) return std::unexpected(r.peek_error(msg::kEofValue));
   switch (*c) {
@@ -33,7 +41,7 @@ Result<Value> read_value(Reader& r) {
         auto more = r.has_next_element(first);
         if (!more) return std::unexpected(std::move(more.error()));
         if (!*more) break;
-        auto v = read_value(r);
+        auto v = read_budgeted(r, budget);
         if (!v) return v;
         arr.push_back(std::move(*v));
       }
@@ -51,7 +59,7 @@ Result<Value> read_value(Reader& r) {
         if (!key) return std::unexpected(std::move(key.error()));
         if (!*key) break;
         if (auto e = r.parse_object_colon(); !e) return std::unexpected(std::move(e.error()));
-        auto v = read_value(r);
+        auto v = read_budgeted(r, budget);
         if (!v) return v;
         obj[std::move(**key)] = std::move(*v);  // a repeated key keeps its last value
       }
@@ -63,20 +71,38 @@ Result<Value> read_value(Reader& r) {
       break;
   }
   const bool negative = *c == '-';
-  if (!negative && !(*c >= '0' && *c <= '9')) return std::unexpected(r.peek_error(msg::kExpectedValue));
+  if (!negative && !(*c >= '0' && *c <= '9'))
+    return std::unexpected(r.peek_error(msg::kExpectedValue));
   if (negative) r.eat();
   auto n = r.parse_number(!negative);
   if (!n) return std::unexpected(std::move(n.error()));
   switch (n->kind) {
-    case Number::Kind::kUnsigned: return Value(n->u);
-    case Number::Kind::kSigned: return Value(n->i);
-    case Number::Kind::kFloat: break;
+    case Number::Kind::kUnsigned:
+      return Value(n->u);
+    case Number::Kind::kSigned:
+      return Value(n->i);
+    case Number::Kind::kFloat:
+      break;
   }
   return Value(n->f);
 }
 
+}  // namespace
+
+Result<Value> read_value(Reader& r) {
+  std::size_t unlimited = std::numeric_limits<std::size_t>::max();
+  return read_budgeted(r, unlimited);
+}
+
 std::expected<Value, std::string> parse_value_body(std::string_view body) {
   return parse_body(body, [](Reader& r) { return read_value(r); });
+}
+
+std::expected<Value, std::string> parse_value_body(std::string_view body, std::size_t max_values) {
+  return parse_body(body, [max_values](Reader& r) {
+    std::size_t budget = max_values;
+    return read_budgeted(r, budget);
+  });
 }
 
 void write_value(std::string& out, const Value& v) {

@@ -24,6 +24,11 @@ Result<Value> read_value(Reader& r);
 // A whole body holding exactly one value.
 std::expected<Value, std::string> parse_value_body(std::string_view body);
 
+// The same, holding at most `max_values` values (every scalar, array and object counts one,
+// keys do not), failing with "too many values" past it. A tree costs several times its text,
+// tiny values most of all: the budget bounds the memory an outside answer can take.
+std::expected<Value, std::string> parse_value_body(std::string_view body, std::size_t max_values);
+
 // Compact text: members in key order, floats in shortest round-trip form with ".0" for
 // integral values, non-finite floats as null.
 void write_value(std::string& out, const Value& v);

@@ -17,7 +17,9 @@ void write_i64(std::string& out, std::int64_t v);
 void write_u64(std::string& out, std::uint64_t v);
 // Shortest round-trip form, integral values with ".0", non-finite values as null.
 void write_f64(std::string& out, double v);
-inline void write_null(std::string& out) { out += "null"; }
+inline void write_null(std::string& out) {
+  out += "null";
+}
 
 inline void write_optional_string(std::string& out, const std::optional<std::string>& s) {
   if (s) {

@@ -30,8 +30,12 @@ bool is_delete(const json::Value& payload) {
 
 }  // namespace
 
+// A champion-select session holds a few thousand values; the budget keeps an outsized frame
+// from growing into a tree many times its size.
+constexpr std::size_t kMaxEventValues = std::size_t{1} << 18;
+
 void dispatch_client_event(app::AppHandle& app, std::string_view text) {
-  auto message = json::parse_value_body(text);
+  auto message = json::parse_value_body(text, kMaxEventValues);
   if (!message) return;
   if (!message->is_array() || message->size() != 3) return;
   if (!is_event_kind((*message)[0]) || !(*message)[1].is_string()) return;

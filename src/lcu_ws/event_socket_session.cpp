@@ -21,9 +21,11 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <boost/beast/websocket/stream.hpp>
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <expected>
+#include <optional>
 #include <variant>
 
 namespace qm::lcu_ws {
@@ -49,10 +51,16 @@ constexpr std::string_view kClosedByClientText = "WebSocket cerrado por el clien
 constexpr std::string_view kStreamEndedText = "Stream WebSocket terminado";
 constexpr std::string_view kInactiveText = "Conexión inactiva (sin respuesta del LCU)";
 
+// A champion-select session is tens of KiB; a frame far beyond that is refused by the stream.
+constexpr std::size_t kMaxFrameBytes = std::size_t{4} << 20;
+
 // What the session's three branches share; they all run on the session's strand.
 struct FrameActivity {
   Clock::time_point last_frame = Clock::now();
   bool close_received = false;
+  // When the closing handshake began: the client's Close frame, or our own after the client
+  // broke the protocol. The stream then waits for the client to end the connection.
+  std::optional<Clock::time_point> closing_since;
 };
 
 void drop_connection(EventSocket& socket) {
@@ -105,6 +113,12 @@ asio::awaitable<std::string> read_frames(EventSocket& socket, app::AppHandle& ap
       if (error == asio::error::eof || error == asio::ssl::error::stream_truncated) {
         co_return std::string(kStreamEndedText);
       }
+      // A protocol violation by the client (an oversized or malformed frame) ends in the
+      // closing handshake the stream starts for it.
+      if (activity.closing_since ||
+          error.category() == make_error_code(websocket::error::closed).category()) {
+        co_return std::string(kClosedByClientText);
+      }
       co_return error.message();
     }
     activity.last_frame = Clock::now();
@@ -125,23 +139,44 @@ asio::awaitable<std::string> send_heartbeats(EventSocket& socket, const FrameAct
     if (auto [cancelled] = co_await timer.async_wait(kAsValues); cancelled) co_return std::string();
     if (auto [error] = co_await socket.async_ping({}, kAsValues); error) {
       drop_connection(socket);
-      // A ping that meets the client's closing handshake fails because the client closed.
-      if (activity.close_received) co_return std::string(kClosedByClientText);
+      // A ping that meets the closing handshake fails because the connection is closing.
+      if (activity.close_received || activity.closing_since || !socket.is_open()) {
+        co_return std::string(kClosedByClientText);
+      }
       co_return std::string(kHeartbeatFailedPrefix) + error.message();
     }
   }
 }
 
-asio::awaitable<std::string> watch_inactivity(EventSocket& socket, const FrameActivity& activity,
-                                              Clock::duration limit) {
+// Ends the session when the client falls silent, and when a closing handshake is not finished
+// by its deadline: the stream would otherwise wait for the client to end the connection, and a
+// client that never does would look merely inactive.
+asio::awaitable<std::string> watch_inactivity(EventSocket& socket, FrameActivity& activity,
+                                              Clock::duration limit,
+                                              Clock::duration closing_limit) {
   asio::steady_timer timer(co_await asio::this_coro::executor);
+  // The stream begins its own closing handshake (after a protocol violation) without telling
+  // anyone, so its state is looked at this often while the connection is open.
+  const Clock::duration check_step =
+      std::min<Clock::duration>(std::chrono::seconds(1), closing_limit / 4);
   for (;;) {
-    const auto deadline = activity.last_frame + limit;
-    if (Clock::now() >= deadline) {
-      drop_connection(socket);
-      co_return std::string(kInactiveText);
+    const auto now = Clock::now();
+    if (!activity.closing_since && !socket.is_open()) activity.closing_since = now;
+    if (activity.closing_since) {
+      const auto closing_deadline = *activity.closing_since + closing_limit;
+      if (now >= closing_deadline) {
+        drop_connection(socket);
+        co_return std::string(kClosedByClientText);
+      }
+      timer.expires_at(closing_deadline);
+    } else {
+      const auto deadline = activity.last_frame + limit;
+      if (now >= deadline) {
+        drop_connection(socket);
+        co_return std::string(kInactiveText);
+      }
+      timer.expires_at(std::min(deadline, now + check_step));
     }
-    timer.expires_at(deadline);
     if (auto [cancelled] = co_await timer.async_wait(kAsValues); cancelled) co_return std::string();
   }
 }
@@ -156,11 +191,15 @@ asio::awaitable<std::string> watch_frames(EventSocket& socket, app::AppHandle& a
     // Pings, Pongs and Close frames are frames from the client too. (Pings are answered with a
     // Pong of the same payload by the stream itself.)
     activity.last_frame = Clock::now();
-    if (kind == websocket::frame_type::close) activity.close_received = true;
+    if (kind == websocket::frame_type::close) {
+      activity.close_received = true;
+      if (!activity.closing_since) activity.closing_since = activity.last_frame;
+    }
   });
-  auto ended = co_await (read_frames(socket, app, activity) ||
-                         send_heartbeats(socket, activity, settings.heartbeat_interval) ||
-                         watch_inactivity(socket, activity, settings.inactivity_limit));
+  auto ended = co_await (
+      read_frames(socket, app, activity) ||
+      send_heartbeats(socket, activity, settings.heartbeat_interval) ||
+      watch_inactivity(socket, activity, settings.inactivity_limit, settings.handshake_deadline));
   socket.control_callback();
   co_return std::visit([](std::string& text) { return std::move(text); }, ended);
 }
@@ -177,6 +216,7 @@ asio::awaitable<std::string> run_session_on_strand(app::AppHandle& app,
     co_return std::string(kConnectFailedPrefix) + opened.error();
   }
   socket.text(true);
+  socket.read_message_max(kMaxFrameBytes);
   for (const std::string_view frame : kSubscribeFrames) {
     if (auto [error, size] = co_await socket.async_write(asio::buffer(frame), kAsValues); error) {
       co_return error.message();

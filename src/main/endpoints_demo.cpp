@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -14,13 +15,23 @@ std::expected<std::string, std::string> read_text(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+std::string report_folder() {
+#ifdef QM_TEST_AUTOMATION
+  // Test build: every check runs simulators of its own, in a folder it names at run time.
+  if (const char* folder = std::getenv("QM_TEST_DEMO_DIR"); folder != nullptr && *folder) {
+    return folder;
+  }
+#endif
+  return QM_DEMO_DIR;
+}
+
 }  // namespace
 
 // The demo build talks to the simulators. Their ports and test authority exist only once they
 // run, so the build names a folder where the start script leaves the simulators' own report
 // (endpoints.json: the addresses and the path of their CA certificate).
 std::expected<app::Endpoints, std::string> program_endpoints() {
-  const std::string folder = QM_DEMO_DIR;
+  const std::string folder = report_folder();
   auto report = read_text(folder + "/endpoints.json");
   if (!report) return std::unexpected(report.error());
   const auto settings = nlohmann::json::parse(*report, nullptr, false);

@@ -1,7 +1,10 @@
 #include "program_updater.hpp"
 
+#include "platform/process_restart.hpp"
 #include "updater/build_settings.hpp"
 #include "updater/shell_area.hpp"
+
+#include <boost/asio/post.hpp>
 
 #ifdef QM_TEST_UPDATE
 #include <nlohmann/json.hpp>
@@ -34,7 +37,37 @@ std::expected<void, std::string> use_test_update_host(updater::UpdaterConfig& co
 }
 #endif
 
+// Answers every operation with its failure, later and on `executor`, as the updater's
+// operations always answer.
+class UnavailableUpdater final : public shell::UpdaterArea {
+ public:
+  UnavailableUpdater(std::string reason, boost::asio::any_io_executor executor)
+      : reason_(std::move(reason)), executor_(std::move(executor)) {}
+  void check(Respond respond) override { fail(std::move(respond)); }
+  void download_and_install(std::string, Progress, Respond respond) override {
+    fail(std::move(respond));
+  }
+  std::expected<void, std::string> restart() override {
+    return platform::restart_current_process();
+  }
+
+ private:
+  void fail(Respond respond) const {
+    boost::asio::post(executor_, [respond = std::move(respond), reason = reason_] {
+      respond(std::unexpected(reason));
+    });
+  }
+
+  std::string reason_;
+  boost::asio::any_io_executor executor_;
+};
+
 }  // namespace
+
+std::shared_ptr<shell::UpdaterArea> make_unavailable_updater(
+    std::string reason, boost::asio::any_io_executor executor) {
+  return std::make_shared<UnavailableUpdater>(std::move(reason), std::move(executor));
+}
 
 std::expected<std::shared_ptr<shell::UpdaterArea>, std::string> make_program_updater(
     const std::filesystem::path& data_dir, const std::string& running_version,

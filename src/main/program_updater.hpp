@@ -18,4 +18,9 @@ std::expected<std::shared_ptr<shell::UpdaterArea>, std::string> make_program_upd
     const std::filesystem::path& data_dir, const std::string& running_version,
     boost::asio::any_io_executor executor);
 
+// The pages' updater when the application's data folder is unknown: the check and the install
+// fail with `reason` (answered on `executor`); the restart starts the running program again.
+std::shared_ptr<shell::UpdaterArea> make_unavailable_updater(std::string reason,
+                                                             boost::asio::any_io_executor executor);
+
 }  // namespace qm

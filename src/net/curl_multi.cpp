@@ -39,8 +39,8 @@ std::expected<std::shared_ptr<CurlMulti>, std::string> CurlMulti::create(
 }
 
 CurlMulti::CurlMulti(Executor executor, std::shared_ptr<const ClientConfig> config)
-    : executor_(executor),
-      strand_(asio::make_strand(executor)),
+    : executor_(std::move(executor)),
+      strand_(asio::make_strand(executor_)),
       config_(std::move(config)),
       multi_(curl_multi_init()),
       timer_(strand_) {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace qm::net::detail {
 
@@ -44,7 +45,7 @@ class CurlMulti : public std::enable_shared_from_this<CurlMulti> {
  private:
   struct Watch {
     Watch(boost::asio::strand<Executor> ex, curl_socket_t s, bool opened_by_us)
-        : descriptor(ex), fd(s), owned(opened_by_us) {}
+        : descriptor(std::move(ex)), fd(s), owned(opened_by_us) {}
     boost::asio::posix::stream_descriptor descriptor;
     curl_socket_t fd;
     bool owned;      // opened through open_socket: we close it, libcurl never does

@@ -21,7 +21,7 @@ const HttpClientOptions& HttpClient::options() const {
   return core_->options();
 }
 
-void HttpClient::start(std::shared_ptr<detail::CurlMulti> core, HttpRequest request,
+void HttpClient::start(const std::shared_ptr<detail::CurlMulti>& core, HttpRequest request,
                        boost::asio::any_completion_handler<void(HttpResult)> handler) {
   core->start(std::move(request), std::move(handler));
 }

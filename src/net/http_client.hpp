@@ -43,8 +43,8 @@ class HttpClient {
   template <class CompletionToken>
   auto async_send(HttpRequest request, CompletionToken&& token) const {
     return boost::asio::async_initiate<CompletionToken, void(HttpResult)>(
-        [](auto handler, std::shared_ptr<detail::CurlMulti> core, HttpRequest req) {
-          start(std::move(core), std::move(req),
+        [](auto handler, const std::shared_ptr<detail::CurlMulti>& core, HttpRequest req) {
+          start(core, std::move(req),
                 boost::asio::any_completion_handler<void(HttpResult)>(std::move(handler)));
         },
         token, core_, std::move(request));
@@ -54,7 +54,7 @@ class HttpClient {
 
  private:
   explicit HttpClient(std::shared_ptr<detail::CurlMulti> core) : core_(std::move(core)) {}
-  static void start(std::shared_ptr<detail::CurlMulti> core, HttpRequest request,
+  static void start(const std::shared_ptr<detail::CurlMulti>& core, HttpRequest request,
                     boost::asio::any_completion_handler<void(HttpResult)> handler);
 
   std::shared_ptr<detail::CurlMulti> core_;

@@ -27,6 +27,8 @@ HttpClientOptions backend_client_options(std::string extra_ca_pem) {
   // Backend requests follow the HTTP client's proxy defaults, and libcurl's default honours the
   // environment's proxy variables.
   options.proxy_from_environment = true;
+  options.max_https_redirects = 10;
+  options.read_error_bodies = false;
   return options;
 }
 

@@ -42,6 +42,9 @@ struct HttpClientOptions {
   int max_https_redirects = 0;
   // Fails with HttpErrorKind::timeout when no byte arrives for this long. nullopt: never.
   std::optional<std::chrono::seconds> stall_timeout;
+  // false: a final status outside 200-299 completes the request as soon as its head is in,
+  // with an empty body, so a slow, cut or endless error body can neither delay nor fail it.
+  bool read_error_bodies = true;
 };
 
 // The game client (REST) and the live game (2999): connect 3 s, whole request 5 s, TCP
@@ -49,7 +52,8 @@ struct HttpClientOptions {
 HttpClientOptions local_client_options(std::string root_pem);
 
 // The analytics backend (one fresh client per request): no reuse, system trust plus the optional
-// extra CA, and (deliberate deviation, ARCHITECTURE.md) connect 10 s / whole request 30 s.
+// extra CA, and (deliberate deviation, ARCHITECTURE.md) connect 10 s / whole request 30 s; up to
+// 10 redirects, to https only; error answers end at their head (their bodies are never used).
 HttpClientOptions backend_client_options(std::string extra_ca_pem);
 
 }  // namespace qm::net

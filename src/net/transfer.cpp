@@ -125,6 +125,8 @@ std::expected<void, HttpError> Transfer::configure(HttpRequest request) {
   QM_SETOPT(CURLOPT_URL, url_.c_str());
   QM_SETOPT(CURLOPT_PROTOCOLS_STR, "http,https");
   QM_SETOPT(CURLOPT_FOLLOWLOCATION, 0L);
+  // A proxy's CONNECT answer is not the response: keep it from the head a body sink sees.
+  QM_SETOPT(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   QM_SETOPT(CURLOPT_WRITEFUNCTION, &Transfer::on_body);
   QM_SETOPT(CURLOPT_WRITEDATA, static_cast<void*>(this));
   QM_SETOPT(CURLOPT_HEADERFUNCTION, &Transfer::on_header);
@@ -242,7 +244,10 @@ std::expected<void, HttpError> Transfer::configure_method_and_headers(HttpReques
     }
     if (iequals(name, "Content-Type")) has_content_type = true;
     // "Name;" is libcurl's spelling of a field with an empty value ("Name:" would remove it).
-    if (!append(value.empty() ? name + ";" : name + ": " + value)) {
+    std::string field = name;
+    field += value.empty() ? ";" : ": ";
+    field += value;
+    if (!append(field)) {
       return std::unexpected(error_with(HttpErrorKind::other, "out of memory"));
     }
   }
@@ -278,6 +283,14 @@ size_t Transfer::take_body(const char* data, size_t n) {
     return 0;
   }
   return n;
+}
+
+// A redirect that libcurl goes on to follow is not the final response.
+bool Transfer::is_followed_redirect() const {
+  const int status = response_.status;
+  const bool redirect =
+      status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+  return redirect && config_->options.max_https_redirects > 0 && response_.header("Location");
 }
 
 // The bodies of followed redirects never reach the write callback, so the head seen here is the
@@ -321,7 +334,19 @@ size_t Transfer::on_header(char* data, size_t size, size_t count, void* self_ptr
   if (self->head_complete_) return n;  // trailers are not kept
   const std::string_view content = trim(line);
   if (content.empty()) {
-    if (self->response_.status >= 200) self->head_complete_ = true;
+    if (self->response_.status >= 200) {
+      self->head_complete_ = true;
+      if (!self->is_followed_redirect()) {
+        const int status = self->response_.status;
+        if (!self->config_->options.read_error_bodies && (status < 200 || status > 299)) {
+          self->error_body_skipped_ = true;
+          return 0;
+        }
+        // A sink hears of the final head as soon as it is complete, so that it can refuse a
+        // status before (or without) any body arriving.
+        if (self->sink_ && !self->head_delivered_ && !self->deliver_head()) return 0;
+      }
+    }
     return n;
   }
   const auto colon = content.find(':');
@@ -346,6 +371,7 @@ CURLcode Transfer::on_system_ssl_ctx(CURL*, void* ssl_ctx, void* config) {
 }
 
 HttpResult Transfer::outcome(CURLcode code) {
+  if (error_body_skipped_) return std::move(response_);  // the head alone is the answer
   if (code == CURLE_OK && sink_ && !head_delivered_) (void)deliver_head();  // an empty body
   if (sink_stopped_) {
     HttpError error = error_with(HttpErrorKind::other, "the receiver stopped the transfer");
@@ -358,10 +384,22 @@ HttpResult Transfer::outcome(CURLcode code) {
     response_.status = static_cast<int>(status);
     return std::move(response_);
   }
+  // A declared length over the cap is refused while the head is still being read.
+  if (code == CURLE_FILESIZE_EXCEEDED && !config_->options.read_error_bodies &&
+      response_.status >= 200 && !response_.success() && !is_followed_redirect()) {
+    response_.body.clear();
+    return std::move(response_);
+  }
   if (body_too_large_ || code == CURLE_FILESIZE_EXCEEDED) {
     HttpError error = error_with(HttpErrorKind::body_too_large,
                                  "the body is larger than the limit of " +
                                      std::to_string(config_->options.max_body_bytes) + " bytes");
+    // libcurl refuses a declared length over the cap while still reading the head: the
+    // response did arrive, only its body was refused.
+    if (response_.status >= 200) {
+      error.response_started = true;
+      error.status = response_.status;
+    }
     error.curl_code = code;
     return std::unexpected(std::move(error));
   }

@@ -55,6 +55,7 @@ class Transfer {
   std::expected<void, HttpError> configure_redirects_and_stalls();
   // Hands the final head to the body sink, once; false when the sink stopped the transfer.
   bool deliver_head();
+  bool is_followed_redirect() const;
   size_t take_body(const char* data, size_t n);
   std::expected<void, HttpError> configure_method_and_headers(HttpRequest& request);
 
@@ -75,6 +76,7 @@ class Transfer {
   std::uint64_t received_ = 0;  // body bytes taken, whether kept or handed to the sink
   bool head_delivered_ = false;
   bool sink_stopped_ = false;
+  bool error_body_skipped_ = false;
   char error_buffer_[CURL_ERROR_SIZE] = {};
 };
 

@@ -19,15 +19,33 @@ std::string ascii_lower(std::string_view s) {
 }
 
 constexpr std::array<std::pair<std::string_view, std::uint32_t>, 27> kKeyNames{{
-    {"backspace", vk::kBackspace}, {"tab", vk::kTab},         {"enter", vk::kEnter},
-    {"return", vk::kEnter},        {"esc", vk::kEscape},      {"escape", vk::kEscape},
-    {"space", vk::kSpace},         {"pageup", vk::kPageUp},   {"pagedown", vk::kPageDown},
-    {"end", vk::kEnd},             {"home", vk::kHome},       {"left", vk::kLeft},
-    {"arrowleft", vk::kLeft},      {"up", vk::kUp},           {"arrowup", vk::kUp},
-    {"right", vk::kRight},         {"arrowright", vk::kRight}, {"down", vk::kDown},
-    {"arrowdown", vk::kDown},      {"ins", vk::kInsert},      {"insert", vk::kInsert},
-    {"del", vk::kDelete},          {"delete", vk::kDelete},   {"plus", vk::kPlus},
-    {"minus", vk::kMinus},         {"", 0},                   {"", 0},
+    {"backspace", vk::kBackspace},
+    {"tab", vk::kTab},
+    {"enter", vk::kEnter},
+    {"return", vk::kEnter},
+    {"esc", vk::kEscape},
+    {"escape", vk::kEscape},
+    {"space", vk::kSpace},
+    {"pageup", vk::kPageUp},
+    {"pagedown", vk::kPageDown},
+    {"end", vk::kEnd},
+    {"home", vk::kHome},
+    {"left", vk::kLeft},
+    {"arrowleft", vk::kLeft},
+    {"up", vk::kUp},
+    {"arrowup", vk::kUp},
+    {"right", vk::kRight},
+    {"arrowright", vk::kRight},
+    {"down", vk::kDown},
+    {"arrowdown", vk::kDown},
+    {"ins", vk::kInsert},
+    {"insert", vk::kInsert},
+    {"del", vk::kDelete},
+    {"delete", vk::kDelete},
+    {"plus", vk::kPlus},
+    {"minus", vk::kMinus},
+    {"", 0},
+    {"", 0},
 }};
 
 // The code a non-modifier part names, or 0.
@@ -45,7 +63,8 @@ std::uint32_t key_code(const std::string& part) {
       n = n * 10 + (part[i] - '0');
     }
     // "f1" to "f12" only; "f01" is not a key name.
-    if (n >= 1 && n <= 12 && part == "f" + std::to_string(n)) return vk::kF1 + static_cast<std::uint32_t>(n - 1);
+    if (n >= 1 && n <= 12 && part == "f" + std::to_string(n))
+      return vk::kF1 + static_cast<std::uint32_t>(n - 1);
     return 0;
   }
   for (const auto& [name, code] : kKeyNames) {
@@ -63,7 +82,8 @@ std::optional<ParsedShortcut> parse_shortcut(std::string_view text) {
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t plus = text.find('+', start);
-    const std::string_view raw = text.substr(start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
+    const std::string_view raw =
+        text.substr(start, plus == std::string_view::npos ? std::string_view::npos : plus - start);
     start = plus == std::string_view::npos ? text.size() + 1 : plus + 1;
     const std::string part = ascii_lower(text::trim_c_space(raw));
     if (part.empty()) continue;

@@ -23,9 +23,9 @@ std::optional<ParsedShortcut> parse_shortcut(std::string_view text);
 namespace vk {
 inline constexpr std::uint32_t kBackspace = 0x08, kTab = 0x09, kEnter = 0x0D, kEscape = 0x1B,
                                kSpace = 0x20, kPageUp = 0x21, kPageDown = 0x22, kEnd = 0x23,
-                               kHome = 0x24, kLeft = 0x25, kUp = 0x26, kRight = 0x27,
-                               kDown = 0x28, kInsert = 0x2D, kDelete = 0x2E, kF1 = 0x70,
-                               kF12 = 0x7B, kPlus = 0xBB, kMinus = 0xBD;
+                               kHome = 0x24, kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28,
+                               kInsert = 0x2D, kDelete = 0x2E, kF1 = 0x70, kF12 = 0x7B,
+                               kPlus = 0xBB, kMinus = 0xBD;
 }  // namespace vk
 
 }  // namespace qm::overlay

@@ -20,7 +20,8 @@ class GameClientLocator {
   // The client's default install lockfiles on drives C to G, in that order.
   virtual std::vector<std::filesystem::path> default_lockfile_paths() const = 0;
 
-  // The whole file as bytes, or nothing when it cannot be opened or read. The client keeps its
+  // The whole file as bytes, or nothing when it cannot be opened or read, is not a regular file
+  // or holds more than a few KiB (opened without blocking). The client keeps its
   // lockfile open and deletes it on exit, so the read must not get in the way of either (the
   // Windows implementation shares read, write and delete access).
   virtual std::optional<std::string> read_lockfile(const std::filesystem::path& path) const;

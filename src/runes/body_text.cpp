@@ -44,17 +44,18 @@ std::optional<std::string> charset_of(std::string_view content_type) {
 }
 
 icu::UnicodeString decode(std::string_view bytes, const std::optional<std::string>& charset) {
-  const auto length = static_cast<int32_t>(bytes.size());
   if (charset && !charset->empty() && !iequals(*charset, "utf-8") && !iequals(*charset, "utf8")) {
     UErrorCode status = U_ZERO_ERROR;
     UConverter* converter = ucnv_open(charset->c_str(), &status);
     if (U_SUCCESS(status)) {
       ucnv_close(converter);
-      icu::UnicodeString decoded(bytes.data(), length, charset->c_str());
+      icu::UnicodeString decoded(bytes.data(), static_cast<int32_t>(bytes.size()),
+                                 charset->c_str());
       if (!decoded.isBogus()) return decoded;
     }
   }
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(bytes.data(), length));
+  return icu::UnicodeString::fromUTF8(
+      icu::StringPiece(bytes.data(), static_cast<int32_t>(bytes.size())));
 }
 
 }  // namespace

@@ -32,17 +32,19 @@ boost::asio::awaitable<app::Reply> run_import_rune_page(Finder finder, Client cl
   if (!perks) co_return std::unexpected(perks.error());
   auto name = args.get<std::string>("name");
   if (!name) co_return std::unexpected(name.error());
+  auto page = args.get<std::optional<std::int64_t>>("pageId");
+  if (!page) co_return std::unexpected(page.error());
   // A named value, not a braced temporary inside the co_await: GCC 12 destroys such a temporary
   // twice when it is a coroutine's argument.
   RunePageUpdate update{*primary, *sub, std::move(*perks), std::move(*name)};
-  auto imported = co_await import_rune_page(*finder, *client, std::move(update));
+  auto imported = co_await import_rune_page(*finder, *client, std::move(update), *page);
   if (!imported) co_return std::unexpected(imported.error());
   co_return std::string("null");
 }
 
 }  // namespace
 
-void add_rune_commands(app::CommandTable& table, Finder finder, Client client) {
+void add_rune_commands(app::CommandTable& table, const Finder& finder, const Client& client) {
   table.add_async("get_champion_runes", [finder, client](app::CommandArgs args, app::AppHandle&) {
     return run_get_champion_runes(finder, client, std::move(args));
   });

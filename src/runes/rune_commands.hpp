@@ -9,8 +9,10 @@
 namespace qm::runes {
 
 // `get_champion_runes` (championId: unsigned 32-bit, position: text; both read, neither used)
-// and `import_rune_page` (primaryStyleId, subStyleId, selectedPerkIds, name), async.
-void add_rune_commands(app::CommandTable& table, std::shared_ptr<lcu::GameClientFinder> finder,
-                       std::shared_ptr<lcu::LocalClient> client);
+// and `import_rune_page` (primaryStyleId, subStyleId, selectedPerkIds, name, and an optional
+// pageId: the page to overwrite), async.
+void add_rune_commands(app::CommandTable& table,
+                       const std::shared_ptr<lcu::GameClientFinder>& finder,
+                       const std::shared_ptr<lcu::LocalClient>& client);
 
 }  // namespace qm::runes

@@ -55,25 +55,60 @@ boost::asio::awaitable<void> log_api_description(lcu::LocalClient& local,
 
 }  // namespace
 
+namespace {
+
+bool is_editable(const json::Value& page) {
+  if (!page.is_object()) return false;
+  const auto editable = page.find("isEditable");
+  return editable != page.end() && editable->is_boolean() && editable->get<bool>();
+}
+
+// The page's "id" when it is an integer in the signed 64-bit range.
+std::optional<std::int64_t> page_id(const json::Value& page) {
+  const auto id = page.find("id");
+  if (id == page.end()) return std::nullopt;
+  if (id->is_number_unsigned()) {
+    const auto value = id->get<std::uint64_t>();
+    if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      return std::nullopt;
+    }
+    return static_cast<std::int64_t>(value);
+  }
+  if (id->is_number_integer()) return id->get<std::int64_t>();
+  return std::nullopt;
+}
+
+bool written_by_us(const json::Value& page) {
+  const auto name = page.find("name");
+  return name != page.end() && name->is_string() &&
+         name->get<std::string>().starts_with(kOwnPagePrefix);
+}
+
+}  // namespace
+
 std::optional<std::int64_t> first_editable_page_id(const json::Value& pages) {
   if (!pages.is_array()) return std::nullopt;
   for (const auto& page : pages) {
-    if (!page.is_object()) continue;
-    const auto editable = page.find("isEditable");
-    if (editable == page.end() || !editable->is_boolean() || !editable->get<bool>()) continue;
-    const auto id = page.find("id");
-    if (id == page.end()) return std::nullopt;
-    if (id->is_number_unsigned()) {
-      const auto value = id->get<std::uint64_t>();
-      if (value > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        return std::nullopt;
-      }
-      return static_cast<std::int64_t>(value);
-    }
-    if (id->is_number_integer()) return id->get<std::int64_t>();
-    return std::nullopt;
+    if (is_editable(page)) return page_id(page);
   }
   return std::nullopt;
+}
+
+std::optional<std::int64_t> choose_rune_page_id(const json::Value& pages,
+                                                std::optional<std::int64_t> wanted) {
+  if (!pages.is_array()) return std::nullopt;
+  if (wanted) {
+    for (const auto& page : pages) {
+      if (is_editable(page) && page_id(page) == wanted) return wanted;
+    }
+    return std::nullopt;
+  }
+  // A page this program wrote before is overwritten rather than one the player made.
+  for (const auto& page : pages) {
+    if (!is_editable(page) || !written_by_us(page)) continue;
+    if (auto id = page_id(page)) return id;
+  }
+  return first_editable_page_id(pages);
 }
 
 boost::asio::awaitable<std::expected<json::Value, std::string>> get_champion_runes(
@@ -105,7 +140,8 @@ boost::asio::awaitable<std::expected<json::Value, std::string>> get_champion_run
 }
 
 boost::asio::awaitable<std::expected<void, std::string>> import_rune_page(
-    lcu::GameClientFinder& finder, lcu::LocalClient& local, RunePageUpdate update) {
+    lcu::GameClientFinder& finder, lcu::LocalClient& local, RunePageUpdate update,
+    std::optional<std::int64_t> page) {
   auto credentials = finder.find_game_client();
   if (!credentials) co_return std::unexpected(credentials.error());
 
@@ -128,7 +164,7 @@ boost::asio::awaitable<std::expected<void, std::string>> import_rune_page(
                               pages.error());
   }
 
-  const auto id = first_editable_page_id(*pages);
+  const auto id = choose_rune_page_id(*pages, page);
   if (!id) co_return std::unexpected(std::string("No hay páginas de runas editables"));
 
   auto put_request = lcu::LocalClient::make_request(

@@ -39,7 +39,9 @@ std::expected<SemanticVersion, std::string> parse_semantic_version(std::string_v
   for (int i = 0; i < 3; ++i) {
     const auto dot = rest.find('.');
     const std::string_view part = i < 2 ? rest.substr(0, dot) : rest;
-    if ((i < 2 && dot == std::string_view::npos) || (*parts[i] = parse_number(part)) < 0) {
+    const bool missing_dot = i < 2 && dot == std::string_view::npos;
+    if (!missing_dot) *parts[i] = parse_number(part);
+    if (missing_dot || *parts[i] < 0) {
       return std::unexpected("invalid version `" + std::string(text) + "`");
     }
     if (i < 2) rest.remove_prefix(dot + 1);

@@ -78,7 +78,7 @@ std::expected<std::filesystem::path, std::string> resolve_local_file(
   std::error_code error;
   const auto canonical_root = std::filesystem::canonical(root, error);
   if (error) return std::unexpected("the folder does not exist");
-  const auto canonical_target = std::filesystem::canonical(requested, error);
+  auto canonical_target = std::filesystem::canonical(requested, error);
   if (error) return std::unexpected("no such file");
   if (!is_inside(canonical_root, canonical_target)) {
     return std::unexpected("outside the served folder");

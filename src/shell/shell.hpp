@@ -18,6 +18,7 @@ struct ShellOptions {
   std::filesystem::path data_dir;         // the application's data folder (local storage)
   std::filesystem::path local_file_root;  // the one folder the local-file scheme serves
   bool console_to_stdout = false;         // test builds: page console lines on standard output
+  std::filesystem::path print_to_file;    // test builds: print requests go to this PDF unasked
   // The pages' updater operations and the restart into an installed update; none: the shell
   // offers no updater operation and restarts the running program itself.
   std::shared_ptr<UpdaterArea> updater;

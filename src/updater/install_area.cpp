@@ -27,12 +27,24 @@ std::string failure(std::string_view what, const std::error_code& ec) {
 
 }  // namespace
 
+std::optional<SemVer> InstallArea::highest_installed_version() const {
+  std::optional<SemVer> highest;
+  std::error_code ec;
+  fs::directory_iterator entries(versions(), ec);
+  if (ec) return highest;
+  for (; !ec && entries != fs::directory_iterator(); entries.increment(ec)) {
+    auto version = parse_semver(entries->path().filename().string());
+    if (version && (!highest || precedence(*version, *highest) > 0)) highest = std::move(*version);
+  }
+  return highest;
+}
+
 std::expected<fs::path, std::string> InstallArea::new_work_folder() const {
   std::error_code ec;
   fs::create_directories(staging(), ec);
   if (ec) return std::unexpected(failure("the staging folder could not be created", ec));
   // Random names keep concurrent updates of the same area apart.
-  const fs::path folder = staging() / ("update-" + random_suffix());
+  fs::path folder = staging() / ("update-" + random_suffix());
   if (!fs::create_directory(folder, ec) || ec) {
     return std::unexpected(failure("a staging folder could not be created", ec));
   }
@@ -48,7 +60,12 @@ std::expected<void, std::string> InstallArea::install(const fs::path& app_folder
   const fs::path target = versions() / std::string(version);
   // A folder left by an earlier attempt at this version goes aside, and back on failure.
   fs::path set_aside;
-  if (fs::exists(fs::symlink_status(target))) {
+  const auto target_status = fs::symlink_status(target, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    return std::unexpected(failure("the version's folder could not be examined", ec));
+  }
+  ec.clear();
+  if (fs::exists(target_status)) {
     set_aside = app_folder.parent_path() / "replaced";
     fs::rename(target, set_aside, ec);
     if (ec)

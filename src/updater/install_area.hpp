@@ -1,7 +1,10 @@
 #pragma once
 
+#include "updater/semver.hpp"
+
 #include <expected>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +22,10 @@ class InstallArea {
   std::filesystem::path versions() const { return root_ / "versions"; }
   std::filesystem::path current_link() const { return root_ / "current"; }
   std::filesystem::path staging() const { return root_ / "staging"; }
+
+  // The highest version that versions/ holds (folders not named by a version are passed over),
+  // or nothing when it holds none or cannot be read.
+  std::optional<SemVer> highest_installed_version() const;
 
   // A new empty folder under staging/, on the same file system as versions/ so that renames
   // from it are atomic.

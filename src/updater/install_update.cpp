@@ -1,6 +1,8 @@
 #include "updater/install_update.hpp"
 
 #include "updater/minisign_verify.hpp"
+#include "updater/release_comment.hpp"
+#include "updater/semver.hpp"
 #include "updater/unpack.hpp"
 
 #include <system_error>
@@ -18,6 +20,22 @@ std::expected<void, UpdateError> verify_and_install(const InstallArea& area,
     return std::unexpected(UpdateError{UpdateErrorKind::signature, signature.error()});
   if (auto verified = verify_minisign(key, *signature, update.archive); !verified) {
     return std::unexpected(UpdateError{UpdateErrorKind::signature, verified.error()});
+  }
+  // The signature vouches for the bytes; only its trusted comment ties them to a version.
+  if (auto named =
+          check_release_comment(signature->trusted_comment, update.version, update.platform);
+      !named) {
+    return std::unexpected(UpdateError{UpdateErrorKind::signature, named.error()});
+  }
+  auto semver = parse_semver(update.version);
+  if (!semver) return std::unexpected(UpdateError{UpdateErrorKind::manifest, semver.error()});
+  // Never back below what was installed, even when the running version is older (a restart
+  // into the new version has not happened yet).
+  if (const auto highest = area.highest_installed_version();
+      highest && precedence(*semver, *highest) < 0) {
+    return std::unexpected(
+        UpdateError{UpdateErrorKind::manifest,
+                    "version " + update.version + " is older than a version already installed"});
   }
 
   const fs::path app_folder = update.work_folder / "app";

@@ -65,6 +65,10 @@ std::expected<Update, UpdateError> read_update_manifest(std::string_view body,
   if (!doc)
     return std::unexpected(manifest_error("the update manifest could not be read: " + doc.error()));
 
+  if (doc->version.size() > kMaxVersionLength) {
+    return std::unexpected(manifest_error("the update manifest names a version longer than " +
+                                          std::to_string(kMaxVersionLength) + " characters"));
+  }
   auto semver = parse_semver(doc->version);
   if (!semver) {
     return std::unexpected(manifest_error("the update manifest names " + semver.error()));

@@ -9,6 +9,9 @@
 
 namespace qm::updater {
 
+// Longer version texts are refused before anything is downloaded: a version names a folder.
+inline constexpr std::size_t kMaxVersionLength = 64;
+
 // What the update manifest offers this platform, checked for shape but not yet compared with
 // the running version.
 struct Update {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <fstream>
+#include <system_error>
 #include <vector>
 
 namespace qm::updater {
@@ -63,6 +64,15 @@ std::expected<void, std::string> verify_minisign(const MinisignPublicKey& key,
     if (!hash) return std::unexpected(hash.error());
     signed_bytes.assign(hash->begin(), hash->end());
   } else {
+    // The legacy form signs the file itself, which Ed25519 can only check whole in memory.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return std::unexpected("the downloaded update could not be read");
+    if (size > kMaxLegacySignedBytes) {
+      return std::unexpected(
+          "the update is signed in the legacy form, which is refused for files over " +
+          std::to_string(kMaxLegacySignedBytes) + " bytes; sign it prehashed (minisign's default)");
+    }
     auto whole = read_whole(file);
     if (!whole) return std::unexpected(whole.error());
     signed_bytes = std::move(*whole);

@@ -54,20 +54,22 @@ UpdaterShellArea::UpdaterShellArea(Updater updater, boost::asio::any_io_executor
     : updater_(std::move(updater)), executor_(std::move(executor)) {}
 
 void UpdaterShellArea::check(Respond respond) {
-  boost::asio::co_spawn(
-      executor_, updater_.check(),
-      [found = found_, respond = std::move(respond)](
-          std::exception_ptr error, std::expected<std::optional<Update>, UpdateError> result) {
-        if (error) return respond(std::unexpected(failure_text(error)));
-        if (!result) return respond(std::unexpected(std::move(result.error().message)));
-        if (!*result) return respond(app::Reply("null"));
-        std::string record = update_record_json(**result);
-        {
-          std::lock_guard lock(found->mutex);
-          found->updates.insert_or_assign((*result)->version, std::move(**result));
-        }
-        respond(std::move(record));
-      });
+  boost::asio::co_spawn(executor_, updater_.check(),
+                        [found = found_, respond = std::move(respond)](
+                            const std::exception_ptr& error,
+                            std::expected<std::optional<Update>, UpdateError> result) {
+                          if (error) return respond(std::unexpected(failure_text(error)));
+                          if (!result)
+                            return respond(std::unexpected(std::move(result.error().message)));
+                          if (!*result) return respond(app::Reply("null"));
+                          std::string record = update_record_json(**result);
+                          {
+                            std::lock_guard lock(found->mutex);
+                            found->updates.insert_or_assign((*result)->version,
+                                                            std::move(**result));
+                          }
+                          respond(std::move(record));
+                        });
 }
 
 void UpdaterShellArea::download_and_install(std::string version, Progress progress,
@@ -88,7 +90,7 @@ void UpdaterShellArea::download_and_install(std::string version, Progress progre
       progress(progress_message_json(event));
     };
   }
-  auto done = [respond = std::move(respond)](std::exception_ptr error,
+  auto done = [respond = std::move(respond)](const std::exception_ptr& error,
                                              std::expected<void, UpdateError> result) {
     if (error) return respond(std::unexpected(failure_text(error)));
     if (!result) return respond(std::unexpected(std::move(result.error().message)));

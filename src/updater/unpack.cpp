@@ -36,7 +36,10 @@ std::expected<void, std::string> write_file(TarReader& reader, const TarMember& 
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
   if (ec) return failed(ec.message());
-  if (fs::is_directory(fs::symlink_status(target))) return failed("a folder has that name");
+  const auto status = fs::symlink_status(target, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) return failed(ec.message());
+  ec.clear();
+  if (fs::is_directory(status)) return failed("a folder has that name");
   std::ofstream out(target, std::ios::binary | std::ios::trunc);
   if (!out) return failed("it cannot be created");
   bool write_failed = false;
@@ -78,7 +81,13 @@ std::expected<void, std::string> unpack_app_archive(const fs::path& archive,
     const fs::path target = destination / **relative;
     if (type == '5') {
       std::error_code ec;
-      if (fs::exists(fs::symlink_status(target)) && !fs::is_directory(fs::symlink_status(target))) {
+      const auto status = fs::symlink_status(target, ec);
+      if (ec && ec != std::errc::no_such_file_or_directory) {
+        return std::unexpected("the update folder `" + (*member)->name +
+                               "` could not be created: " + ec.message());
+      }
+      ec.clear();
+      if (fs::exists(status) && !fs::is_directory(status)) {
         return std::unexpected("the update archive member `" + (*member)->name +
                                "` is a folder where a file was unpacked");
       }

@@ -133,6 +133,11 @@ boost::asio::awaitable<std::expected<void, UpdateError>> Updater::download_and_i
     Update update, ProgressCallback progress) const {
   const std::shared_ptr<State> state = state_;
   // The record may not come straight from check(): hold it to the same rules.
+  if (update.version.size() > kMaxVersionLength) {
+    co_return std::unexpected(UpdateError{UpdateErrorKind::manifest,
+                                          "the update names a version longer than " +
+                                              std::to_string(kMaxVersionLength) + " characters"});
+  }
   auto semver = parse_semver(update.version);
   if (!semver) co_return std::unexpected(UpdateError{UpdateErrorKind::manifest, semver.error()});
   if (precedence(*semver, state->running) <= 0) {
@@ -157,7 +162,7 @@ boost::asio::awaitable<std::expected<void, UpdateError>> Updater::download_and_i
   WorkFolderGuard cleanup(*work_folder);
 
   DownloadedUpdate downloaded{*work_folder / "download.tar.gz.part", *work_folder, update.version,
-                              update.signature};
+                              update.signature, state->config.platform};
   // GCC 12 destroys temporaries inside a co_await expression twice: only named values go in.
   DownloadTarget target{update.url, downloaded.archive, state->config.max_download_bytes,
                         state->config.extra_ca_pem};

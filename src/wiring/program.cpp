@@ -1,4 +1,4 @@
-#include "app/program.hpp"
+#include "wiring/program.hpp"
 
 #include "cache/cache_commands.hpp"
 #include "champ_select/champ_select_command.hpp"
@@ -48,8 +48,8 @@ emblems::EmblemPlace emblem_place_of(const Services& services) {
 CommandTable build_program_command_table(const Services& services) {
   CommandTable table(services.executor);
   // Each command joins the table together with its body.
-  commands::add_analytics_commands(table, services);
-  in_game::add_in_game_commands(table, services);
+  commands::add_analytics_commands(table, services.executor, services.endpoints);
+  in_game::add_in_game_commands(table, services.executor, services.endpoints);
   cache::add_cache_commands(table, services.executable_folder
                                        ? services.executable_folder
                                        : std::shared_ptr<const platform::ExecutableFolder>(

@@ -1,10 +1,10 @@
 #include "app/command_table.hpp"
 #include "app/runtime.hpp"
 
+#include <gtest/gtest.h>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -29,10 +29,10 @@ struct Harness {
   std::optional<Reply> call(std::string name, std::string_view payload) {
     auto promise = std::make_shared<std::promise<Reply>>();
     auto future = promise->get_future();
-    const bool handled = table.dispatch(
-        CommandCall{std::move(name), CommandArgs::parse(payload), "main",
-                    [promise](Reply r) { promise->set_value(std::move(r)); }},
-        app);
+    const bool handled =
+        table.dispatch(CommandCall{std::move(name), CommandArgs::parse(payload), "main",
+                                   [promise](Reply r) { promise->set_value(std::move(r)); }},
+                       app);
     if (!handled) return std::nullopt;
     return future.get();
   }
@@ -57,28 +57,28 @@ class Dispatch : public testing::Test {
  protected:
   void SetUp() override {
     h.table.add_async("get_history", history_like(h.bodies_run));
-    h.table.add_async("get_champion_runes", [this](CommandArgs args,
-                                                   AppHandle&) -> boost::asio::awaitable<Reply> {
-      auto id = args.get<std::uint32_t>("championId");
-      if (!id) co_return std::unexpected(id.error());
-      auto position = args.get<std::string>("position");
-      if (!position) co_return std::unexpected(position.error());
-      ++h.bodies_run;
-      co_return "[]";
-    });
+    h.table.add_async("get_champion_runes",
+                      [this](CommandArgs args, AppHandle&) -> boost::asio::awaitable<Reply> {
+                        auto id = args.get<std::uint32_t>("championId");
+                        if (!id) co_return std::unexpected(id.error());
+                        auto position = args.get<std::string>("position");
+                        if (!position) co_return std::unexpected(position.error());
+                        ++h.bodies_run;
+                        co_return "[]";
+                      });
     h.table.add_sync("set_overlay_edit_mode", [this](const CommandArgs& args, AppHandle&) -> Reply {
       auto enabled = args.get<bool>("enabled");
       if (!enabled) return std::unexpected(enabled.error());
       ++h.bodies_run;
       return "null";
     });
-    h.table.add_async("import_rune_page", [this](CommandArgs args,
-                                                 AppHandle&) -> boost::asio::awaitable<Reply> {
-      auto perks = args.get<std::vector<std::int64_t>>("selectedPerkIds");
-      if (!perks) co_return std::unexpected(perks.error());
-      ++h.bodies_run;
-      co_return std::to_string(perks->size());
-    });
+    h.table.add_async("import_rune_page",
+                      [this](CommandArgs args, AppHandle&) -> boost::asio::awaitable<Reply> {
+                        auto perks = args.get<std::vector<std::int64_t>>("selectedPerkIds");
+                        if (!perks) co_return std::unexpected(perks.error());
+                        ++h.bodies_run;
+                        co_return std::to_string(perks->size());
+                      });
   }
   Harness h;
 };
@@ -174,10 +174,10 @@ TEST(DispatchConcurrency, NoLimitOnCallsInFlight) {
   for (int i = 0; i < kCalls; ++i) {
     auto promise = std::make_shared<std::promise<Reply>>();
     answers.push_back(promise->get_future());
-    ASSERT_TRUE(h.table.dispatch(
-        CommandCall{"slow", CommandArgs{}, "main",
-                    [promise](Reply r) { promise->set_value(std::move(r)); }},
-        h.app));
+    ASSERT_TRUE(
+        h.table.dispatch(CommandCall{"slow", CommandArgs{}, "main",
+                                     [promise](Reply r) { promise->set_value(std::move(r)); }},
+                         h.app));
   }
   for (auto& a : answers) EXPECT_EQ(a.get(), Reply("null"));
   EXPECT_EQ(peak.load(), kCalls);

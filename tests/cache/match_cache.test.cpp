@@ -1,5 +1,5 @@
-#include "cache/cache_commands.hpp"
 #include "cache/match_cache.hpp"
+#include "cache/cache_commands.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +33,9 @@ constexpr const char* kMatch =
 class MatchCacheFolder : public testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("qm-cache-" + std::to_string(::getpid()) + "-" +
-             testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ =
+        fs::temp_directory_path() / ("qm-cache-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_ / "bin");
     exe_ = std::make_shared<FixedFolder>(root_ / "bin");
@@ -64,8 +64,8 @@ TEST_F(MatchCacheFolder, ChoosesTheBranchByName) {
   write(".json", kMatch);
   write("a.COMPACT.JSON", kCompact);
   write("c.JSON", kMatch);
-  write("broken.compact.json", R"({"id":"x"})");     // lacks 16 keys
-  write("notmatch.json", R"({"metadata":{}})");       // not a match document
+  write("broken.compact.json", R"({"id":"x"})");  // lacks 16 keys
+  write("notmatch.json", R"({"metadata":{}})");   // not a match document
   write("latin1.json", std::string("{\"k\":\"\xe9\"}"));
   fs::create_directories(dir() / "folder.json");
   auto cache = load_match_cache(*exe_);

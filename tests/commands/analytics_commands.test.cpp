@@ -2,11 +2,13 @@
 // backend over TLS on loopback.
 #include "commands/analytics_commands.hpp"
 
-#include "peers/backend_sim.hpp"
-#include "peers/roster.hpp"
 #include "command_harness.hpp"
 #include "json/value.hpp"
+#include "peers/backend_sim.hpp"
+#include "peers/roster.hpp"
 #include "peers/test_ca.hpp"
+#include "support/test_certs.hpp"
+#include "support/tls_test_server.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +27,10 @@ class AnalyticsCommands : public testing::Test {
     backend_ = std::make_unique<peers::BackendSim>(*ca_);
     auto started = backend_->start();
     ASSERT_TRUE(started) << started.error();
-    app::Services services{{}, harness_.runtime().executor(), nullptr};
-    services.endpoints.backend_base_url = backend_->base_url();
-    services.endpoints.backend_extra_ca_pem = ca_->cert_pem();
-    add_analytics_commands(harness_.table(), services);
+    app::Endpoints endpoints;
+    endpoints.backend_base_url = backend_->base_url();
+    endpoints.backend_extra_ca_pem = ca_->cert_pem();
+    add_analytics_commands(harness_.table(), harness_.runtime().executor(), endpoints);
   }
 
   // The raw query string the backend received for the one request to `path`.
@@ -74,8 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "/api/history", "region=xx9&puuid=p&start=0&count=10&year=0&split=2"},
         QueryCase{"get_champion_mastery", R"({"region":"kr","puuid":"a~b"})", "/api/mastery",
                   "region=kr&puuid=a%7Eb"},
-        QueryCase{"get_champion_top_players", R"({"region":"na1","championId":-9223372036854775808})",
-                  "/api/top-players", "region=na1&championId=-9223372036854775808"},
+        QueryCase{"get_champion_top_players",
+                  R"({"region":"na1","championId":-9223372036854775808})", "/api/top-players",
+                  "region=na1&championId=-9223372036854775808"},
         QueryCase{"get_champion_builds", R"({"championId":"MonkeyKing","version":"14.10.1"})",
                   "/api/builds", "championId=MonkeyKing&version=14.10.1&locale=es_MX"},
         QueryCase{"get_champion_builds",
@@ -83,13 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "championId=Ahri&version=14.10.1&locale=es_MX"},
         QueryCase{"get_champion_builds", R"({"championId":"Ahri","version":"","locale":""})",
                   "/api/builds", "championId=Ahri&version=&locale="},
-        QueryCase{"get_match_timeline", R"({"region":"la1","matchId":"LA1_1234"})",
-                  "/api/timeline", "region=la1&matchId=LA1_1234"},
+        QueryCase{"get_match_timeline", R"({"region":"la1","matchId":"LA1_1234"})", "/api/timeline",
+                  "region=la1&matchId=LA1_1234"},
         QueryCase{"get_timeline_animation", R"({"region":"la1","matchId":"LA1_1234"})",
                   "/api/timeline-animation", "region=la1&matchId=LA1_1234"}));
 
 TEST_F(AnalyticsCommands, ArgumentErrorsMakeNoRequest) {
-  auto reply = harness_.call("get_history", R"({"region":"la1","puuid":"p","start":0,"count":1.5})");
+  auto reply =
+      harness_.call("get_history", R"({"region":"la1","puuid":"p","start":0,"count":1.5})");
   ASSERT_TRUE(reply.has_value());
   EXPECT_EQ(reply->error(),
             "invalid argument `count` for command `get_history`: invalid type: floating point "
@@ -111,7 +115,9 @@ TEST_P(AnalyticsReplies, PassesTheBodyThroughOrNamesTheFault) {
   EXPECT_EQ(*reply, GetParam().want);
 }
 
-std::unexpected<std::string> err(std::string s) { return std::unexpected(std::move(s)); }
+std::unexpected<std::string> err(std::string s) {
+  return std::unexpected(std::move(s));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AnalyticsReplies,
@@ -120,26 +126,32 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{peers::Fault::http_status(200, R"( {"b":[1,2.0],"a":{"y":1,"x":"é"},"b":true} )"),
                   R"({"a":{"x":"é","y":1},"b":true})"},
         ReplyCase{peers::Fault::http_status(404), err("Backend error: 404 Not Found")},
-        ReplyCase{peers::Fault::http_status(599, "{}"), err("Backend error: 599 <unknown status code>")},
+        ReplyCase{peers::Fault::http_status(599, "{}"),
+                  err("Backend error: 599 <unknown status code>")},
         ReplyCase{peers::Fault::http_status(500, "<html>oops</html>"),
                   err("Backend error: 500 Internal Server Error")},
-        ReplyCase{peers::Fault::empty_ok(),
-                  err("error decoding response body: EOF while parsing a value at line 1 column 0")},
-        ReplyCase{peers::Fault::no_content(),
-                  err("error decoding response body: EOF while parsing a value at line 1 column 0")},
+        ReplyCase{
+            peers::Fault::empty_ok(),
+            err("error decoding response body: EOF while parsing a value at line 1 column 0")},
+        ReplyCase{
+            peers::Fault::no_content(),
+            err("error decoding response body: EOF while parsing a value at line 1 column 0")},
         ReplyCase{peers::Fault::http_status(200, "[1] [2]"),
                   err("error decoding response body: trailing characters at line 1 column 5")},
-        ReplyCase{peers::Fault::deep_json(128),
-                  err("error decoding response body: recursion limit exceeded at line 1 column 128")}));
+        ReplyCase{
+            peers::Fault::deep_json(128),
+            err("error decoding response body: recursion limit exceeded at line 1 column 128")}));
 
 TEST_F(AnalyticsCommands, NonJsonAndCutBodies) {
-  backend_->faults().push(std::string(peers::BackendSim::kMasteryPath), peers::Fault::non_json_body());
+  backend_->faults().push(std::string(peers::BackendSim::kMasteryPath),
+                          peers::Fault::non_json_body());
   auto html = harness_.call("get_champion_mastery", R"({"region":"la1","puuid":"p"})");
   ASSERT_TRUE(html && !html->has_value());
   EXPECT_TRUE(html->error().starts_with("error decoding response body: expected value at line 1"))
       << html->error();
 
-  backend_->faults().push(std::string(peers::BackendSim::kMasteryPath), peers::Fault::truncated_body());
+  backend_->faults().push(std::string(peers::BackendSim::kMasteryPath),
+                          peers::Fault::truncated_body());
   auto cut = harness_.call("get_champion_mastery", R"({"region":"la1","puuid":"p"})");
   ASSERT_TRUE(cut && !cut->has_value());
   EXPECT_FALSE(cut->error().empty());
@@ -153,10 +165,96 @@ TEST_F(AnalyticsCommands, AHugeBodyIsCappedWithAClearError) {
   EXPECT_TRUE(reply->error().starts_with("response body too large for url (")) << reply->error();
 }
 
+// Tiny values cost the most as a tree (a 32 MiB answer of them took over a gigabyte): an
+// answer within the byte cap but beyond any real answer's count of values is refused.
+TEST_F(AnalyticsCommands, AnAnswerOfTooManyValuesIsRefusedUnbuilt) {
+  std::string many = "[0";
+  for (int i = 0; i < 3'000'000; ++i) many += ",0";
+  many += "]";
+  backend_->faults().push(std::string(peers::BackendSim::kMasteryPath),
+                          peers::Fault::http_status(200, std::move(many)));
+  auto reply = harness_.call("get_champion_mastery", R"({"region":"la1","puuid":"p"})");
+  ASSERT_TRUE(reply && !reply->has_value());
+  EXPECT_TRUE(reply->error().starts_with("error decoding response body: too many values at line 1"))
+      << reply->error();
+}
+
+// The largest real answers, a full season of 400 games, pass well within the caps.
+TEST(AnalyticsCommandsSeason, AFourHundredGameSeasonIsAnswered) {
+  TempDir dir;
+  auto ca = peers::TestCa::create(dir.path() / "ca");
+  ASSERT_TRUE(ca) << ca.error();
+  peers::BackendSim backend(*ca, {.season_games = 400});
+  ASSERT_TRUE(backend.start());
+  CommandHarness harness;
+  app::Endpoints endpoints;
+  endpoints.backend_base_url = backend.base_url();
+  endpoints.backend_extra_ca_pem = ca->cert_pem();
+  add_analytics_commands(harness.table(), harness.runtime().executor(), endpoints);
+  const std::string player = R"("region":"la1","puuid":")" + peers::local_player().puuid + R"(")";
+  for (const std::string command : {"get_analytics", "get_dashboard"}) {
+    auto reply = harness.call(command, "{" + player + R"(,"matchCount":-1})");
+    ASSERT_TRUE(reply && reply->has_value()) << command << ": " << reply->error();
+  }
+  auto history = harness.call("get_history", "{" + player + R"(,"start":0,"count":400})");
+  ASSERT_TRUE(history && history->has_value()) << history->error();
+}
+
+// An error answer is judged by its status alone: a cut or stalled error body must neither turn
+// it into a read error nor hold the command until the whole-request deadline.
+TEST(AnalyticsCommandsErrors, AnErrorStatusRejectsAtOnceWhateverItsBody) {
+  using net::test::Reply;
+  struct Case {
+    const char* path;
+    int status;
+    Reply::Fault fault;
+    const char* want;
+  };
+  const Case cases[] = {
+      {"/api/mastery", 500, Reply::Fault::stall_mid_body,
+       "Backend error: 500 Internal Server Error"},
+      {"/api/summoner", 503, Reply::Fault::close_mid_body,
+       "Backend error: 503 Service Unavailable"},
+      {"/api/dashboard", 502, Reply::Fault::reset_mid_body, "Backend error: 502 Bad Gateway"},
+  };
+  static const auto authority = net::test::make_authority("Backend Test Root");
+  static const auto leaf =
+      net::test::make_leaf(authority, {.dns_names = {"localhost"}, .ip_addresses = {"127.0.0.1"}});
+  net::test::TlsTestServer server({leaf.cert_pem, leaf.key_pem, true},
+                                  [&cases](const net::test::RecordedRequest& r) {
+                                    Reply reply;
+                                    for (const auto& c : cases) {
+                                      if (!r.target.starts_with(c.path)) continue;
+                                      reply.status = c.status;
+                                      reply.fault = c.fault;
+                                      reply.body = std::string(2000, 'e');
+                                      reply.partial_bytes = 10;
+                                    }
+                                    return reply;
+                                  });
+  CommandHarness harness;
+  app::Endpoints endpoints;
+  endpoints.backend_base_url = server.base_url();
+  endpoints.backend_extra_ca_pem = authority.cert_pem;
+  add_analytics_commands(harness.table(), harness.runtime().executor(), endpoints);
+  const std::pair<const char*, const char*> calls[] = {
+      {"get_champion_mastery", R"({"region":"la1","puuid":"p"})"},
+      {"get_summoner", R"({"region":"la1","gameName":"Ana","tagLine":"LA1"})"},
+      {"get_dashboard", R"({"region":"la1","puuid":"p","matchCount":1})"},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    // A stalled body read to its end would give a timeout error after 30 s instead.
+    auto reply = harness.call(calls[i].first, calls[i].second);
+    ASSERT_TRUE(reply && !reply->has_value()) << calls[i].first;
+    EXPECT_EQ(reply->error(), cases[i].want) << calls[i].first;
+  }
+}
+
 TEST_F(AnalyticsCommands, UnreachableBackendNamesTheWholeAddress) {
   const auto port = backend_->port();
   backend_->stop();
-  auto reply = harness_.call("get_summoner", R"({"region":"la1","gameName":"Ana","tagLine":"LA1"})");
+  auto reply =
+      harness_.call("get_summoner", R"({"region":"la1","gameName":"Ana","tagLine":"LA1"})");
   ASSERT_TRUE(reply && !reply->has_value());
   const std::string url = "https://127.0.0.1:" + std::to_string(port) +
                           "/api/summoner?region=la1&gameName=Ana&tagLine=LA1";
@@ -169,7 +267,8 @@ TEST_F(AnalyticsCommands, EveryCallHasItsOwnConnection) {
   auto b = harness_.start("get_champion_mastery", R"({"region":"la1","puuid":"p"})");
   EXPECT_TRUE(a.get().has_value());
   EXPECT_TRUE(b.get().has_value());
-  EXPECT_TRUE(harness_.call("get_champion_mastery", R"({"region":"la1","puuid":"p"})")->has_value());
+  EXPECT_TRUE(
+      harness_.call("get_champion_mastery", R"({"region":"la1","puuid":"p"})")->has_value());
   EXPECT_EQ(backend_->meters().handshakes_accepted(), 3u);
 }
 
@@ -189,11 +288,12 @@ TEST_F(AnalyticsCommands, AnswersAreConsistentAcrossCommands) {
   const auto at = history->value().find("LA1_");
   ASSERT_NE(at, std::string::npos) << history->value().substr(0, 300);
   const std::string match_id = history->value().substr(at, history->value().find('"', at) - at);
-  auto timeline = harness_.call("get_match_timeline",
-                                R"({"region":"la1","matchId":")" + match_id + R"("})");
+  auto timeline =
+      harness_.call("get_match_timeline", R"({"region":"la1","matchId":")" + match_id + R"("})");
   ASSERT_TRUE(timeline && timeline->has_value()) << match_id << ": " << timeline->error();
 
-  auto unknown = harness_.call("get_summoner", R"({"region":"la1","gameName":"Nadie","tagLine":"000"})");
+  auto unknown =
+      harness_.call("get_summoner", R"({"region":"la1","gameName":"Nadie","tagLine":"000"})");
   ASSERT_TRUE(unknown && unknown->has_value());
   EXPECT_EQ(**unknown, "null");
 }

@@ -5,6 +5,8 @@
 #include "emblem_fixture.hpp"
 #include "peers/emblem_host_sim.hpp"
 #include "peers/test_ca.hpp"
+#include "support/test_certs.hpp"
+#include "support/tls_test_server.hpp"
 
 #include <gtest/gtest.h>
 #include <boost/asio/co_spawn.hpp>
@@ -120,6 +122,64 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{503, "No se pudo descargar el emblema de gold: 503 Service Unavailable"},
         RefusalCase{599, "No se pudo descargar el emblema de gold: 599 <unknown status code>"},
         RefusalCase{304, "No se pudo descargar el emblema de gold: 304 Not Modified"}));
+
+// A captive portal or a broken mirror answers 200 with something else: it is not kept as the
+// emblem, and the pass goes on as for a refused tier.
+class NotAnImage : public EmblemDownload, public testing::WithParamInterface<Fault> {};
+
+TEST_P(NotAnImage, IsNotSavedAndThePassGoesOn) {
+  host_->faults().push(EmblemHostSim::path_for("gold"), GetParam());
+  run_pass();
+  EXPECT_EQ(requested(), all_tiers());
+  EXPECT_EQ(logs_.lines(app::LogStream::kErr),
+            std::vector<std::string>{
+                "No se pudo descargar el emblema de gold: la respuesta no es una imagen PNG"});
+  EXPECT_FALSE(std::filesystem::exists(home_.emblem("gold")));
+  EXPECT_EQ(home_.folder_names().size(), 9u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, NotAnImage,
+                         testing::Values(Fault::non_json_body(), Fault::empty_ok(),
+                                         Fault::http_status(200,
+                                                            "<html>Sign in to the Wi-Fi</html>"),
+                                         Fault::http_status(200, "\x89PNG")));
+
+// The refused tier's status decides at once: its body, cut or endless, is not waited for (the
+// pass has no deadline of its own).
+TEST(EmblemDownloadErrors, AnErrorStatusWithAStalledBodyIsSkippedAtOnce) {
+  static const auto authority = net::test::make_authority("Emblem Test Root");
+  static const auto leaf =
+      net::test::make_leaf(authority, {.dns_names = {"localhost"}, .ip_addresses = {"127.0.0.1"}});
+  net::test::TlsTestServer host({leaf.cert_pem, leaf.key_pem, true},
+                                [](const net::test::RecordedRequest& r) {
+                                  net::test::Reply reply;
+                                  reply.body = std::string("\x89PNG\r\n\x1a\n", 8) + r.target;
+                                  if (r.target.ends_with("emblem-gold.png")) {
+                                    reply.status = 503;
+                                    reply.fault = net::test::Reply::Fault::stall_mid_body;
+                                    reply.partial_bytes = 4;
+                                  } else if (r.target.ends_with("emblem-silver.png")) {
+                                    reply.status = 404;
+                                    reply.fault = net::test::Reply::Fault::close_mid_body;
+                                    reply.partial_bytes = 4;
+                                  }
+                                  return reply;
+                                });
+  test::TempHome home;
+  testing_support::LogCapture logs;
+  app::Runtime runtime{2};
+  auto pass = boost::asio::co_spawn(
+      runtime.executor(),
+      download_ranked_emblems(runtime.executor(), home.place(),
+                              {host.base_url() + "/ranked-emblem", authority.cert_pem}),
+      boost::asio::use_future);
+  ASSERT_EQ(pass.wait_for(std::chrono::seconds(120)), std::future_status::ready);
+  EXPECT_EQ(logs.lines(app::LogStream::kErr),
+            (std::vector<std::string>{
+                "No se pudo descargar el emblema de silver: 404 Not Found",
+                "No se pudo descargar el emblema de gold: 503 Service Unavailable"}));
+  EXPECT_EQ(home.folder_names().size(), 8u);
+}
 
 TEST_F(EmblemDownload, NoNetworkEndsThePassAtTheFirstMissingTier) {
   home_.write(home_.emblem("iron"), "old");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/identity.hpp"
 #include "command_harness.hpp"
 #include "emblems/ranked_emblems.hpp"
 #include "platform/linux/xdg_data_folder.hpp"
@@ -20,11 +21,11 @@ class TempHome {
                      if (std::string_view(name) == "HOME") return home;
                      return std::nullopt;
                    }),
-               "com.velmarra.quillmere"} {}
+               std::string(app::kAppIdentifier)} {}
 
   const EmblemPlace& place() const { return place_; }
   std::filesystem::path emblem_folder() const {
-    return tmp_.path() / ".local" / "share" / "com.velmarra.quillmere" / "ranked-emblem";
+    return tmp_.path() / ".local" / "share" / app::kAppIdentifier / "ranked-emblem";
   }
   std::filesystem::path emblem(std::string_view tier) const {
     return emblem_folder() / ("emblem-" + std::string(tier) + ".png");
@@ -56,7 +57,7 @@ class TempHome {
 inline EmblemPlace homeless_place() {
   return {std::make_shared<platform::linux_impl::XdgDataFolder>(
               [](const char*) -> std::optional<std::string> { return std::nullopt; }),
-          "com.velmarra.quillmere"};
+          std::string(app::kAppIdentifier)};
 }
 
 }  // namespace qm::emblems::test

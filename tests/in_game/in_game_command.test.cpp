@@ -31,16 +31,17 @@ class InGameCommand : public testing::Test {
     install(game_->base_url());
   }
 
-  void install(std::string base_url) {
-    app::Services services{{}, harness_.runtime().executor(), nullptr};
-    services.endpoints.live_game_base_url = std::move(base_url);
-    services.endpoints.game_client_root_pem = ca_->cert_pem();
+  void install(std::string base_url,
+               std::chrono::milliseconds first_pause = std::chrono::milliseconds(20)) {
+    app::Endpoints endpoints;
+    endpoints.live_game_base_url = std::move(base_url);
+    endpoints.game_client_root_pem = ca_->cert_pem();
     LiveGameRetry retry;
-    retry.first_pause = std::chrono::milliseconds(20);
+    retry.first_pause = first_pause;
     retry.client_options = net::local_client_options(ca_->cert_pem());
     retry.client_options->connect_timeout = std::chrono::milliseconds(500);
     retry.client_options->total_timeout = std::chrono::milliseconds(500);
-    add_in_game_commands(harness_.table(), services, retry);
+    add_in_game_commands(harness_.table(), harness_.runtime().executor(), endpoints, retry);
   }
 
   app::Reply call() { return *harness_.call("get_in_game_data", R"({"region":"la1"})"); }
@@ -99,11 +100,29 @@ TEST_F(InGameCommand, NoGameRetriesThreeTimesThenFails) {
   ASSERT_EQ(lines.size(), 3u);
   const std::string prefix = "[in_game] Error conectando al puerto 2999 (intento ";
   for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(lines[i].starts_with(prefix + std::to_string(i + 1) + "/3): error sending request for url (" +
-                                     base + "/liveclientdata/allgamedata): "))
+    EXPECT_TRUE(lines[i].starts_with(prefix + std::to_string(i + 1) +
+                                     "/3): error sending request for url (" + base +
+                                     "/liveclientdata/allgamedata): "))
         << lines[i];
   }
   EXPECT_EQ(reply.error(), "Partida no activa: " + lines[2].substr(lines[2].find("): ") + 3));
+}
+
+// Three attempts, 200 ms and then 400 ms apart (pauses only ever stretch, so they are checked
+// as lower bounds).
+TEST_F(InGameCommand, AttemptsPauseTwoHundredThenFourHundredMilliseconds) {
+  EXPECT_EQ(LiveGameRetry{}.attempts, 3);
+  EXPECT_EQ(LiveGameRetry{}.first_pause, std::chrono::milliseconds(200));
+  LogCapture logs;
+  start_game();
+  install(game_->base_url(), LiveGameRetry{}.first_pause);
+  game_->faults().always(std::string(peers::LiveGameSim::kPath), peers::Fault::reset());
+  auto reply = call();
+  ASSERT_FALSE(reply);
+  const auto seen = game_->requests().to(std::string(peers::LiveGameSim::kPath));
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_GE(seen[1].received_at - seen[0].received_at, std::chrono::milliseconds(200));
+  EXPECT_GE(seen[2].received_at - seen[1].received_at, std::chrono::milliseconds(400));
 }
 
 TEST_F(InGameCommand, ASecondAttemptCanSucceed) {
@@ -139,13 +158,24 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{peers::Fault::http_status(404), "Partida no activa (HTTP 404)", 1},
         FailureCase{peers::Fault::http_status(503), "Partida no activa (HTTP 503)", 1},
         FailureCase{peers::Fault::non_json_body(),
-                    "Error parseando datos de partida: error decoding response body: expected value at line 1 column 1", 1},
+                    "Error parseando datos de partida: error decoding response body: expected "
+                    "value at line 1 column 1",
+                    1},
         FailureCase{peers::Fault::empty_ok(),
-                    "Error parseando datos de partida: error decoding response body: EOF while parsing a value at line 1 column 0", 1},
-        FailureCase{peers::Fault::http_status(200, R"({"activePlayer":{},"allPlayers":[],"events":{"Events":[]}})"),
-                    "Error parseando datos de partida: error decoding response body: missing field `gameData` at line 1 column 58", 1},
+                    "Error parseando datos de partida: error decoding response body: EOF while "
+                    "parsing a value at line 1 column 0",
+                    1},
+        FailureCase{peers::Fault::http_status(
+                        200, R"({"activePlayer":{},"allPlayers":[],"events":{"Events":[]}})"),
+                    "Error parseando datos de partida: error decoding response body: missing field "
+                    "`gameData` at line 1 column 58",
+                    1},
         FailureCase{peers::Fault::truncated_body(), "Error parseando datos de partida: ", 1},
-        FailureCase{peers::Fault::stall(std::chrono::milliseconds(3000)), "Partida no activa: ", 3}));
+        // A body over the cap is a response that arrived: not a connection error to retry.
+        FailureCase{peers::Fault::huge_body(std::size_t{40} << 20),
+                    "Error parseando datos de partida: response body too large for url (", 1},
+        FailureCase{peers::Fault::stall(std::chrono::milliseconds(3000)),
+                    "Partida no activa: ", 3}));
 
 TEST_F(InGameCommand, ExpiredLeafIsAcceptedForeignOneIsNot) {
   peers::LiveGameSim::Options expired;
@@ -161,12 +191,12 @@ TEST_F(InGameCommand, ExpiredLeafIsAcceptedForeignOneIsNot) {
   peers::LiveGameSim impostor(*ca_, foreign);
   ASSERT_TRUE(impostor.start());
   CommandHarness h2;
-  app::Services services{{}, h2.runtime().executor(), nullptr};
-  services.endpoints.live_game_base_url = impostor.base_url();
-  services.endpoints.game_client_root_pem = ca_->cert_pem();
+  app::Endpoints endpoints;
+  endpoints.live_game_base_url = impostor.base_url();
+  endpoints.game_client_root_pem = ca_->cert_pem();
   LiveGameRetry retry;
   retry.first_pause = std::chrono::milliseconds(1);
-  add_in_game_commands(h2.table(), services, retry);
+  add_in_game_commands(h2.table(), h2.runtime().executor(), endpoints, retry);
   LogCapture logs;
   auto reply = *h2.call("get_in_game_data", R"({"region":"la1"})");
   ASSERT_FALSE(reply);

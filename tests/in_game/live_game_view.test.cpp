@@ -26,7 +26,7 @@ TEST(NameKeys, LowerCasingTrimmingAndStripping) {
       {"Le Blanc", "le blanc", "leblanc"},
       {"ÑANDÚ", "ñandú", "ñandú"},
       {"ΟΔΥΣΣΕΥΣ", "οδυσσευς", "οδυσσευς"},  // final sigma
-      {"İstanbul", "i̇stanbul", "i̇stanbul"},   // one capital becomes two characters
+      {"İstanbul", "i̇stanbul", "i̇stanbul"},  // one capital becomes two characters
       {"\u3000Kai\u00a0Sa\u2003", "kai\u00a0sa", "kaisa"},
       {"#tag", "#tag", ""},
       {"", "", ""},
@@ -35,22 +35,22 @@ TEST(NameKeys, LowerCasingTrimmingAndStripping) {
     EXPECT_EQ(name_key_a(c.in), c.a) << c.in;
     EXPECT_EQ(name_key_b(c.in), c.b) << c.in;
   }
-  EXPECT_EQ(strip_whitespace("a\tb\u0085c\u2028d\u200be"), "abcd\u200be");  // ZWSP is not White_Space
+  EXPECT_EQ(strip_whitespace("a\tb\u0085c\u2028d\u200be"),
+            "abcd\u200be");  // ZWSP is not White_Space
 }
 
 TEST(PlayerChampionMap, ResolvesNamesAsEventsGiveThem) {
-  std::vector<models::RawPlayer> players = {player("Ana", "Ana#LA1", "Ahri"),
-                                            player("Bo", "", "Garen"),
-                                            player("Ghost", "Ghost#1", "")};
+  std::vector<models::RawPlayer> players = {
+      player("Ana", "Ana#LA1", "Ahri"), player("Bo", "", "Garen"), player("Ghost", "Ghost#1", "")};
   const auto map = build_player_champion_map(players);
   const struct {
     std::optional<std::string> name;
     std::optional<std::string> champion;
   } cases[] = {
-      {"ANA", "Ahri"},         // key A of the summoner name
-      {"Ana #LA1", "Ahri"},    // misses key A, resolves through key B
+      {"ANA", "Ahri"},       // key A of the summoner name
+      {"Ana #LA1", "Ahri"},  // misses key A, resolves through key B
       {"ana#la1", "Ahri"},
-      {"Garen", "Garen"},      // champions are keys too
+      {"Garen", "Garen"},  // champions are keys too
       {" bo ", "Garen"},
       {"Turret_T1_L_03_A", std::nullopt},
       {"Ghost", std::nullopt},  // no champion, no keys
@@ -62,7 +62,8 @@ TEST(PlayerChampionMap, ResolvesNamesAsEventsGiveThem) {
 
 TEST(PlayerChampionMap, LaterPlayerWinsAClash) {
   std::vector<models::RawPlayer> players = {player("Twin", "", "Ashe"), player("TWIN", "", "Jinx")};
-  EXPECT_EQ(lookup_player_champion(build_player_champion_map(players), std::string("twin")), "Jinx");
+  EXPECT_EQ(lookup_player_champion(build_player_champion_map(players), std::string("twin")),
+            "Jinx");
 }
 
 TEST(InGameView, BuildsPlayersEventsAndDisplayNames) {

@@ -12,10 +12,12 @@ TEST(UntypedValue, ObjectsOrderedByKeyLastDuplicateWins) {
 }
 
 TEST(UntypedValue, NumbersKeepTheirKind) {
-  auto v = parse_value_body(R"([0,-0,18446744073709551615,-9223372036854775808,18446744073709551616,1.0,1e2,-1.5e-7])");
+  auto v = parse_value_body(
+      R"([0,-0,18446744073709551615,-9223372036854775808,18446744073709551616,1.0,1e2,-1.5e-7])");
   ASSERT_TRUE(v) << v.error();
-  EXPECT_EQ(to_text(*v),
-            "[0,-0.0,18446744073709551615,-9223372036854775808,1.8446744073709552e19,1.0,100.0,-1.5e-7]");
+  EXPECT_EQ(
+      to_text(*v),
+      "[0,-0.0,18446744073709551615,-9223372036854775808,1.8446744073709552e19,1.0,100.0,-1.5e-7]");
 }
 
 TEST(UntypedValue, NestingLimit) {
@@ -29,6 +31,38 @@ TEST(UntypedValue, NestingLimit) {
   EXPECT_TRUE(deep.error().starts_with("key must be a string") ||
               deep.error().starts_with("recursion limit exceeded"))
       << deep.error();
+}
+
+// Every scalar, array and object counts one value, keys none; the first value past the budget
+// fails where it begins.
+TEST(UntypedValue, ValueBudget) {
+  struct Case {
+    const char* text;
+    std::size_t budget;
+    const char* error;  // nullptr: read
+  };
+  const Case cases[] = {
+      {"7", 1, nullptr},
+      {"7", 0, "too many values at line 1 column 1"},
+      {"[1,2,3]", 4, nullptr},
+      {"[1,2,3]", 3, "too many values at line 1 column 6"},
+      {R"({"a":1,"b":{"c":[]}})", 4, nullptr},
+      {R"({"a":1,"b":{"c":[]}})", 3, "too many values at line 1 column 17"},
+      {"[[],[],[]]", 3, "too many values at line 1 column 8"},
+      {"[1,2,", 5, "EOF while parsing a value at line 1 column 5"},
+  };
+  for (const auto& c : cases) {
+    auto v = parse_value_body(c.text, c.budget);
+    if (c.error == nullptr) {
+      EXPECT_TRUE(v) << c.text << " within " << c.budget << ": " << v.error();
+      if (v) {
+        EXPECT_EQ(*v, *parse_value_body(c.text)) << c.text;
+      }
+    } else {
+      ASSERT_FALSE(v) << c.text << " within " << c.budget;
+      EXPECT_EQ(v.error(), c.error) << c.text << " within " << c.budget;
+    }
+  }
 }
 
 TEST(UntypedValue, Errors) {

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
+#include <future>
 
 namespace qm::lcu {
 namespace {
@@ -137,6 +141,50 @@ TEST_F(Finder, FolderNamedLockfileIsUnreadable) {
   std::filesystem::create_directories(beside_exe());
   write_file(drive('C'), lockfile(50002, "c"));
   EXPECT_EQ(finder_.find_game_client(), (LcuCredentials{50002, "c"}));
+}
+
+// Whatever sits where the client's lockfile belongs and is not a small regular file counts as
+// unreadable at once: a FIFO must not block the caller (its open would wait for a writer), a link
+// to an endless device must not be read without end, and an oversized file is no lockfile.
+struct NotALockfileCase {
+  std::string name;
+  std::function<void(const std::filesystem::path&)> make;
+};
+
+class NotALockfile : public Finder, public testing::WithParamInterface<NotALockfileCase> {};
+
+TEST_P(NotALockfile, IsSkippedWithoutBlockingOrReadingWithoutEnd) {
+  GetParam().make(beside_exe());
+  write_file(drive('C'), lockfile(50002, "c"));
+  auto found = std::async(std::launch::async, [this] { return finder_.find_game_client(); });
+  // Generous: a blocked open never ends at all, a read of /dev/zero ends in allocation failure.
+  ASSERT_EQ(found.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  EXPECT_EQ(found.get(), (LcuCredentials{50002, "c"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Finder, NotALockfile,
+    testing::Values(NotALockfileCase{"Fifo",
+                                     [](const std::filesystem::path& at) {
+                                       std::filesystem::create_directories(at.parent_path());
+                                       ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+                                     }},
+                    NotALockfileCase{"LinkToDevZero",
+                                     [](const std::filesystem::path& at) {
+                                       std::filesystem::create_directories(at.parent_path());
+                                       std::filesystem::create_symlink("/dev/zero", at);
+                                     }},
+                    NotALockfileCase{"OversizedFile",
+                                     [](const std::filesystem::path& at) {
+                                       // Parses as a lockfile, but a real one is one short line.
+                                       write_file(at, lockfile(50001, std::string(8192, 'p')));
+                                     }}),
+    [](const auto& param_info) { return param_info.param.name; });
+
+TEST_F(Finder, LockfileOfAFewKibIsStillRead) {
+  const std::string password(2048, 'p');
+  write_file(beside_exe(), lockfile(50001, password));
+  EXPECT_EQ(finder_.find_game_client(), (LcuCredentials{50001, password}));
 }
 
 // --- the cached path ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "command_harness.hpp"
 #include "lcu/game_client_finder.hpp"
 #include "platform/system.hpp"
+#include "support/time_scale.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -195,9 +196,10 @@ TEST(RealProc, FindsARunningLeagueClientExe) {
   lcu::GameClientFinder finder(platform::make_system_game_client_locator());
   // The exec may not have replaced the spawned image yet.
   std::expected<lcu::LcuCredentials, std::string> found = std::unexpected(std::string());
-  for (int attempt = 0; attempt < 200 && !found; ++attempt) {
-    found = finder.find_game_client();
-    if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const auto give_up =
+      std::chrono::steady_clock::now() + qm::testing_support::scaled(std::chrono::seconds(30));
+  while (!(found = finder.find_game_client()) && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_TRUE(found) << found.error();
   // Only a lockfile beside a running LeagueClient.exe holds these credentials. (The path is not

@@ -165,6 +165,67 @@ TEST_F(EventSocketSessionTest, AClientThatHangsEndsTheSessionThoughPingsStillGoO
   EXPECT_EQ(app_.events(), (std::vector<Event>{{kConnection, kConnected}}));
 }
 
+TEST_F(EventSocketSessionTest, AClientsPingIsAnsweredWithItsOwnPayload) {
+  auto leaf = ca_->issue_loopback();
+  ASSERT_TRUE(leaf) << leaf.error();
+  auto session = std::optional<std::future<std::string>>();
+  {
+    testing::MutePeer peer(*leaf, {.ping_payload = "heartbeat-42"});
+    session = start_session({peer.port(), "pw"}, settings());
+    ASSERT_TRUE(peer.wait_until_mute());
+    EXPECT_EQ(peer.pong_payload(), "heartbeat-42");
+  }
+  EXPECT_NE(ended_with(*session), "<session still running>");
+}
+
+TEST(EventSocketSettingsTest, TheProductsTimingIsTheDefault) {
+  const EventSocketSettings defaults;
+  EXPECT_EQ(defaults.heartbeat_interval, std::chrono::seconds(15));
+  EXPECT_EQ(defaults.inactivity_limit, std::chrono::seconds(40));
+  EXPECT_EQ(defaults.handshake_deadline, std::chrono::seconds(10));
+}
+
+// The client's Close frame, or a frame that breaks the protocol, starts the closing handshake;
+// a client that then never ends the connection must not hold the session until the inactivity
+// limit: the handshake deadline ends it, reported as the client's close.
+struct ClosingCase {
+  const char* name;
+  std::string frame;
+};
+
+class ClosingHandshake : public EventSocketSessionTest,
+                         public ::testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(ClosingHandshake, EndsWithinTheDeadlineAsAClose) {
+  auto leaf = ca_->issue_loopback();
+  ASSERT_TRUE(leaf) << leaf.error();
+  testing::MutePeer peer(*leaf, {.raw_bytes = GetParam().frame});
+  auto quick = settings();
+  quick.handshake_deadline = 300ms;
+  quick.inactivity_limit = std::chrono::hours(1);  // never the cause here
+  auto session = start_session({peer.port(), "pw"}, quick);
+  ASSERT_TRUE(peer.wait_until_mute());
+  EXPECT_EQ(ended_with(session), kClosedByClient);
+  EXPECT_EQ(app_.events(), (std::vector<Event>{{kConnection, kConnected}}));
+}
+
+std::string frame_head(unsigned char first, std::uint64_t length) {
+  std::string head(1, static_cast<char>(first));
+  head += static_cast<char>(127);
+  for (int shift = 56; shift >= 0; shift -= 8) head += static_cast<char>((length >> shift) & 0xff);
+  return head;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClosingHandshake,
+    ::testing::Values(
+        ClosingCase{"close_frame", std::string("\x88\x02\x03\xe8", 4)},
+        ClosingCase{"reserved_opcode", std::string("\x83\x00", 2)},
+        ClosingCase{"text_that_is_not_utf8", std::string("\x81\x02\xff\xfe", 4)},
+        // Only the head of a 64 MiB frame: refused for its size before any of it is read.
+        ClosingCase{"oversized_frame", frame_head(0x81, std::uint64_t{64} << 20)}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
+
 TEST_F(EventSocketSessionTest, AnExpiredClientCertificateIsStillAccepted) {
   auto leaf = ca_->issue_expired();
   ASSERT_TRUE(leaf) << leaf.error();

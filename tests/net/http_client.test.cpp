@@ -1,6 +1,7 @@
 #include "net/http_client.hpp"
 
 #include "support/test_runtime.hpp"
+#include "support/time_scale.hpp"
 #include "support/tls_test_server.hpp"
 #include "test_pki.hpp"
 
@@ -82,8 +83,8 @@ unsigned short closed_port() {
 }
 
 template <class Predicate>
-bool eventually(Predicate predicate, std::chrono::milliseconds limit = 5s) {
-  const auto until = std::chrono::steady_clock::now() + limit;
+bool eventually(Predicate predicate, std::chrono::milliseconds limit = 30s) {
+  const auto until = std::chrono::steady_clock::now() + testing_support::scaled(limit);
   while (std::chrono::steady_clock::now() < until) {
     if (predicate()) return true;
     std::this_thread::sleep_for(10ms);
@@ -356,10 +357,96 @@ TEST(HttpClient, BodyCap) {
     EXPECT_EQ(result.error().kind, HttpErrorKind::body_too_large) << result.error().text();
     EXPECT_NE(result.error().text().find("4096"), std::string::npos) << result.error().text();
     EXPECT_TRUE(result.error().text().starts_with("response body too large for url ("));
+    // The response did arrive, whether its length was declared or not: callers tell that
+    // apart from a connection failure (and do not retry it as one).
+    EXPECT_TRUE(result.error().response_started) << path;
+    EXPECT_EQ(result.error().status, 200) << path;
   }
 
   // The client is still usable afterwards.
   EXPECT_TRUE(send(runtime, client, get(server, "/exact")).has_value());
+}
+
+// An error answer whose body is cut, stalls or never ends must not hold up or fail a client that
+// never uses error bodies: its head is the whole answer.
+TEST(HttpClient, ErrorAnswersEndAtTheirHeadWhenErrorBodiesAreNotRead) {
+  struct Case {
+    const char* path;
+    int status;
+    Reply::Fault fault;
+  };
+  const Case cases[] = {
+      {"/stalled", 500, Reply::Fault::stall_mid_body},
+      {"/cut", 503, Reply::Fault::close_mid_body},
+      {"/reset", 502, Reply::Fault::reset_mid_body},
+      {"/whole", 404, Reply::Fault::none},
+      {"/huge", 500, Reply::Fault::none},
+  };
+  TestRuntime runtime;
+  TlsTestServer server(serving(TestPki::get().loopback), [&cases](const test::RecordedRequest& r) {
+    Reply reply;
+    for (const auto& c : cases) {
+      if (r.target != c.path) continue;
+      reply.status = c.status;
+      reply.fault = c.fault;
+      reply.body = std::string(r.target == "/huge" ? std::size_t{8} << 20 : 1000, 'e');
+      reply.partial_bytes = 10;
+    }
+    return reply;
+  });
+  HttpClientOptions options = backend_client_options(TestPki::get().root.cert_pem);
+  options.max_body_bytes = 4096;
+  ASSERT_FALSE(options.read_error_bodies);
+  const HttpClient client = make_client(runtime, options);
+  for (const auto& c : cases) {
+    // A stalled body read to its end would fail at the whole-request deadline instead.
+    const HttpResult result = send(runtime, client, get(server, c.path));
+    ASSERT_TRUE(result.has_value()) << c.path << ": " << result.error().text();
+    EXPECT_EQ(result->status, c.status) << c.path;
+    EXPECT_EQ(result->body, "") << c.path;
+  }
+  // A success still reads its body, and the default still keeps error bodies.
+  const HttpClient reading = local_client(runtime);
+  const HttpResult whole = send(runtime, reading, get(server, "/whole"));
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(whole->body, std::string(1000, 'e'));
+}
+
+TEST(HttpClient, BackendProfileFollowsUpToTenHttpsRedirects) {
+  TestRuntime runtime;
+  TlsTestServer* self = nullptr;
+  TlsTestServer server(serving(TestPki::get().loopback), [&self](const test::RecordedRequest& r) {
+    // "/hop/N/SCHEME" sends on to "/hop/N-1/SCHEME" until N is 0.
+    Reply reply;
+    const std::string_view target = r.target;
+    const auto slash = target.find('/', 5);
+    const int left = std::stoi(std::string(target.substr(5, slash - 5)));
+    const std::string scheme(target.substr(slash + 1));
+    if (left == 0) {
+      reply.body = R"({"arrived":true})";
+      return reply;
+    }
+    reply.status = left % 2 == 0 ? 302 : 307;
+    reply.headers = {{"Location", scheme + "://127.0.0.1:" + std::to_string(self->port()) +
+                                      "/hop/" + std::to_string(left - 1) + "/" + scheme}};
+    return reply;
+  });
+  self = &server;
+  const HttpClient client =
+      make_client(runtime, backend_client_options(TestPki::get().root.cert_pem));
+
+  const HttpResult ten = send(runtime, client, get(server, "/hop/10/https"));
+  ASSERT_TRUE(ten.has_value()) << ten.error().text();
+  EXPECT_EQ(ten->status, 200);
+  EXPECT_EQ(ten->body, R"({"arrived":true})");
+
+  const HttpResult eleven = send(runtime, client, get(server, "/hop/11/https"));
+  ASSERT_FALSE(eleven.has_value());
+  EXPECT_EQ(eleven.error().kind, HttpErrorKind::protocol) << eleven.error().text();
+
+  const HttpResult plain = send(runtime, client, get(server, "/hop/1/http"));
+  ASSERT_FALSE(plain.has_value());
+  EXPECT_EQ(plain.error().kind, HttpErrorKind::protocol) << plain.error().text();
 }
 
 // ---- trust --------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // scripted one standing in for the system.
 #include "command_harness.hpp"
 #include "overlay/overlay_commands.hpp"
+#include "support/time_scale.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@ using testing_support::RecordingApp;
 using namespace std::chrono_literals;
 
 bool eventually(const std::function<bool()>& done) {
-  for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;
-       std::this_thread::sleep_for(5ms)) {
+  for (auto end = std::chrono::steady_clock::now() + testing_support::scaled(30s);
+       std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(5ms)) {
     if (done()) return true;
   }
   return done();

@@ -123,6 +123,70 @@ TEST(FirstEditablePageId, ElementsThatAreNotObjectsAreSkipped) {
       8);
 }
 
+// A page this program wrote before, or the page the player was shown, is replaced rather than
+// the first editable page, which may be one the player made.
+struct TargetCase {
+  std::string name;
+  std::string pages;                      // JSON text the client answers
+  std::string page_id;                    // the "pageId" argument as JSON, "" for none
+  std::optional<std::string> put_target;  // nullopt: nothing is written
+};
+
+class PageTarget : public ImportRunePage, public testing::WithParamInterface<TargetCase> {};
+
+TEST_P(PageTarget, ChoosesTheOwnOrTheNamedPage) {
+  sim_->set_rune_pages(parse(GetParam().pages));
+  std::string payload = R"({"primaryStyleId":8100,"subStyleId":8300,"selectedPerkIds":[1],)"
+                        R"("name":"Quillmere — Ahri")";
+  if (!GetParam().page_id.empty()) payload += R"(,"pageId":)" + GetParam().page_id;
+  payload += "}";
+  const auto reply = import(payload);
+  const auto sent = puts();
+  if (GetParam().put_target) {
+    EXPECT_EQ(reply, app::Reply("null"));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].path, "/lol-perks/v1/pages/" + *GetParam().put_target);
+  } else {
+    EXPECT_EQ(reply, app::Reply(std::unexpected(std::string("No hay páginas de runas editables"))));
+    EXPECT_TRUE(sent.empty());
+  }
+}
+
+const std::string kMixedPages = R"([{"isEditable":false,"id":1,"name":"Quillmere — Zed"},)"
+                                R"({"isEditable":true,"id":2,"name":"Mine"},)"
+                                R"({"isEditable":true,"id":3,"name":"Quillmere — Garen"},)"
+                                R"({"isEditable":true,"id":4,"name":"Quillmere — Lux"}])";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PageTarget,
+    testing::Values(TargetCase{"OwnEditablePageBeforeTheFirstEditable", kMixedPages, "", "3"},
+                    TargetCase{
+                        "NoOwnPageTakesTheFirstEditable",
+                        R"([{"isEditable":true,"id":2,"name":"Mine"},{"isEditable":true,"id":5}])",
+                        "", "2"},
+                    TargetCase{"PrefixMustBeginTheName",
+                               R"([{"isEditable":true,"id":2,"name":"Mine"},)"
+                               R"({"isEditable":true,"id":6,"name":"My Quillmere — page"}])",
+                               "", "2"},
+                    TargetCase{"OwnPageWithoutUsableIdIsPassedOver",
+                               R"([{"isEditable":true,"id":2,"name":"Mine"},)"
+                               R"({"isEditable":true,"id":"x","name":"Quillmere — A"},)"
+                               R"({"isEditable":true,"id":9,"name":"Quillmere — B"}])",
+                               "", "9"},
+                    TargetCase{"NullPageIdIsNoPageId", kMixedPages, "null", "3"},
+                    TargetCase{"NamedEditablePage", kMixedPages, "2", "2"},
+                    TargetCase{"NamedPageNoLongerEditable", kMixedPages, "1", std::nullopt},
+                    TargetCase{"NamedPageGone", kMixedPages, "77", std::nullopt}),
+    [](const auto& test_case) { return test_case.param.name; });
+
+TEST_F(ImportRunePage, IllTypedPageIdIsRejectedBeforeAnyRequest) {
+  const auto reply = import(R"({"primaryStyleId":1,"subStyleId":2,"selectedPerkIds":[3],)"
+                            R"("name":"n","pageId":"2"})");
+  ASSERT_FALSE(reply);
+  EXPECT_NE(reply.error().find("pageId"), std::string::npos) << reply.error();
+  EXPECT_EQ(sim_->requests().size(), 0u);
+}
+
 TEST_F(ImportRunePage, NoClientAnswersTheFindersTextWithoutARequest) {
   sim_->stop();
   EXPECT_EQ(import(), app::Reply(std::unexpected(std::string(lcu::kClientNotFoundText))));

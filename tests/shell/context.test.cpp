@@ -1,3 +1,4 @@
+#include "app/identity.hpp"
 #include "shell/app_context.hpp"
 #include "shell/bridge_protocol.hpp"
 #include "shell/content_security_policy.hpp"
@@ -11,8 +12,8 @@ namespace {
 TEST(AppContext, HoldsTheBuiltInConfiguration) {
   test::OwnedAssetTable owned(test::Files{{"/index.html", "main page"}});
   const AppContext context = build_app_context(owned.table());
-  EXPECT_EQ(context.product_name, "quillmere");
-  EXPECT_EQ(context.identifier, "com.velmarra.quillmere");
+  EXPECT_EQ(context.product_name, app::kProductName);
+  EXPECT_EQ(context.identifier, app::kAppIdentifier);
   EXPECT_EQ(context.version.text, "0.1.3");
   EXPECT_EQ((std::array{context.version.major, context.version.minor, context.version.patch}),
             (std::array{0, 1, 3}));
@@ -38,6 +39,17 @@ TEST(SemanticVersion, ParsesOnlyThreeNumbers) {
   }
 }
 
+// Arguments nested far deeper than any call has them must not take the stack with them: they
+// are passed on (and later refused by the command's own reader) without recursion.
+TEST(BridgeProtocol, DeeplyNestedArgumentsArePassedOnWithoutRecursion) {
+  const std::size_t depth = 2'000'000;
+  const std::string args = std::string(depth, '[') + std::string(depth, ']');
+  auto call =
+      parse_bridge_request(R"({"kind":"command","name":"get_dashboard","args":)" + args + "}");
+  ASSERT_TRUE(call);
+  EXPECT_EQ(call->args_json.size(), args.size());
+}
+
 TEST(BridgeProtocol, ReadsCallsAndWrapsReplies) {
   auto call = parse_bridge_request(R"({"id":7,"kind":"command","name":"get_dashboard",
                                       "args":{"region":"la1","year":null}})");
@@ -49,6 +61,18 @@ TEST(BridgeProtocol, ReadsCallsAndWrapsReplies) {
 
   for (const char* bad : {"", "[]", "null", R"({"kind":"command"})", R"({"kind":"x","name":"a"})",
                           R"({"kind":"shell","name":5})", "{"}) {
+    EXPECT_FALSE(parse_bridge_request(bad)) << bad;
+  }
+
+  // The arguments travel as the page wrote them; a key given twice counts with its last value.
+  auto spaced = parse_bridge_request(
+      R"({"name":"x","kind":"shell","args": { "b" : [1, 2.50] , "a":"é\u0041" } ,"kind":"command"})");
+  ASSERT_TRUE(spaced);
+  EXPECT_EQ(spaced->kind, BridgeRequest::Kind::command);
+  EXPECT_EQ(spaced->args_json, R"({ "b" : [1, 2.50] , "a":"é\u0041" })");
+  EXPECT_EQ(parse_bridge_request(R"({"kind":"shell","name":"a","args":null})")->args_json, "{}");
+  for (const char* bad : {R"({"kind":"shell","name":"a","args":[1,}})",
+                          R"({"kind":"shell","name":"a"} x)", R"({"kind":"shell","name":"a",})"}) {
     EXPECT_FALSE(parse_bridge_request(bad)) << bad;
   }
 

@@ -34,17 +34,16 @@ TEST(DataFolder, FollowsTheXdgRules) {
     std::string expected;  // empty: "unknown path"
   };
   const Case cases[] = {
-      {{{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/ana"}}, "/data/com.velmarra.quillmere"},
-      {{{"HOME", "/home/ana"}}, "/home/ana/.local/share/com.velmarra.quillmere"},
-      {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/ana"}},
-       "/home/ana/.local/share/com.velmarra.quillmere"},
+      {{{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/ana"}}, "/data/org.example.app"},
+      {{{"HOME", "/home/ana"}}, "/home/ana/.local/share/org.example.app"},
+      {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/ana"}}, "/home/ana/.local/share/org.example.app"},
       {{{"XDG_DATA_HOME", "relative"}, {"HOME", "/home/ana"}},
-       "/home/ana/.local/share/com.velmarra.quillmere"},
+       "/home/ana/.local/share/org.example.app"},
       {{{"HOME", "relative"}}, ""},
       {{}, ""},
   };
   for (const auto& c : cases) {
-    auto dir = resolve_app_data_dir(with_environment(c.environment), "com.velmarra.quillmere");
+    auto dir = resolve_app_data_dir(with_environment(c.environment), "org.example.app");
     if (c.expected.empty()) {
       ASSERT_FALSE(dir);
       EXPECT_EQ(dir.error(), "unknown path");
@@ -96,8 +95,8 @@ TEST(GpuRenderNode, IsFoundOnlyAsARenderNode) {
       {"display card only", {"card0", "by-path"}, true, false},
       {"render node", {"card0", "renderD128"}, true, true},
   };
-  const auto root = std::filesystem::temp_directory_path() /
-                    ("qm-dri-" + std::to_string(::getpid()));
+  const auto root =
+      std::filesystem::temp_directory_path() / ("qm-dri-" + std::to_string(::getpid()));
   for (const auto& c : cases) {
     std::filesystem::remove_all(root);
     if (c.folder) std::filesystem::create_directories(root);

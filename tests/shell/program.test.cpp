@@ -1,4 +1,5 @@
 // The real program under X: start, a command through the whole stack, close, fatal start-up.
+#include "support/time_scale.hpp"
 #include "x11_windows.hpp"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,10 @@ using Clock = std::chrono::steady_clock;
 // One run of a program binary with its own data folder, its output collected as it comes.
 class ProgramRun {
  public:
-  explicit ProgramRun(const std::string& binary, std::vector<std::string> args = {}) {
+  // `data_folder_known`: false runs it where the system names no user data folder (no absolute
+  // HOME or XDG_DATA_HOME).
+  explicit ProgramRun(const std::string& binary, std::vector<std::string> args = {},
+                      bool data_folder_known = true) {
     char pattern[] = "/tmp/qm-program-test-XXXXXX";
     home_ = mkdtemp(pattern);
     int out[2], err[2];
@@ -39,6 +43,10 @@ class ProgramRun {
       close(err[0]);
       setenv("HOME", home_.c_str(), 1);
       setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+      if (!data_folder_known) {
+        setenv("HOME", "relative-home", 1);
+        unsetenv("XDG_DATA_HOME");
+      }
       std::vector<char*> argv{const_cast<char*>(binary.c_str())};
       for (auto& arg : args) {
         if (arg == "{home}") arg = home_.string();
@@ -72,7 +80,7 @@ class ProgramRun {
   // Reads output until `text` shows among the pages' console lines (the web view writes them
   // to the standard error stream) or the time runs out.
   bool wait_for_console(const std::string& text, std::chrono::seconds timeout) {
-    const auto end = Clock::now() + timeout;
+    const auto end = Clock::now() + testing_support::scaled(timeout);
     while (err_text_.find(text) == std::string::npos && Clock::now() < end && !exited_) {
       read_some(100);
       reap();
@@ -82,7 +90,7 @@ class ProgramRun {
 
   // The exit code, or -1 if the program did not end in time.
   int wait_for_exit(std::chrono::seconds timeout) {
-    const auto end = Clock::now() + timeout;
+    const auto end = Clock::now() + testing_support::scaled(timeout);
     while (!exited_ && Clock::now() < end) {
       read_some(100);
       reap();
@@ -125,20 +133,55 @@ class ProgramRun {
 TEST(Program, StartsCallsACommandThroughTheStackAndExitsZeroOnClose) {
   ProgramRun run(QM_TEST_CONSOLE_BINARY);
   // The background update check cannot reach its host here; its console line shows the page runs.
-  ASSERT_TRUE(run.wait_for_console("Failed to check for updates in background",
-                                   std::chrono::seconds(60)))
+  ASSERT_TRUE(
+      run.wait_for_console("Failed to check for updates in background", std::chrono::seconds(60)))
       << run.out() << run.err();
   ASSERT_EQ(count_closable_windows(run.pid()), 1);  // exactly the configured main window
 
-  const auto end = Clock::now() + std::chrono::seconds(20);
+  // Typed again until the overlay shows: the hook may not be listening yet at the first press.
+  const auto end = Clock::now() + testing_support::scaled(std::chrono::seconds(120));
   while (count_closable_windows(run.pid()) < 2 && Clock::now() < end) {
     ASSERT_EQ(std::system("xdotool key ctrl+space"), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto shown_by = Clock::now() + std::chrono::seconds(2);
+    while (count_closable_windows(run.pid()) < 2 && Clock::now() < shown_by) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
   }
   ASSERT_EQ(count_closable_windows(run.pid()), 2) << run.err();  // main and overlay
 
   ASSERT_GE(send_close_request(run.pid()), 1);
-  EXPECT_EQ(run.wait_for_exit(std::chrono::seconds(20)), 0) << run.err();
+  EXPECT_EQ(run.wait_for_exit(std::chrono::seconds(60)), 0) << run.err();
+}
+
+// A close request on the overlay window alone ends the whole program, as one on the main window.
+TEST(Program, ClosingTheOverlayWindowAloneExitsZero) {
+  ProgramRun run(QM_TEST_CONSOLE_BINARY);
+  ASSERT_TRUE(
+      run.wait_for_console("Failed to check for updates in background", std::chrono::seconds(60)))
+      << run.out() << run.err();
+  const auto end = Clock::now() + std::chrono::seconds(60);
+  while (count_closable_windows(run.pid()) < 2 && Clock::now() < end) {
+    ASSERT_EQ(std::system("xdotool key ctrl+space"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  ASSERT_EQ(count_closable_windows(run.pid()), 2) << run.err();
+  ASSERT_EQ(send_close_request(run.pid(), "Quillmere - In-Game Overlay"), 1);
+  EXPECT_EQ(run.wait_for_exit(std::chrono::seconds(60)), 0) << run.err();
+}
+
+TEST(Program, RunsWithoutADataFolderAndOnlyItsFeaturesFail) {
+  ProgramRun run(QM_TEST_CONSOLE_BINARY, {}, false);
+  // The emblem pass fails with the folder's text, and the page runs and reaches the shell. (The
+  // web engine keeps the console of a session without storage to itself.)
+  ASSERT_TRUE(
+      run.wait_for_console("Error descargando emblemas: unknown path", std::chrono::seconds(60)))
+      << run.err();
+  ASSERT_TRUE(
+      run.wait_for_console("[bridge] first page call in window `main`", std::chrono::seconds(60)))
+      << run.out() << run.err();
+  ASSERT_EQ(count_closable_windows(run.pid()), 1);
+  ASSERT_GE(send_close_request(run.pid()), 1);
+  EXPECT_EQ(run.wait_for_exit(std::chrono::seconds(60)), 0) << run.err();
 }
 
 TEST(Program, AFailedContextStopsWith101AndNoWindow) {

@@ -117,6 +117,12 @@ TEST_F(ShellFixture, TheLocalFileSchemeServesTheEmblemFolderOnly) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png), sizeof png);
   }
   fs::create_symlink(data_dir_ / "outside.png", folder / "link-out.png");
+  // A picture that decodes, inside the folder, but far larger than any emblem.
+  {
+    std::ofstream big(folder / "emblem-big.png", std::ios::binary);
+    big.write(reinterpret_cast<const char*>(png), sizeof png);
+    big << std::string(std::size_t{3} << 20, '\0');
+  }
 
   const std::string root = folder.string();
   const nlohmann::json targets{
@@ -126,12 +132,14 @@ TEST_F(ShellFixture, TheLocalFileSchemeServesTheEmblemFolderOnly) {
       {"link_out", root + "/link-out.png"},
       {"outside", data_dir_.string() + "/outside.png"},
       {"folder", root},
+      {"too_large", root + "/emblem-big.png"},
   };
   open("main", "emblem.html#" + percent_encoded(targets.dump()));
   ASSERT_TRUE(wait_for({"image:emblem", "image:traversal", "image:encoded_dots", "image:link_out",
-                        "image:outside", "image:folder"}));
+                        "image:outside", "image:folder", "image:too_large"}));
   EXPECT_EQ(reports_["image:emblem"], "loaded 1x1");
-  for (const char* refused : {"traversal", "encoded_dots", "link_out", "outside", "folder"}) {
+  for (const char* refused :
+       {"traversal", "encoded_dots", "link_out", "outside", "folder", "too_large"}) {
     EXPECT_EQ(reports_[std::string("image:") + refused], "failed") << refused;
   }
 }

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 #include <functional>
+#include <string_view>
 #include <vector>
 
 namespace qm::shell::test {
@@ -68,10 +69,20 @@ int count_closable_windows(pid_t pid) {
   return count;
 }
 
-int send_close_request(pid_t pid) {
+namespace {
+
+bool titled(Display* display, Window window, std::string_view title) {
+  char* name = nullptr;
+  const bool match = XFetchName(display, window, &name) != 0 && name != nullptr && name == title;
+  if (name != nullptr) XFree(name);
+  return match;
+}
+
+int send_close_requests(pid_t pid, const std::function<bool(Display*, Window)>& chosen) {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return -1;
-  const auto windows = closable_windows(display, pid);
+  auto windows = closable_windows(display, pid);
+  std::erase_if(windows, [&](Window window) { return !chosen(display, window); });
   for (Window window : windows) {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -85,6 +96,17 @@ int send_close_request(pid_t pid) {
   XFlush(display);
   XCloseDisplay(display);
   return int(windows.size());
+}
+
+}  // namespace
+
+int send_close_request(pid_t pid) {
+  return send_close_requests(pid, [](Display*, Window) { return true; });
+}
+
+int send_close_request(pid_t pid, std::string_view title) {
+  return send_close_requests(
+      pid, [title](Display* display, Window window) { return titled(display, window, title); });
 }
 
 }  // namespace qm::shell::test

@@ -59,7 +59,8 @@ class LogCapture {
 
 class CommandHarness {
  public:
-  explicit CommandHarness(std::size_t threads = 2) : runtime_(threads), table_(runtime_.executor()) {}
+  explicit CommandHarness(std::size_t threads = 2)
+      : runtime_(threads), table_(runtime_.executor()) {}
 
   app::Runtime& runtime() { return runtime_; }
   app::CommandTable& table() { return table_; }

@@ -1,7 +1,7 @@
 #include "command_harness.hpp"
 
-#include <atomic>
 #include <unistd.h>
+#include <atomic>
 
 namespace qm::testing_support {
 

@@ -33,6 +33,10 @@ std::expected<KeyPair, std::string> make_key_pair(const fs::path& folder) {
   return keys;
 }
 
+std::string release_comment(std::string_view version, std::string_view platform) {
+  return "quillmere release version:" + std::string(version) + " platform:" + std::string(platform);
+}
+
 std::expected<std::string, std::string> sign_file(const KeyPair& keys, const fs::path& file,
                                                   std::string_view trusted_comment, SignMode mode) {
   const fs::path signature = file.string() + ".minisig";

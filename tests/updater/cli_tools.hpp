@@ -24,6 +24,10 @@ std::expected<KeyPair, std::string> make_key_pair(const std::filesystem::path& f
 
 enum class SignMode { prehashed, legacy };
 
+// The trusted comment a release is signed with: the version and platform it installs, as the
+// updater requires them, after minisign's usual words.
+std::string release_comment(std::string_view version, std::string_view platform);
+
 // The .minisig text for `file`.
 std::expected<std::string, std::string> sign_file(const KeyPair& keys,
                                                   const std::filesystem::path& file,

@@ -1,6 +1,7 @@
 // minisign files made by the real minisign tool, read and verified by ours.
 #include "updater/minisign_format.hpp"
 #include "updater/minisign_verify.hpp"
+#include "updater/release_comment.hpp"
 
 #include "cli_tools.hpp"
 #include "peers/test_support.hpp"
@@ -82,6 +83,50 @@ TEST_F(Minisign, RefusesAChangedFileForBothKinds) {
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), "the downloaded update does not match its signature");
     testing::write_file(file_, std::string(100000, 'q') + "payload");
+  }
+}
+
+TEST_F(Minisign, RefusesALegacySignatureOverALargeFileUnreadButVerifiesItPrehashed) {
+  // A legacy signature can only be checked with the whole file in memory.
+  testing::write_file(file_, std::string(kMaxLegacySignedBytes + 1, 'q'));
+  const auto refused = verify(sign(SignMode::legacy));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(),
+            "the update is signed in the legacy form, which is refused for files over 16777216 "
+            "bytes; sign it prehashed (minisign's default)");
+  EXPECT_TRUE(verify(sign(SignMode::prehashed)));
+  // At the limit the legacy form still verifies.
+  testing::write_file(file_, std::string(kMaxLegacySignedBytes, 'q'));
+  EXPECT_TRUE(verify(sign(SignMode::legacy)));
+}
+
+TEST(ReleaseComment, NamesTheVersionAndPlatformAsWordsOnce) {
+  struct Case {
+    const char* comment;
+    const char* error;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"version:1.2.3 platform:linux-x86_64", nullptr},
+      {"timestamp:1700000000 file:app.tar.gz  platform:linux-x86_64\tversion:1.2.3 hashed",
+       nullptr},
+      {"version:1.2.3", "does not name platform linux-x86_64"},
+      {"platform:linux-x86_64", "does not name version 1.2.3"},
+      {"version:1.2.30 platform:linux-x86_64", "does not name version 1.2.3"},
+      {"version:1.2.3 version:1.2.3 platform:linux-x86_64", "does not name version 1.2.3"},
+      {"version:0.9.0 version:1.2.3 platform:linux-x86_64", "does not name version 1.2.3"},
+      {"myversion:1.2.3 platform:linux-x86_64", "does not name version 1.2.3"},
+      {"version:1.2.3 platform:linux-x86_64-musl", "does not name platform linux-x86_64"},
+      {"", "does not name version 1.2.3"},
+  };
+  for (const auto& c : cases) {
+    const auto checked = check_release_comment(c.comment, "1.2.3", "linux-x86_64");
+    if (c.error == nullptr) {
+      EXPECT_TRUE(checked) << c.comment << ": " << checked.error();
+    } else {
+      ASSERT_FALSE(checked) << c.comment;
+      EXPECT_NE(checked.error().find(c.error), std::string::npos)
+          << c.comment << ": " << checked.error();
+    }
   }
 }
 

@@ -3,6 +3,8 @@
 // One run of a program binary with HOME and the data folder under a given folder; its standard
 // output and error (where the pages' console lines go) collected together.
 
+#include "support/time_scale.hpp"
+
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -53,9 +55,10 @@ class ProgramRun {
     return output_;
   }
 
-  // Keeps reading the output until `condition` holds, the program ends or the time runs out.
+  // Keeps reading the output until `condition` holds, the program ends or the time (stretched by
+  // QM_TEST_TIME_SCALE) runs out.
   bool wait_until(const std::function<bool()>& condition, std::chrono::seconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
+    const auto end = std::chrono::steady_clock::now() + qm::testing_support::scaled(timeout);
     while (!condition()) {
       if (std::chrono::steady_clock::now() >= end || exited()) return condition();
       read_some(200);

@@ -5,6 +5,7 @@
 // large), packed, signed with minisign and announced in the update host's manifest; and the file
 // that points a test build in `app_data` at that host.
 
+#include "app/identity.hpp"
 #include "cli_tools.hpp"
 #include "peers/test_ca.hpp"
 #include "peers/test_support.hpp"
@@ -34,16 +35,16 @@ inline std::expected<std::size_t, std::string> publish_build(
   const auto archive = work / name;
   if (auto packed = tar_folder(build.parent_path(), archive); !packed)
     return std::unexpected(packed.error());
-  const auto signature = sign_file(keys, archive, "quillmere " + version);
+  const auto signature = sign_file(keys, archive, release_comment(version, "linux-x86_64"));
   if (!signature) return std::unexpected(signature.error());
   const std::string bytes = read_file(archive);
   server.put_file(name, bytes);
-  server.set_manifest({{"version", version},
-                       {"notes", notes},
-                       {"pub_date", "2026-12-10T09:00:00Z"},
-                       {"platforms",
-                        {{"linux-x86_64",
-                          {{"url", server.file_url(name)}, {"signature", base64(*signature)}}}}}});
+  server.set_manifest(
+      {{"version", version},
+       {"notes", notes},
+       {"pub_date", "2026-12-10T09:00:00Z"},
+       {"platforms",
+        {{"linux-x86_64", {{"url", server.file_url(name)}, {"signature", base64(*signature)}}}}}});
   write_file(app_data / "update-test-host.json",
              nlohmann::json{{"endpoint", server.manifest_url()},
                             {"public_key", keys.public_key_base64},
@@ -69,7 +70,7 @@ class PublishedBuildTest : public ::testing::Test {
   }
 
   const std::filesystem::path& home() const { return home_.path(); }
-  std::filesystem::path app_data() const { return home() / "data" / "com.velmarra.quillmere"; }
+  std::filesystem::path app_data() const { return home() / "data" / app::kAppIdentifier; }
   UpdateServer& server() { return *server_; }
 
   // Publishes `binary` as `version` and points the test build at the host; see publish_build.

@@ -26,7 +26,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace qm::updater {
 namespace {
@@ -41,13 +40,13 @@ constexpr const char* kInstallButtonAt = "1848 1019";
 
 using testing::ProgramRun;
 
-
 // A shell command's standard output ("" when it fails to start).
 std::string output_of(const std::string& command) {
   std::string text;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     std::array<char, 4096> buffer{};
-    while (const auto n = fread(buffer.data(), 1, buffer.size(), pipe)) text.append(buffer.data(), n);
+    while (const auto n = fread(buffer.data(), 1, buffer.size(), pipe))
+      text.append(buffer.data(), n);
     pclose(pipe);
   }
   return text;
@@ -102,19 +101,28 @@ std::string main_window(pid_t pid) {
 }
 
 // A picture of the screen for a person to look at, taken once the page has drawn something
-// (a screen of one colour is the web view before its first paint) and its animations settled.
+// (a screen of one colour is the web view before its first paint) and its animations settled
+// (two pictures in a row alike; a screen that keeps moving gets its last picture).
 void screenshot(const std::string& name) {
   fs::create_directories(QM_UI_SHOTS_DIR);
   const std::string file = std::string(QM_UI_SHOTS_DIR) + "/" + name;
+  const std::string previous = file + ".previous.png";
+  const auto take = [&] { testing::run_quietly("import -window root '" + file + "'"); };
   const auto drawn = [&] {
-    testing::run_quietly("import -window root '" + file + "'");
-    return output_of("convert '" + file + "' -format '%[fx:standard_deviation]' info: 2>/dev/null") !=
-           "0";
+    take();
+    return output_of("convert '" + file +
+                     "' -format '%[fx:standard_deviation]' info: 2>/dev/null") != "0";
   };
-  if (peers::testing::eventually(drawn, 15s)) {
-    std::this_thread::sleep_for(1500ms);
-    testing::run_quietly("import -window root '" + file + "'");
-  }
+  if (!peers::testing::eventually(drawn, 30s)) return;
+  const auto settled = [&] {
+    std::error_code ignored;
+    fs::rename(file, previous, ignored);
+    take();
+    return output_of("compare -metric AE '" + previous + "' '" + file + "' null: 2>&1") == "0";
+  };
+  peers::testing::eventually(settled, 10s);
+  std::error_code ignored;
+  fs::remove(previous, ignored);
 }
 
 class ReleaseNotesUpdate : public testing::PublishedBuildTest {};
@@ -128,24 +136,28 @@ TEST_F(ReleaseNotesUpdate, TheNotesOfAManualUpdateShowOnceInTheNewerBuild) {
 
   // 0.1.3 starts; its background check finds 0.2.0, keeps the notes and announces the update.
   ProgramRun run(QM_UPDATE_UI_BINARY, home());
-  ASSERT_TRUE(run.wait_until([&] { return saved_text(app_data, "releaseNotesVersion") == "0.2.0"; },
-                             60s))
+  ASSERT_TRUE(
+      run.wait_until([&] { return saved_text(app_data, "releaseNotesVersion") == "0.2.0"; }, 120s))
       << run.output();
   EXPECT_EQ(saved_text(app_data, "releaseNotes"), kNotes);
   EXPECT_EQ(saved_text(app_data, "lastSeenReleaseVersion"), "0.1.3");
   std::string window;
-  ASSERT_TRUE(run.wait_until([&] { return !(window = main_window(run.pid())).empty(); }, 10s));
+  ASSERT_TRUE(run.wait_until([&] { return !(window = main_window(run.pid())).empty(); }, 120s));
 
   // The user presses the announcement's install button (bottom right of the 1920x1080 window).
-  // The announcement may still be sliding in at the first press, so it is pressed until the
-  // download begins.
+  // The announcement may still be sliding in (or, on a busy machine, not drawn yet) at the first
+  // press, so it is pressed until the download begins, a few seconds apart.
   screenshot("update-announced.png");
-  const auto downloads = [&] { return !server.requests().to("/files/quillmere-0.2.0.tar.gz").empty(); };
+  const auto downloads = [&] {
+    return !server.requests().to("/files/quillmere-0.2.0.tar.gz").empty();
+  };
+  const auto pressing_ends = Clock::now() + qm::testing_support::scaled(180s);
   int presses = 0;
-  for (; presses < 10 && !downloads(); ++presses) {
+  while (!downloads() && Clock::now() < pressing_ends && !run.exited()) {
     testing::run_quietly("xdotool mousemove --window " + window + " " + kInstallButtonAt +
                          " click 1");
-    run.wait_until(downloads, 2s);
+    ++presses;
+    run.wait_until(downloads, 3s);
   }
   ASSERT_TRUE(downloads()) << run.output();
   std::printf("install pressed %d time(s)\n", int(presses));
@@ -159,29 +171,29 @@ TEST_F(ReleaseNotesUpdate, TheNotesOfAManualUpdateShowOnceInTheNewerBuild) {
         return fs::exists(installed, error) &&
                fs::read_symlink(exe, error) == fs::canonical(installed, error);
       },
-      60s))
+      120s))
       << run.output();
   EXPECT_EQ(fs::read_symlink(app_data / "current"), fs::path("versions/0.2.0"));
   ASSERT_TRUE(run.wait_until(
-      [&] { return saved_text(app_data, "lastSeenReleaseVersion") == "0.2.0"; }, 60s))
+      [&] { return saved_text(app_data, "lastSeenReleaseVersion") == "0.2.0"; }, 120s))
       << run.output();
-  ASSERT_TRUE(run.wait_until([&] { return !(window = main_window(run.pid())).empty(); }, 10s));
+  ASSERT_TRUE(run.wait_until([&] { return !(window = main_window(run.pid())).empty(); }, 120s));
   screenshot("update-release-notes.png");
   ASSERT_EQ(shell::test::send_close_request(run.pid()), 1);
-  EXPECT_EQ(run.wait_for_exit(20s), 0) << run.output();
+  EXPECT_EQ(run.wait_for_exit(60s), 0) << run.output();
   EXPECT_EQ(saved_text(app_data, "releaseNotes"), kNotes);
   EXPECT_EQ(saved_text(app_data, "releaseNotesVersion"), "0.2.0");
 
   // A second start of 0.2.0: it checks (nothing newer) and does not show the notes again.
   const auto checks = server.requests().to("/update.json").size();
   ProgramRun again(installed.string(), home());
-  ASSERT_TRUE(again.wait_until(
-      [&] { return server.requests().to("/update.json").size() > checks; }, 60s))
+  ASSERT_TRUE(
+      again.wait_until([&] { return server.requests().to("/update.json").size() > checks; }, 120s))
       << again.output();
-  ASSERT_TRUE(again.wait_until([&] { return !main_window(again.pid()).empty(); }, 10s));
+  ASSERT_TRUE(again.wait_until([&] { return !main_window(again.pid()).empty(); }, 120s));
   screenshot("update-release-notes-second-start.png");
   ASSERT_EQ(shell::test::send_close_request(again.pid()), 1);
-  EXPECT_EQ(again.wait_for_exit(20s), 0) << again.output();
+  EXPECT_EQ(again.wait_for_exit(60s), 0) << again.output();
   EXPECT_EQ(saved_text(app_data, "lastSeenReleaseVersion"), "0.2.0");
   EXPECT_EQ(saved_text(app_data, "releaseNotesVersion"), "0.2.0");
   EXPECT_EQ(server.requests().to("/files/quillmere-0.2.0.tar.gz").size(), 1u);

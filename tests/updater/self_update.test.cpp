@@ -31,7 +31,6 @@ using namespace std::chrono_literals;
 
 using testing::ProgramRun;
 
-
 // The position of each line's text in `output`, in order; npos for the first one missing.
 std::vector<std::size_t> positions(const std::string& output,
                                    const std::vector<std::string>& lines) {

@@ -192,7 +192,7 @@ TEST(UpdaterMessages, KeepTheirShapeForThePages) {
 // The build's own settings: the version the shell reports, a key that parses, an https manifest.
 TEST(UpdaterBuild, UsesTheShellsVersionAndAWorkingConfiguration) {
   EXPECT_EQ(Json::parse(shell::builtin_identity_json())["version"], std::string(app_version()));
-  const UpdaterConfig config = build_updater_config("/home/u/.local/share/com.velmarra.quillmere");
+  const UpdaterConfig config = build_updater_config("/home/u/.local/share/org.example.app");
   EXPECT_TRUE(config.endpoint.starts_with("https://")) << config.endpoint;
   EXPECT_TRUE(config.endpoint.ends_with("/update.json")) << config.endpoint;
   asio::io_context ioc;

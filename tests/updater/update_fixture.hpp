@@ -3,6 +3,7 @@
 // A per-user install area with version 1.0.0 running, an update host on loopback TLS that
 // offers a signed 1.2.3, and the minisign keys: the ground of the update tests.
 
+#include "app/identity.hpp"
 #include "updater/updater.hpp"
 
 #include "cli_tools.hpp"
@@ -57,7 +58,7 @@ class UpdaterFlow : public ::testing::Test {
     publish("1.2.3", good_);
   }
 
-  fs::path root() const { return dir_.path() / "data" / "com.velmarra.quillmere"; }
+  fs::path root() const { return dir_.path() / "data" / app::kAppIdentifier; }
 
   // A signed .tar.gz of an app folder whose program prints `version`.
   Artifact make_artifact(const std::string& version, SignMode mode = SignMode::prehashed,
@@ -68,14 +69,17 @@ class UpdaterFlow : public ::testing::Test {
     testing::write_file(folder / "resources" / "notes.txt", "notes of " + version);
     const fs::path archive = dir_.path() / ("app-" + version + ".tar.gz");
     EXPECT_TRUE(testing::tar_folder(folder, archive));
-    return sign_bytes(testing::read_file(archive), mode, keys);
+    return sign_bytes(testing::read_file(archive), mode, keys,
+                      testing::release_comment(version, kPlatform));
   }
 
+  // Signed as a release of 1.2.3 for this platform unless another trusted comment is given.
   Artifact sign_bytes(std::string bytes, SignMode mode = SignMode::prehashed,
-                      const KeyPair* keys = nullptr) {
+                      const KeyPair* keys = nullptr,
+                      const std::string& comment = testing::release_comment("1.2.3", kPlatform)) {
     const fs::path file = dir_.path() / "to-sign.bin";
     testing::write_file(file, bytes);
-    auto signature = testing::sign_file(keys ? *keys : keys_, file, "quillmere release", mode);
+    auto signature = testing::sign_file(keys ? *keys : keys_, file, comment, mode);
     EXPECT_TRUE(signature) << signature.error();
     return Artifact{std::move(bytes), signature.value_or("")};
   }

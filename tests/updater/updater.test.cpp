@@ -104,6 +104,42 @@ TEST_F(UpdaterFlow, OffersNothingThatIsNotStrictlyNewer) {
   expect_running_version_untouched();
 }
 
+TEST_F(UpdaterFlow, AnOverLongVersionHandedToTheInstallIsRefusedBeforeAnyDownload) {
+  const auto updater = make_updater();
+  auto found = run(updater.check());
+  ASSERT_TRUE(found && *found);
+  Update update = **found;
+  update.version = "1.2.3-" + std::string(300, 'a');
+  auto parsed = parse_semver(update.version);
+  ASSERT_TRUE(parsed);
+  update.semver = *parsed;
+  const auto refused = run(updater.download_and_install(update));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message, "the update names a version longer than 64 characters");
+  EXPECT_TRUE(server_->requests().to("/files/app-1.2.3.tar.gz").empty());
+  expect_running_version_untouched();
+}
+
+TEST_F(UpdaterFlow, NeverInstallsBelowTheHighestVersionInstalled) {
+  // 1.5.0 was installed earlier and the program has not restarted into it yet (or was started
+  // from an older copy): a signed 1.2.3 is still a step back.
+  testing::write_file(root() / "versions" / "1.5.0" / "quillmere", "newer program");
+  testing::write_file(root() / "versions" / "not-a-version" / "quillmere", "leftover");
+  const auto updater = make_updater();
+  const auto refused = check_and_install(updater);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().message, "version 1.2.3 is older than a version already installed");
+  EXPECT_EQ(fs::read_symlink(root() / "current"), fs::path("versions/1.0.0"));
+  EXPECT_FALSE(fs::exists(root() / "versions" / "1.2.3"));
+  EXPECT_TRUE(fs::is_empty(root() / "staging"));
+
+  // The same version as the highest one may be installed again (a repaired copy).
+  publish("1.5.0", make_artifact("1.5.0"));
+  const auto repaired = check_and_install(updater);
+  ASSERT_TRUE(repaired) << repaired.error().message;
+  EXPECT_EQ(testing::read_file(root() / "current" / "quillmere"), "#!/bin/sh\necho 1.5.0\n");
+}
+
 class UpdaterFailures;
 
 struct FailureCase {
@@ -193,6 +229,13 @@ std::vector<FailureCase> failure_cases() {
                     flow.server().set_manifest(doc);
                   },
                   UpdateErrorKind::manifest, "invalid semantic version `1.3`"},
+      FailureCase{"version over the length limit",
+                  [](UpdaterFailures& flow) {
+                    auto doc = flow.manifest("1.2.3", flow.good());
+                    doc["version"] = "1.2.3-" + std::string(300, 'a');
+                    flow.server().set_manifest(doc);
+                  },
+                  UpdateErrorKind::manifest, "names a version longer than 64 characters"},
       FailureCase{"manifest over its cap",
                   [](UpdaterFailures& flow) {
                     flow.server().faults().always("/update.json",
@@ -229,6 +272,33 @@ std::vector<FailureCase> failure_cases() {
                                                    change_trusted_comment(flow.good().signature)});
                   },
                   UpdateErrorKind::signature, "the trusted comment of the update's signature"},
+      // The signed comment ties the bytes to what they install.
+      FailureCase{"older signed archive offered as a newer version",
+                  [](UpdaterFailures& flow) { flow.publish("2.0.0", flow.good()); },
+                  UpdateErrorKind::signature,
+                  "the update's signature does not name version 2.0.0 in its trusted comment"},
+      FailureCase{
+          "signed for another platform",
+          [](UpdaterFailures& flow) {
+            flow.publish("1.2.3",
+                         flow.sign_bytes(flow.good().bytes, SignMode::prehashed, nullptr,
+                                         testing::release_comment("1.2.3", "windows-x86_64")));
+          },
+          UpdateErrorKind::signature, "the update's signature does not name platform linux-x86_64"},
+      FailureCase{"signed without naming a version",
+                  [](UpdaterFailures& flow) {
+                    flow.publish("1.2.3", flow.sign_bytes(flow.good().bytes, SignMode::prehashed,
+                                                          nullptr, "quillmere release"));
+                  },
+                  UpdateErrorKind::signature, "does not name version 1.2.3"},
+      FailureCase{"signed naming two versions",
+                  [](UpdaterFailures& flow) {
+                    flow.publish("1.2.3",
+                                 flow.sign_bytes(flow.good().bytes, SignMode::prehashed, nullptr,
+                                                 testing::release_comment("1.2.3", kPlatform) +
+                                                     " version:1.0.0"));
+                  },
+                  UpdateErrorKind::signature, "does not name version 1.2.3"},
       FailureCase{"signed with another key",
                   [](UpdaterFailures& flow) {
                     flow.publish("1.2.3", flow.sign_bytes(flow.good().bytes, SignMode::prehashed,
@@ -259,6 +329,15 @@ std::vector<FailureCase> failure_cases() {
                                                                   {"../../../evil", '0', "x"}})));
                   },
                   UpdateErrorKind::archive, "leaves the app folder"},
+      FailureCase{"member name too long for the file system",
+                  [](UpdaterFailures& flow) {
+                    const std::string name = "resources/" + std::string(300, 'n');
+                    flow.publish("1.2.3",
+                                 flow.sign_bytes(tar_gz({{"quillmere", '0', "x", "", 0755},
+                                                         {"././@LongLink", 'L', name + '\0'},
+                                                         {name.substr(0, 100), '0', "x"}})));
+                  },
+                  UpdateErrorKind::archive, "could not be written"},
       FailureCase{"link in the folder",
                   [](UpdaterFailures& flow) {
                     flow.publish("1.2.3", flow.sign_bytes(tar_gz({{"quillmere", '0', "x", "", 0755},
@@ -293,7 +372,7 @@ TEST(UpdaterConfig, RefusesConfigurationsThatCannotWork) {
   const UpdaterConfig good{
       "https://updates.example/update.json",
       testing::base64("untrusted comment: k\nRWQ" + std::string(53, 'A') + "\n"), "0.1.3",
-      "/home/u/.local/share/com.velmarra.quillmere"};
+      "/home/u/.local/share/org.example.app"};
   struct Case {
     const char* label;
     std::function<void(UpdaterConfig&)> change;

@@ -12,9 +12,9 @@
 //   --live-game URL      live-game interface base address
 //   --emblems URL        ranked-emblem base address
 //   --wait SECONDS       after answering, keep running so background events can be printed
-#include "app/program.hpp"
 #include "app/release_endpoints.hpp"
 #include "app/runtime.hpp"
+#include "wiring/program.hpp"
 
 #include <chrono>
 #include <cstdio>

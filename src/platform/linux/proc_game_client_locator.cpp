@@ -100,7 +100,7 @@ std::optional<std::filesystem::path> ProcGameClientLocator::running_client_execu
 std::optional<std::filesystem::path> ProcGameClientLocator::client_executable_of(
     const std::filesystem::path& process) const {
   std::error_code error;
-  const auto exe = std::filesystem::read_symlink(process / "exe", error);
+  auto exe = std::filesystem::read_symlink(process / "exe", error);
   const bool has_exe = !error;
   if (has_exe && exe.filename() == kClientName) return exe;
 

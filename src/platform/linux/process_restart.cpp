@@ -25,6 +25,7 @@ std::expected<void, std::string> restart_current_process() {
   }
   if (args.empty()) args.emplace_back("quillmere");
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 

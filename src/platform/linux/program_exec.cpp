@@ -47,6 +47,7 @@ std::expected<void, std::string> exec_program_with_current_arguments(
     start = end;
   }
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 

@@ -133,8 +133,9 @@ void X11KeyboardHook::load_key_map() {
     const int per_key = mapping->keysyms_per_keycode;
     for (int i = 0; i < count && first + i < kKeycodes; ++i) {
       const std::span<const std::uint32_t> row(syms + i * per_key, std::size_t(per_key));
-      keys_.vk[std::size_t(first + i)] = virtual_key_of_key(row);
-      if (per_key > 0) first_keysym[std::size_t(first + i)] = row[0];
+      const std::size_t key = std::size_t(first) + std::size_t(i);
+      keys_.vk[key] = virtual_key_of_key(row);
+      if (per_key > 0) first_keysym[key] = row[0];
     }
   }
 

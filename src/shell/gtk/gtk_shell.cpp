@@ -79,36 +79,38 @@ GtkShell::GtkShell(const AppContext& context, const app::CommandTable& commands,
       content_security_policy_(shell::content_security_policy(
           context.assets ? context.assets->table().global_script_hashes()
                          : std::vector<std::string>{})) {
-  // Both windows share one data manager, so their pages share local storage, kept on disk.
+  // Both windows share one data manager, so their pages share local storage, kept on disk; with
+  // no data folder it is kept in memory only.
   const auto web_data = options_.data_dir / "webview";
-  data_manager_ = webkit_website_data_manager_new(
-      "base-data-directory", (web_data / "data").c_str(), "base-cache-directory",
-      (web_data / "cache").c_str(), nullptr);
-  web_context_ = webkit_web_context_new_with_website_data_manager(data_manager_);
+  data_manager_.reset(options_.data_dir.empty()
+                          ? webkit_website_data_manager_new_ephemeral()
+                          : webkit_website_data_manager_new(
+                                "base-data-directory", (web_data / "data").c_str(),
+                                "base-cache-directory", (web_data / "cache").c_str(), nullptr));
+  web_context_.reset(webkit_web_context_new_with_website_data_manager(data_manager_.get()));
   // The pages come from memory: the browser caches would only duplicate them.
-  webkit_web_context_set_cache_model(web_context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  webkit_web_context_set_cache_model(web_context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   register_schemes();
 }
 
 GtkShell::~GtkShell() {
+  // The windows go first: their views hold the context.
   windows_.clear();
-  g_object_unref(web_context_);
-  g_object_unref(data_manager_);
 }
 
 void GtkShell::register_schemes() {
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(web_context_.get());
   const std::string pages(page_scheme);
   const std::string files(local_file_scheme);
   webkit_security_manager_register_uri_scheme_as_secure(security, pages.c_str());
   webkit_security_manager_register_uri_scheme_as_secure(security, files.c_str());
-  webkit_web_context_register_uri_scheme(web_context_, pages.c_str(), &serve_page_request, this,
-                                         nullptr);
-  webkit_web_context_register_uri_scheme(web_context_, files.c_str(), &serve_local_file_request,
+  webkit_web_context_register_uri_scheme(web_context_.get(), pages.c_str(), &serve_page_request,
                                          this, nullptr);
+  webkit_web_context_register_uri_scheme(web_context_.get(), files.c_str(),
+                                         &serve_local_file_request, this, nullptr);
 }
 
-WebKitSettings* GtkShell::make_settings() const {
+GObjectPtr<WebKitSettings> GtkShell::make_settings() const {
   WebKitSettings* settings = webkit_settings_new();
   webkit_settings_set_enable_javascript(settings, TRUE);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings, options_.console_to_stdout);
@@ -117,7 +119,7 @@ WebKitSettings* GtkShell::make_settings() const {
     webkit_settings_set_hardware_acceleration_policy(settings,
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }
-  return settings;
+  return GObjectPtr<WebKitSettings>(settings);
 }
 
 std::expected<void, std::string> GtkShell::create_window(const WindowConfig& config) {
@@ -125,15 +127,19 @@ std::expected<void, std::string> GtkShell::create_window(const WindowConfig& con
     return std::unexpected("a window labelled `" + config.label + "` already exists");
   }
   WebKitWebView* related = windows_.empty() ? nullptr : windows_.begin()->second->view();
-  WebKitSettings* settings = make_settings();
-  windows_.emplace(config.label,
-                   std::make_unique<WebWindow>(*this, config, web_context_, settings, related));
-  g_object_unref(settings);
+  const auto settings = make_settings();
+  windows_.emplace(config.label, std::make_unique<WebWindow>(*this, config, web_context_.get(),
+                                                             settings.get(), related));
   return {};
 }
 
 bool GtkShell::has_window(std::string_view label) const {
   return windows_.contains(label);
+}
+
+WebKitWebView* GtkShell::web_view(std::string_view label) const {
+  const auto found = windows_.find(label);
+  return found == windows_.end() ? nullptr : found->second->view();
 }
 
 void GtkShell::on_close_requested(std::function<void(std::string_view)> handler) {
@@ -180,10 +186,10 @@ void GtkShell::unlisten(std::string_view window, std::string_view event) {
 }
 
 std::expected<void, std::string> GtkShell::open_with_system(std::string_view url) {
-  GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(std::string(url).c_str(), nullptr, &error)) {
-    std::string text = error != nullptr ? error->message : "no handler";
-    if (error != nullptr) g_error_free(error);
+  GError* raw_error = nullptr;
+  if (!g_app_info_launch_default_for_uri(std::string(url).c_str(), nullptr, &raw_error)) {
+    const GErrorPtr error(raw_error);
+    const std::string text = error ? error->message : "no handler";
     return std::unexpected("failed to open `" + std::string(url) + "`: " + text);
   }
   return {};

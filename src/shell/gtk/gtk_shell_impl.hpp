@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/gtk/glib_ptr.hpp"
 #include "shell/gtk/gtk_shell.hpp"
 #include "shell/shell_operations.hpp"
 #include "shell/window_layer.hpp"
@@ -57,19 +58,21 @@ class GtkShell final : public Shell, public ShellHost, public WindowLayer {
   const ShellOptions& options() const { return options_; }
   const std::string& content_security_policy() const { return content_security_policy_; }
   void close_requested(std::string_view label);
+  // The web view of a window, or null; for the test builds' automation channel.
+  WebKitWebView* web_view(std::string_view label) const;
 
  private:
   std::expected<WebWindow*, std::string> window_labelled(std::string_view label) const;
   void register_schemes();
-  WebKitSettings* make_settings() const;
+  GObjectPtr<WebKitSettings> make_settings() const;
 
   const AppContext& context_;
   const app::CommandTable& commands_;
   ShellOptions options_;
   bool software_rendering_;
   std::string content_security_policy_;
-  WebKitWebsiteDataManager* data_manager_ = nullptr;
-  WebKitWebContext* web_context_ = nullptr;
+  GObjectPtr<WebKitWebsiteDataManager> data_manager_;
+  GObjectPtr<WebKitWebContext> web_context_;
   std::map<std::string, std::unique_ptr<WebWindow>, std::less<>> windows_;
   std::function<void(std::string_view)> close_handler_;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);

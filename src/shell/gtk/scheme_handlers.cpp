@@ -1,34 +1,38 @@
 #include "shell/gtk/scheme_handlers.hpp"
 
 #include "shell/content_security_policy.hpp"
+#include "shell/gtk/glib_ptr.hpp"
 #include "shell/gtk/gtk_shell_impl.hpp"
 #include "shell/local_file_path.hpp"
 #include "shell/mime_type.hpp"
 #include "shell/schemes.hpp"
 
+#include <fcntl.h>
+#include <gio/gunixinputstream.h>
 #include <libsoup/soup.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <string>
 
 namespace qm::shell::gtk {
 namespace {
 
+// The scheme serves emblem images, tens of KiB each; nothing larger is read for a page.
+constexpr std::uintmax_t kMaxLocalFileBytes = std::uintmax_t{2} << 20;
+
 void fail(WebKitURISchemeRequest* request, int code, const std::string& text) {
-  GError* error = g_error_new_literal(G_IO_ERROR, code, text.c_str());
-  webkit_uri_scheme_request_finish_error(request, error);
-  g_error_free(error);
+  const GErrorPtr error(g_error_new_literal(G_IO_ERROR, code, text.c_str()));
+  webkit_uri_scheme_request_finish_error(request, error.get());
 }
 
-void finish(WebKitURISchemeRequest* request, std::string content, std::string_view mime,
-            const std::string* policy) {
-  auto* owned = new std::string(std::move(content));
-  GBytes* bytes = g_bytes_new_with_free_func(
-      owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); }, owned);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, gint64(g_bytes_get_size(bytes)));
+// Answers with `stream` (`size` bytes), which WebKit reads on its own, off the main thread for
+// a file.
+void finish_stream(WebKitURISchemeRequest* request, GInputStream* stream, gint64 size,
+                   std::string_view mime, const std::string* policy) {
+  const GObjectPtr<WebKitURISchemeResponse> owned(webkit_uri_scheme_response_new(stream, size));
+  WebKitURISchemeResponse* response = owned.get();
   webkit_uri_scheme_response_set_status(response, 200, nullptr);
   webkit_uri_scheme_response_set_content_type(response, std::string(mime).c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -40,9 +44,16 @@ void finish(WebKitURISchemeRequest* request, std::string content, std::string_vi
     soup_message_headers_append(headers, "Content-Security-Policy", policy->c_str());
   webkit_uri_scheme_response_set_http_headers(response, headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+}
+
+void finish(WebKitURISchemeRequest* request, std::string content, std::string_view mime,
+            const std::string* policy) {
+  auto* owned = new std::string(std::move(content));
+  const GBytesPtr bytes(g_bytes_new_with_free_func(
+      owned->data(), owned->size(), [](gpointer p) { delete static_cast<std::string*>(p); },
+      owned));
+  const GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+  finish_stream(request, stream.get(), gint64(g_bytes_get_size(bytes.get())), mime, policy);
 }
 
 bool from_own_host(WebKitURISchemeRequest* request, std::string_view scheme) {
@@ -84,13 +95,28 @@ void serve_local_file_request(WebKitURISchemeRequest* request, gpointer self) {
     fail(request, G_IO_ERROR_PERMISSION_DENIED, file.error());
     return;
   }
-  std::ifstream stream(*file, std::ios::binary);
-  std::string content((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-  if (!stream && !stream.eof()) {
+  // Opened without blocking and checked on the descriptor itself: whatever replaced the file
+  // since it was resolved, only a regular file within the cap is served.
+  const int fd = ::open(file->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
     fail(request, G_IO_ERROR_FAILED, "unreadable file");
     return;
   }
-  finish(request, std::move(content), mime_type_for(file->string()), nullptr);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    fail(request, G_IO_ERROR_PERMISSION_DENIED, "not a regular file");
+    return;
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > kMaxLocalFileBytes) {
+    ::close(fd);
+    fail(request, G_IO_ERROR_PERMISSION_DENIED, "file too large");
+    return;
+  }
+  // The stream closes the descriptor.
+  const GObjectPtr<GInputStream> stream(g_unix_input_stream_new(fd, TRUE));
+  finish_stream(request, stream.get(), gint64(info.st_size), mime_type_for(file->string()),
+                nullptr);
 }
 
 }  // namespace qm::shell::gtk

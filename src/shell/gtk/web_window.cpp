@@ -4,6 +4,7 @@
 #include "shell/gtk/bridge_script.hpp"
 #include "shell/gtk/gtk_shell_impl.hpp"
 #include "shell/gtk/main_loop.hpp"
+#include "shell/gtk/print_request.hpp"
 #include "shell/schemes.hpp"
 
 #include <nlohmann/json.hpp>
@@ -23,27 +24,24 @@ bool is_own_page(std::string_view uri) {
 // A page call waiting for its answer. The reply object belongs to the main thread, so whatever
 // thread drops the last handle, the release happens there.
 struct PendingReply {
-  WebKitScriptMessageReply* reply;
-  JSCContext* js;
+  std::unique_ptr<WebKitScriptMessageReply, ReleaseWith<&webkit_script_message_reply_unref>> reply;
+  GObjectPtr<JSCContext> js;
   bool sent = false;
 
   void send(const std::string& envelope) {
     if (sent) return;
     sent = true;
-    JSCValue* value = jsc_value_new_string(js, envelope.c_str());
-    webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
+    const GObjectPtr<JSCValue> value(jsc_value_new_string(js.get(), envelope.c_str()));
+    webkit_script_message_reply_return_value(reply.get(), value.get());
   }
 };
 
 std::shared_ptr<PendingReply> hold_reply(WebKitScriptMessageReply* reply, JSCContext* js) {
-  auto* pending =
-      new PendingReply{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(js))};
+  auto* pending = new PendingReply{
+      decltype(PendingReply::reply)(webkit_script_message_reply_ref(reply)), add_ref(js)};
   return std::shared_ptr<PendingReply>(pending, [](PendingReply* p) {
     post_to_main_loop([p] {
       p->send(reply_envelope(std::unexpected(std::string("the call ended without an answer"))));
-      webkit_script_message_reply_unref(p->reply);
-      g_object_unref(p->js);
       delete p;
     });
   });
@@ -54,8 +52,9 @@ std::shared_ptr<PendingReply> hold_reply(WebKitScriptMessageReply* reply, JSCCon
 WebWindow::WebWindow(GtkShell& shell, const WindowConfig& config, WebKitWebContext* context,
                      WebKitSettings* settings, WebKitWebView* related)
     : shell_(shell), label_(config.label) {
-  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  GtkWindow* window = GTK_WINDOW(window_);
+  window_.reset(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  GtkWidget* widget = window_.get();
+  GtkWindow* window = GTK_WINDOW(widget);
   gtk_window_set_title(window, config.title.c_str());
   gtk_window_set_default_size(window, config.width, config.height);
   gtk_window_set_decorated(window, config.decorations);
@@ -65,54 +64,56 @@ WebWindow::WebWindow(GtkShell& shell, const WindowConfig& config, WebKitWebConte
   gtk_window_set_skip_pager_hint(window, config.skip_taskbar);
   gtk_window_set_focus_on_map(window, config.focused);
   if (config.transparent) {
-    if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window_))) {
-      gtk_widget_set_visual(window_, visual);
+    if (GdkVisual* visual = gdk_screen_get_rgba_visual(gtk_widget_get_screen(widget))) {
+      gtk_widget_set_visual(widget, visual);
     }
-    gtk_widget_set_app_paintable(window_, TRUE);
-    warn_once_without_compositor(gtk_widget_get_screen(window_));
+    gtk_widget_set_app_paintable(widget, TRUE);
+    warn_once_without_compositor(gtk_widget_get_screen(widget));
   }
 
-  content_ = webkit_user_content_manager_new();
-  webkit_user_content_manager_register_script_message_handler_with_reply(content_, bridge_handler,
+  content_.reset(webkit_user_content_manager_new());
+  WebKitUserContentManager* content = content_.get();
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, bridge_handler,
                                                                          bridge_world);
-  g_signal_connect(content_, "script-message-with-reply-received::quillmere",
-                   G_CALLBACK(on_message), this);
+  g_signal_connect(content, "script-message-with-reply-received::quillmere", G_CALLBACK(on_message),
+                   this);
   const std::string allowed = own_prefix + "*";
   const char* allow_list[] = {allowed.c_str(), nullptr};
-  WebKitUserScript* script = webkit_user_script_new_for_world(
-      bridge_script().data(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, bridge_world, allow_list, nullptr);
-  webkit_user_content_manager_add_script(content_, script);
-  webkit_user_script_unref(script);
+  const std::string source(bridge_script());  // WebKit reads a C string
+  const std::unique_ptr<WebKitUserScript, ReleaseWith<&webkit_user_script_unref>> script(
+      webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, bridge_world,
+                                       allow_list, nullptr));
+  webkit_user_content_manager_add_script(content, script.get());
 
   // A related view shares its web process: both windows run in one.
-  view_ = related != nullptr
-              ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", related,
-                                             "user-content-manager", content_, "settings", settings,
-                                             nullptr))
-              : WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
-                                             "user-content-manager", content_, "settings", settings,
-                                             nullptr));
+  view_ = related != nullptr ? WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view",
+                                                            related, "user-content-manager",
+                                                            content, "settings", settings, nullptr))
+                             : WEBKIT_WEB_VIEW(g_object_new(
+                                   WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                   "user-content-manager", content, "settings", settings, nullptr));
   if (config.transparent) {
     const GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(view_, &clear);
   }
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
-  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
-  g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
-  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  answer_print_requests(view_, &shell_.options().print_to_file);
+  g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(widget, "configure-event", G_CALLBACK(on_configure), this);
+  gtk_container_add(GTK_CONTAINER(widget), GTK_WIDGET(view_));
 
   webkit_web_view_load_uri(view_, (own_prefix + config.page).c_str());
   gtk_widget_show(GTK_WIDGET(view_));
   if (config.maximized) gtk_window_maximize(window);
-  if (config.visible) gtk_widget_show(window_);
+  if (config.visible) gtk_widget_show(widget);
 }
 
 WebWindow::~WebWindow() {
+  // In this order: the toplevel's helpers, the window (and its view), then the content manager.
   toplevel_.reset();
-  gtk_widget_destroy(window_);
-  g_object_unref(content_);
+  window_.reset();
 }
 
 void WebWindow::unlisten(std::string_view event) {
@@ -150,15 +151,15 @@ gboolean WebWindow::on_message(WebKitUserContentManager*, JSCValue* value,
   auto* window = static_cast<WebWindow*>(self);
   std::string text;
   if (jsc_value_is_string(value)) {
-    char* raw = jsc_value_to_string(value);
-    text = raw;
-    g_free(raw);
+    const GCharPtr raw(jsc_value_to_string(value));
+    text = raw.get();
   }
-  window->handle_message(std::move(text), reply, jsc_value_get_context(value));
+  window->handle_message(text, reply, jsc_value_get_context(value));
   return TRUE;
 }
 
-void WebWindow::handle_message(std::string text, WebKitScriptMessageReply* reply, JSCContext* js) {
+void WebWindow::handle_message(const std::string& text, WebKitScriptMessageReply* reply,
+                               JSCContext* js) {
   auto pending = hold_reply(reply, js);
   auto respond = [pending](app::Reply answer) {
     post_to_main_loop([pending, envelope = reply_envelope(answer)] { pending->send(envelope); });
@@ -219,7 +220,11 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
       webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
   if (followed && webkit_navigation_action_is_user_gesture(action)) {
     const UrlScope* scope = window->shell_.context().permissions.area_scope("opener");
-    if (scope != nullptr && scope->permits(uri)) (void)window->shell_.open_with_system(uri);
+    if (scope != nullptr && scope->permits(uri)) {
+      if (auto opened = window->shell_.open_with_system(uri); !opened) {
+        std::fprintf(stderr, "[shell] %s\n", opened.error().c_str());
+      }
+    }
   }
   webkit_policy_decision_ignore(decision);
   return TRUE;
@@ -251,20 +256,20 @@ gboolean WebWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
 }
 
 bool WebWindow::is_maximized() const {
-  return gtk_window_is_maximized(GTK_WINDOW(window_));
+  return gtk_window_is_maximized(GTK_WINDOW(window_.get()));
 }
 void WebWindow::minimize() {
-  gtk_window_iconify(GTK_WINDOW(window_));
+  gtk_window_iconify(GTK_WINDOW(window_.get()));
 }
 void WebWindow::maximize() {
-  gtk_window_maximize(GTK_WINDOW(window_));
+  gtk_window_maximize(GTK_WINDOW(window_.get()));
 }
 
 void WebWindow::toggle_maximize() {
   if (is_maximized()) {
-    gtk_window_unmaximize(GTK_WINDOW(window_));
+    gtk_window_unmaximize(GTK_WINDOW(window_.get()));
   } else {
-    gtk_window_maximize(GTK_WINDOW(window_));
+    gtk_window_maximize(GTK_WINDOW(window_.get()));
   }
 }
 
@@ -274,18 +279,18 @@ void WebWindow::close() {
 
 void WebWindow::start_dragging() {
   GdkDevice* pointer =
-      gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(window_)));
+      gdk_seat_get_pointer(gdk_display_get_default_seat(gtk_widget_get_display(window_.get())));
   int x = 0, y = 0;
   gdk_device_get_position(pointer, nullptr, &x, &y);
-  gtk_window_begin_move_drag(GTK_WINDOW(window_), 1, x, y, GDK_CURRENT_TIME);
+  gtk_window_begin_move_drag(GTK_WINDOW(window_.get()), 1, x, y, GDK_CURRENT_TIME);
 }
 
 void WebWindow::set_size(int width, int height) {
-  gtk_window_resize(GTK_WINDOW(window_), width, height);
+  gtk_window_resize(GTK_WINDOW(window_.get()), width, height);
 }
 
 X11Toplevel& WebWindow::toplevel() {
-  if (!toplevel_) toplevel_ = std::make_unique<X11Toplevel>(GTK_WINDOW(window_));
+  if (!toplevel_) toplevel_ = std::make_unique<X11Toplevel>(GTK_WINDOW(window_.get()));
   return *toplevel_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/app_context.hpp"
+#include "shell/gtk/glib_ptr.hpp"
 #include "shell/gtk/x11_toplevel.hpp"
 #include "shell/window_control.hpp"
 
@@ -56,14 +57,15 @@ class WebWindow final : public WindowControl {
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
 
-  void handle_message(std::string text, WebKitScriptMessageReply* reply, JSCContext* js);
+  void handle_message(const std::string& text, WebKitScriptMessageReply* reply, JSCContext* js);
   bool is_own_top_document() const;
 
   GtkShell& shell_;
   std::string label_;
   bool traced_first_call_ = false;
-  GtkWidget* window_ = nullptr;
-  WebKitUserContentManager* content_ = nullptr;
+  // The toplevel is GTK's until destroyed; the view inside it belongs to the window.
+  std::unique_ptr<GtkWidget, ReleaseWith<&gtk_widget_destroy>> window_;
+  GObjectPtr<WebKitUserContentManager> content_;
   WebKitWebView* view_ = nullptr;
   std::set<std::string, std::less<>> listened_;
   int width_ = 0;

@@ -23,10 +23,7 @@ X11Toplevel::~X11Toplevel() {
   for (guint source : {deadline_, after_map_, after_reparent_}) {
     if (source != 0) g_source_remove(source);
   }
-  if (filtered_ != nullptr) {
-    gdk_window_remove_filter(filtered_, &on_x_event, this);
-    g_object_unref(filtered_);
-  }
+  if (filtered_) gdk_window_remove_filter(filtered_.get(), &on_x_event, this);
   if (map_handler_ != 0) g_signal_handler_disconnect(window_, map_handler_);
 }
 
@@ -114,8 +111,8 @@ void X11Toplevel::leave_frame_if_framed() {
   if (!click_through_ || override_redirect_ || leaving_frame_ || !is_framed()) return;
   // Withdrawn, the window goes back to the root window; it is mapped again from there.
   leaving_frame_ = true;
-  filtered_ = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(window_))));
-  gdk_window_add_filter(filtered_, &on_x_event, this);
+  filtered_ = add_ref(gtk_widget_get_window(GTK_WIDGET(window_)));
+  gdk_window_add_filter(filtered_.get(), &on_x_event, this);
   deadline_ = g_timeout_add(1000, &on_unframe_deadline, this);
   gtk_widget_hide(GTK_WIDGET(window_));
 }
@@ -123,8 +120,8 @@ void X11Toplevel::leave_frame_if_framed() {
 GdkFilterReturn X11Toplevel::on_x_event(GdkXEvent* xevent, GdkEvent*, gpointer self) {
   auto* toplevel = static_cast<X11Toplevel*>(self);
   const auto* event = static_cast<const XEvent*>(xevent);
-  if (event->type == ReparentNotify && toplevel->filtered_ != nullptr &&
-      event->xreparent.window == GDK_WINDOW_XID(toplevel->filtered_) &&
+  if (event->type == ReparentNotify && toplevel->filtered_ &&
+      event->xreparent.window == GDK_WINDOW_XID(toplevel->filtered_.get()) &&
       event->xreparent.parent == GDK_ROOT_WINDOW()) {
     // Not from inside GDK's event handling: the rest runs from the main loop.
     if (toplevel->after_reparent_ == 0) {
@@ -155,10 +152,9 @@ void X11Toplevel::finish_leaving_frame() {
   deadline_ = 0;
   if (after_reparent_ != 0) g_source_remove(after_reparent_);
   after_reparent_ = 0;
-  gdk_window_remove_filter(filtered_, &on_x_event, this);
-  gdk_window_set_override_redirect(filtered_, TRUE);
-  g_object_unref(filtered_);
-  filtered_ = nullptr;
+  gdk_window_remove_filter(filtered_.get(), &on_x_event, this);
+  gdk_window_set_override_redirect(filtered_.get(), TRUE);
+  filtered_.reset();
   override_redirect_ = true;
   if (visible_) show();
 }

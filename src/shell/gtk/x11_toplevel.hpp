@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/gtk/glib_ptr.hpp"
+
 #include <gtk/gtk.h>
 
 namespace qm::shell::gtk {
@@ -52,7 +54,7 @@ class X11Toplevel {
   guint deadline_ = 0;
   guint after_map_ = 0;
   guint after_reparent_ = 0;
-  GdkWindow* filtered_ = nullptr;  // holds a reference while its filter is installed
+  GObjectPtr<GdkWindow> filtered_;  // set while its filter is installed
 };
 
 }  // namespace qm::shell::gtk

@@ -180,6 +180,18 @@ asio::awaitable<void> TlsTestServer::session(tcp::socket sock, std::size_t id) {
     }
     const std::string head = head_of(reply);
     const std::string body = reply.chunked ? chunked(reply.body) : reply.body;
+    if (reply.fault == Reply::Fault::stall_mid_body) {
+      const std::string partial = head + body.substr(0, std::min(reply.partial_bytes, body.size()));
+      if (auto [ec, n] = co_await asio::async_write(stream, asio::buffer(partial), kAwait); ec) {
+        co_return;
+      }
+      // Keep reading (and ignoring) so that the peer's close ends the session.
+      char sink[512];
+      for (;;) {
+        auto [ec, n] = co_await stream.async_read_some(asio::buffer(sink), kAwait);
+        if (ec) co_return;
+      }
+    }
     if (reply.fault == Reply::Fault::reset_mid_body ||
         reply.fault == Reply::Fault::close_mid_body) {
       const std::string partial = head + body.substr(0, std::min(reply.partial_bytes, body.size()));

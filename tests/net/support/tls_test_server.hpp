@@ -40,6 +40,7 @@ struct Reply {
     never_reply,     // read the request, then say nothing until the server stops
     reset_mid_body,  // head + `partial_bytes` of the body, pause, then TCP reset
     close_mid_body,  // head + `partial_bytes` of the body, pause, then an orderly close
+    stall_mid_body,  // head + `partial_bytes` of the body, then nothing until the peer leaves
   };
   int status = 200;
   std::vector<std::pair<std::string, std::string>> headers;

@@ -3,6 +3,7 @@
 #include "app/app_handle.hpp"
 #include "app/command_table.hpp"
 #include "app/endpoints.hpp"
+#include "app/identity.hpp"
 #include "platform/data_folder.hpp"
 #include "platform/executable_folder.hpp"
 
@@ -18,7 +19,9 @@ class LocalClient;
 
 namespace qm::app {
 
-// What the program's commands and background tasks are built from.
+// The composition root: what the program's commands and background tasks are built from, and
+// the two functions that build them from every feature's library. (The namespace is the
+// program's, as the command table's is.)
 struct Services {
   Endpoints endpoints;
   boost::asio::io_context::executor_type executor;
@@ -31,11 +34,10 @@ struct Services {
   // The user's data folder (the ranked emblems live under it). Left empty, the system's.
   std::shared_ptr<const platform::DataFolder> data_folder;
   // Names the application's folder inside the data folder.
-  std::string app_identifier = "com.velmarra.quillmere";
+  std::string app_identifier{kAppIdentifier};
 };
 
-// The program's command table: every command whose body exists. (Built in src/wiring, which
-// links every command's library.)
+// The program's command table: every command whose body exists.
 CommandTable build_program_command_table(const Services& services);
 
 // The setup hook: starts the background tasks (ranked emblems first, then the game-client
