@@ -1,9 +1,19 @@
+import { existsSync, readFileSync } from "node:fs";
 import type { Plugin } from "vite";
 import * as fixtures from "./fixtures/static-data/index.mjs";
 
 // The demo profile runs without network: its pages read the outside services' fixtures from
 // their own origin, so this build emits them beside the pages under /demo-services/.
 const PROFILE_ICONS = { first: 3000, last: 6200 };
+
+// The icons of the accounts the simulated backend finds, as its generated answers list them.
+function simulatedAccountIcons(): number[] {
+  const path = new URL("./fixtures/peers/accounts.json", import.meta.url);
+  if (!existsSync(path)) return [];
+  const accounts: unknown = JSON.parse(readFileSync(path, "utf8"));
+  if (!Array.isArray(accounts)) return [];
+  return [...new Set(accounts.map((a) => Number(a?.profile_icon_id)).filter(Number.isSafeInteger))];
+}
 
 export function demoStaticData(): Plugin {
   return {
@@ -32,15 +42,25 @@ export function demoStaticData(): Plugin {
       for (const [, id] of fixtures.CHAMPIONS) {
         staticData(`/cdn/${version}/img/champion/${id}.png`);
         staticData(`/cdn/img/champion/splash/${id}_0.jpg`);
+        staticData(`/cdn/${version}/img/passive/${id}_P.png`);
+        for (const letter of ["Q", "W", "E", "R"]) staticData(`/cdn/${version}/img/spell/${id}${letter}.png`);
       }
       for (const [id] of fixtures.ITEMS) staticData(`/cdn/${version}/img/item/${id}.png`);
+      // The picture the item tiles fall back to, at the version the pages default to.
+      staticData("/cdn/14.5.1/img/item/0.png");
       for (const key of fixtures.SUMMONER_SPELLS) staticData(`/cdn/${version}/img/spell/${key}.png`);
       for (const tree of fixtures.runesReforged()) {
         staticData(`/cdn/img/${tree.icon}`);
         for (const slot of tree.slots) for (const rune of slot.runes) staticData(`/cdn/img/${rune.icon}`);
       }
+      for (const icon of fixtures.STAT_SHARD_ICONS) staticData(`/cdn/img/${icon}`);
       for (let icon = PROFILE_ICONS.first; icon <= PROFILE_ICONS.last; icon++) {
         staticData(`/cdn/${version}/img/profileicon/${icon}.png`);
+      }
+      for (const icon of simulatedAccountIcons()) {
+        if (icon < PROFILE_ICONS.first || icon > PROFILE_ICONS.last) {
+          staticData(`/cdn/${version}/img/profileicon/${icon}.png`);
+        }
       }
 
       const assets = "/latest/plugins/rcp-fe-lol-static-assets/global/default/images";
@@ -54,7 +74,7 @@ export function demoStaticData(): Plugin {
       for (const role of ["top", "jungle", "middle", "bottom", "utility"]) {
         mirror(`${assets}/honor/roleicon_${role}.png`);
       }
-      mirror("/latest/game/assets/characters/sru_baron/hud/baron_circle.png");
+      for (const path of fixtures.MIRROR_ASSET_PATHS) mirror(path);
     },
   };
 }

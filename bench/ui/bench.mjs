@@ -7,17 +7,7 @@
 // usage: node bench/ui/bench.mjs [runs]        (or: cd ui && npm run bench)
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { loadavg } from "node:os";
-import { createRequire } from "node:module";
-import { fileURLToPath } from "node:url";
-
-const ui = fileURLToPath(new URL("../../ui/", import.meta.url));
-const load = (path) => import(new URL(path, `file://${ui}`).href);
-const { buildPages } = await load("e2e/harness/build.mjs");
-const { servePages } = await load("e2e/harness/server.mjs");
-const { launchChromium } = await load("e2e/harness/browser.mjs");
-const { installFakeShell } = await load("e2e/fake-shell.mjs");
-const { serveOutside, SERVICE_HOSTS } = await load("fixtures/static-data/index.mjs");
-createRequire(ui); // the build resolves its packages from ui/node_modules
+import { buildPages, servePages, launchChromium, installFakeShell, serveOutside, SERVICE_HOSTS, median } from "./common.mjs";
 
 const runs = Number(process.argv[2] ?? 7);
 const kb = (bytes) => (bytes / 1024).toFixed(1).padStart(8);
@@ -102,7 +92,6 @@ async function measure(name, selector, storage) {
     paints.push(await page.evaluate(() => window.__firstPaint ?? Number.NaN));
     await context.close();
   }
-  const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
   console.log(
     `${name.padEnd(34)}${median(times).toFixed(0).padStart(7)} ms  (first paint ${median(paints).toFixed(0)} ms; runs: ${times.map((t) => t.toFixed(0)).join(", ")})`,
   );

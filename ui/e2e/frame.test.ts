@@ -112,7 +112,7 @@ describe("sidebar", () => {
     await page.getByTestId("sidebar-toggle").click();
     await expect.poll(() => sidebarWidth(page)).toBe(260);
     expectNoPolicyViolations(s);
-  }, 90_000);
+  });
 
   it("navigates with its entries and marks only the current one", async () => {
     const s = await session({ storage: withAccount() });
@@ -179,7 +179,7 @@ describe("modal host", () => {
     await panel(page).waitFor({ state: "detached" });
     expect(new URL(page.url()).hash).toBe("#/historial");
     expectNoPolicyViolations(s);
-  }, 90_000);
+  });
 
   it("stays open over the live view when a game starts", async () => {
     const s = await session({ storage: withAccount() });

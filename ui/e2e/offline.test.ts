@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { useHarness, withAccount } from "./harness";
+import { useHarness, withAccount, STATE_DEADLINE_MS } from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
@@ -9,7 +9,7 @@ describe("outside services unreachable", () => {
     const page = await s.open("#/");
     await page.locator('[data-view="home"]').waitFor();
     await expect
-      .poll(() => s.consoleMessages.some((m) => m.text.startsWith("Error fetching Data Dragon version:")), { timeout: 15_000 })
+      .poll(() => s.consoleMessages.some((m) => m.text.startsWith("Error fetching Data Dragon version:")), { timeout: STATE_DEADLINE_MS })
       .toBe(true);
     const fonts = await page.evaluate(async () => {
       await document.fonts.ready;

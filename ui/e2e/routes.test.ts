@@ -40,15 +40,32 @@ describe("phase navigation", () => {
     const page = await s.open("#/historial");
     await page.locator('[data-view="history"]').waitFor();
     await expect
-      .poll(() => page.evaluate(() => (window as never as { __fakeShell: { isListening(e: string): boolean } }).__fakeShell.isListening("lcu:gameflow-phase")), { timeout: 15_000 })
+      .poll(() => page.evaluate(() => (window as never as { __fakeShell: { isListening(e: string): boolean } }).__fakeShell.isListening("lcu:gameflow-phase")))
       .toBe(true);
     await s.shell.waitForCall("window:is_maximized");
 
+    // Events reach the page in order: once a game phase has opened the live view, every earlier
+    // phase has been handled, so the routes entered meanwhile (one per navigation, pushed or
+    // replaced) tell whether any of them navigated.
+    await page.evaluate(() => {
+      const seen: string[] = [];
+      (window as never as { __hashesSeen: string[] }).__hashesSeen = seen;
+      const note = () => seen.push(location.hash);
+      for (const method of ["pushState", "replaceState"] as const) {
+        const original = history[method].bind(history);
+        history[method] = (...args: Parameters<History["pushState"]>) => {
+          original(...args);
+          note();
+        };
+      }
+      addEventListener("hashchange", note);
+    });
     for (const phase of ["Lobby", "None", "EndOfGame", "constructor"]) {
       await s.shell.emit("lcu:gameflow-phase", phase);
     }
-    await page.waitForTimeout(100);
-    expect(new URL(page.url()).hash).toBe("#/historial");
+    await s.shell.emit("lcu:gameflow-phase", "ChampSelect");
+    await page.waitForFunction(() => location.hash === "#/partidas-vivo");
+    expect(await page.evaluate(() => (window as never as { __hashesSeen: string[] }).__hashesSeen)).toEqual(["#/partidas-vivo"]);
 
     const hashIs = (hash: string) => page.waitForFunction((h) => location.hash === h, hash);
     for (const phase of ["ChampSelect", "InProgress", "GameStart", "Reconnect"]) {
@@ -70,7 +87,7 @@ describe("start-up effects", () => {
     await s.shell.waitForCall("register_overlay_edit_shortcut");
     expect(s.shell.calls("register_overlay_shortcut")[0].args).toEqual({ shortcutStr: "CommandOrControl+Space" });
     await expect
-      .poll(() => page.evaluate(() => JSON.parse(localStorage.getItem("quillmere-storage")!).state.dataDragonVersion), { timeout: 15_000 })
+      .poll(() => page.evaluate(() => JSON.parse(localStorage.getItem("quillmere-storage")!).state.dataDragonVersion))
       .toBe(LATEST_VERSION);
     expect(s.outsideRequests).toContain("https://ddragon.leagueoflegends.com/api/versions.json");
     expectNoPolicyViolations(s);
@@ -84,7 +101,7 @@ describe("start-up effects", () => {
     const page = await s.open("#/");
     await s.shell.waitForCall("register_overlay_edit_shortcut");
     await expect
-      .poll(() => s.consoleMessages.map((m) => m.text), { timeout: 15_000 })
+      .poll(() => s.consoleMessages.map((m) => m.text))
       .toContain("Error registrando el atajo de edición del overlay: Atajo no válido: Foo+");
     expect(s.shell.calls("register_overlay_shortcut")).toEqual([]);
     await page.reload();

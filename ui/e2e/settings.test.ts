@@ -265,7 +265,7 @@ describe("update watcher", () => {
     await page.waitForTimeout(500);
     expect(await panel(page).count()).toBe(0);
     expectNoPolicyViolations(s);
-  }, 90_000);
+  });
 
   it("turns a failed install into the error toast and announces the update again at the next check", async () => {
     const s = await session({

@@ -5,8 +5,10 @@ import { launchChromium } from "./browser.mjs";
 import { openSession, type Harness, type Session, type SessionOptions } from "./session";
 
 export * from "./session";
+export * from "./deadline";
 export * from "./storage";
 export * from "./shots";
+export * from "./peers";
 
 /** Call at the top of a flow file: one Chromium for the file, a fresh session per flow. */
 export function useHarness() {

@@ -12,6 +12,7 @@ import { dirname } from "node:path";
 import type { Browser, BrowserContext, ConsoleMessage, Page, Route } from "playwright-core";
 import { installFakeShell, type FakeReply } from "../fake-shell.mjs";
 import { serveOutside, SERVICE_HOSTS } from "../../fixtures/static-data/index.mjs";
+import { STATE_DEADLINE_MS } from "./deadline";
 
 export interface Harness {
   browser: Browser;
@@ -84,6 +85,8 @@ export async function openSession(harness: Harness, options: SessionOptions = {}
     viewport: options.viewport ?? { width: 1280, height: 800 },
     serviceWorkers: "block",
   });
+  // Waits for elements, navigations and page functions end at a state or at this deadline.
+  context.setDefaultTimeout(STATE_DEADLINE_MS);
   const rules = new Map(Object.entries(options.script ?? {}));
   const calls: SessionCall[] = [];
   const waiters = new Set<() => void>();
@@ -164,7 +167,7 @@ document.addEventListener("securitypolicyviolation", (e) =>
   const shell: ShellControl = {
     script: (name, rule) => void rules.set(name, rule),
     calls: (name) => (name ? calls.filter((call) => call.name === name) : [...calls]),
-    waitForCall: (name, count = 1, timeoutMs = 5000) =>
+    waitForCall: (name, count = 1, timeoutMs = STATE_DEADLINE_MS) =>
       new Promise((resolve, reject) => {
         const check = () => {
           const found = calls.filter((call) => call.name === name);

@@ -51,7 +51,14 @@ export interface CommandMap {
   get_emblem_path: { args: { tier: string }; answer: string };
   get_champion_runes: { args: { championId: number; position: string }; answer: ClientRunePage[] };
   import_rune_page: {
-    args: { primaryStyleId: number; subStyleId: number; selectedPerkIds: number[]; name: string };
+    // `pageId`: the client's page to overwrite; without it the backend picks one.
+    args: {
+      primaryStyleId: number;
+      subStyleId: number;
+      selectedPerkIds: number[];
+      name: string;
+      pageId?: number | null;
+    };
     answer: null;
   };
   register_overlay_shortcut: { args: ShortcutArgs; answer: null };

@@ -778,6 +778,8 @@ export const en = {
       importingRunes: "Importing…",
       runesImported: "Imported!",
       runesUnavailable: "Runes unavailable",
+      importReplaces: "Replaces the client page “{{name}}”",
+      importReplacesOwn: "Replaces your Quillmere page or, if there is none, the first editable page",
     },
     player: {
       myChampion: "My champion",
@@ -1036,6 +1038,7 @@ export const en = {
       operationalTimeline: "Operational Timeline",
       clickToNavigate: "Click to navigate",
       noEvents: "No events",
+      loadError: "The timeline of this match could not be loaded.",
       filters: {
         all: "All",
         kills: "Kills",

@@ -786,6 +786,8 @@ export const es = {
       importingRunes: "Importando…",
       runesImported: "¡Importado!",
       runesUnavailable: "Runas no disponibles",
+      importReplaces: "Reemplaza la página «{{name}}» del cliente",
+      importReplacesOwn: "Reemplaza tu página de Quillmere o, si no hay, la primera página editable",
     },
     player: {
       myChampion: "Mi campeón",
@@ -1046,6 +1048,7 @@ export const es = {
       operationalTimeline: "Línea de Tiempo Operativa",
       clickToNavigate: "Clic para navegar",
       noEvents: "Sin eventos",
+      loadError: "No se pudo cargar la línea de tiempo de esta partida.",
       filters: {
         all: "Todos",
         kills: "Asesinatos",

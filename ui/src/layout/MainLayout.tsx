@@ -4,7 +4,7 @@ import { subscribeEvent } from "../core/bridge";
 import { appStore } from "../stores/appStore";
 import { OnboardingScreen } from "./onboarding";
 import { ModalHost } from "./ModalHost";
-import { LIVE_PATH, opensLiveView } from "./navigation";
+import { LIVE_PATH, opensLiveView, PHASE_NAVIGATION_STATE } from "./navigation";
 import { PageBackground } from "./PageBackground";
 import { Sidebar } from "./Sidebar";
 import { TitleBar } from "./TitleBar";
@@ -23,7 +23,10 @@ function usePhaseNavigation() {
     let stop: (() => void) | undefined;
     subscribeEvent<unknown>("lcu:gameflow-phase", ({ payload }) => {
       const { navigate, pathname } = latest.current;
-      if (opensLiveView(payload) && pathname !== LIVE_PATH) navigate(LIVE_PATH);
+      if (!opensLiveView(payload)) return;
+      // The state tells the live view to show the real data rather than its sample; when it is
+      // already shown, the same route is entered again so that it hears of the phase too.
+      navigate(LIVE_PATH, { state: PHASE_NAVIGATION_STATE, replace: pathname === LIVE_PATH });
     }).then(
       (unsubscribe) => (mounted ? (stop = unsubscribe) : unsubscribe()),
       (error: unknown) => console.error("Could not subscribe to lcu:gameflow-phase:", error),

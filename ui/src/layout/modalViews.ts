@@ -1,7 +1,11 @@
 import type { ComponentType } from "react";
+import { LazyCombatRatingView, LazyScoringHelpView } from "../components/performance/lazyView";
 import type { DialogView } from "../stores/uiStore";
+import { LazyChampionDetailView } from "../views/champions/detail";
 import { ReleaseNotesView } from "../views/settings/ReleaseNotesView";
 import { SettingsView } from "../views/settings/SettingsView";
+import { MatchDetailModal, MatchTimelineModal } from "../views/match/modalEntries";
+import { LazyMemeReportView } from "../views/report";
 
 export type ModalViewName = Exclude<DialogView, "none">;
 
@@ -15,4 +19,10 @@ export interface ModalViewProps {
 export const modalViews: Partial<Record<ModalViewName, ComponentType<ModalViewProps>>> = {
   settings: SettingsView,
   releaseNotes: ReleaseNotesView,
+  combatRating: LazyCombatRatingView,
+  scoringHelp: LazyScoringHelpView,
+  championDetail: LazyChampionDetailView,
+  matchDetail: MatchDetailModal,
+  matchTimeline: MatchTimelineModal,
+  memeReport: LazyMemeReportView,
 };

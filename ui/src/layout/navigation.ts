@@ -21,3 +21,9 @@ export const LIVE_PATH = "/partidas-vivo";
 export const LIVE_PHASES: ReadonlySet<string> = new Set(["ChampSelect", "InProgress", "GameStart", "Reconnect"]);
 
 export const opensLiveView = (phase: unknown) => typeof phase === "string" && LIVE_PHASES.has(phase);
+
+// Navigation state of a move to the live view that the program made by itself on a phase.
+export const PHASE_NAVIGATION_STATE = Object.freeze({ byPhase: true });
+
+export const openedByPhase = (state: unknown) =>
+  typeof state === "object" && state !== null && (state as { byPhase?: unknown }).byPhase === true;

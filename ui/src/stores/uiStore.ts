@@ -1,7 +1,6 @@
 import i18next from "i18next";
 import { create } from "zustand";
 import { persist } from "zustand/middleware";
-import type { ChampionRecord } from "../static-data/types";
 import { isRecord, ownField, pageStorage } from "./storage";
 
 export const UI_STORAGE_KEY = "quillmere-ui-storage";
@@ -22,6 +21,8 @@ export type Language = "es" | "en";
 // Records the dialog views receive from the views that open them; their fields belong to the
 // views' own modules.
 export type SelectedMatch = Record<string, unknown>;
+// A season record of one champion (a dashboard top-champion entry, or zeros for one never played).
+export type SelectedChampion = Record<string, unknown>;
 export type SelectedRankedSummary = Record<string, unknown>;
 
 export interface UiSavedState {
@@ -38,13 +39,13 @@ export interface UiSavedState {
 export interface UiState extends UiSavedState {
   activeView: DialogView;
   navigationStack: DialogView[];
-  selectedChampion: ChampionRecord | null;
+  selectedChampion: SelectedChampion | null;
   selectedMatch: SelectedMatch | null;
   selectedMatchTimelinePuuid: string | null;
   selectedRankedSummary: SelectedRankedSummary | null;
   userRankTier: string | null;
 
-  openChampionDetail: (champion: ChampionRecord) => void;
+  openChampionDetail: (champion: SelectedChampion) => void;
   openMatchDetail: (match: SelectedMatch) => void;
   openMatchTimeline: (match: SelectedMatch, puuid?: string | null) => void;
   openCombatRating: (summary: SelectedRankedSummary) => void;

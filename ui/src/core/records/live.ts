@@ -67,6 +67,7 @@ export interface InGameItem {
   item_id: number;
   display_name: string;
   slot: number;
+  count?: number;
 }
 
 export interface InGamePlayer {
@@ -78,6 +79,8 @@ export interface InGamePlayer {
   respawn_timer: number;
   scores: InGameScores;
   items: InGameItem[];
+  // Not sent by the backend; set only in the live view's sample game.
+  streamer_mode?: boolean;
 }
 
 export interface InGameEvent {

@@ -31,6 +31,20 @@ export interface MatchParticipant {
   quadra_kills?: number;
   triple_kills?: number;
   largest_killing_streak?: number;
+  // The totals the timeline's charts and summary cards read.
+  gold_earned?: number;
+  total_damage_dealt_to_champions?: number;
+  physical_damage_dealt_to_champions?: number;
+  magic_damage_dealt_to_champions?: number;
+  true_damage_dealt_to_champions?: number;
+  vision_score?: number;
+  total_heal?: number;
+  total_damage_shielded_on_teammates?: number;
+  total_damage_taken?: number;
+  damage_self_mitigated?: number;
+  total_time_cc_dealt?: number;
+  damage_dealt_to_buildings?: number;
+  damage_dealt_to_objectives?: number;
   [field: string]: unknown;
 }
 

@@ -10,6 +10,7 @@ export interface RankedLeague {
   wins: number;
   losses: number;
   win_rate: number;
+  [field: string]: unknown;
 }
 
 export interface BenchmarkSet {

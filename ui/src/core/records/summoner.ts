@@ -17,7 +17,7 @@ export interface ChampionMasteryEntry {
 // One recommended item set of the builds answer.
 export interface ItemSetBlock {
   type: string;
-  items: { id: string; count: number }[];
+  items: { id: string | number; count: number }[];
 }
 
 export interface ItemSet {

@@ -1,17 +1,21 @@
 import i18next from "i18next";
 import { initReactI18next } from "react-i18next";
 import { QueryClientProvider } from "@tanstack/react-query";
-import { act, fireEvent, render, screen } from "@testing-library/react";
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { toast } from "sonner";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { installFakeShell } from "../../../e2e/fake-shell.mjs";
+import { installFakeShell, type FakeReply } from "../../../e2e/fake-shell.mjs";
 import { createQueryClient } from "../../core/queryClient";
 import { Toasts } from "../../core/Toasts";
 import { appStore, type SummonerData } from "../../stores/appStore";
 import { uiStore } from "../../stores/uiStore";
 import { OnboardingScreen } from "./OnboardingScreen";
 
-const shell = installFakeShell(window);
+// When set, the summoner search waits for this reply instead of the script's.
+let heldSearch: Promise<FakeReply> | null = null;
+const shell = installFakeShell(window, undefined, (call: { name: string }) =>
+  call.name === "get_summoner" && heldSearch ? heldSearch : undefined,
+);
 
 const vantrel: SummonerData = {
   puuid: "p-vantrel",
@@ -26,6 +30,7 @@ beforeAll(async () => {
 });
 beforeEach(() => {
   toast.dismiss();
+  heldSearch = null;
   shell.reset();
   appStore.setState(appStore.getInitialState(), true);
   uiStore.setState(uiStore.getInitialState(), true);
@@ -120,6 +125,28 @@ describe("recent accounts", () => {
     expect(shell.callsTo("get_summoner")).toHaveLength(0);
     expect(appStore.getState().selectedRegion).toBe("la1");
     expect(appStore.getState().recentAccounts.map((r) => r.data.puuid)).toEqual(["p-vantrel", "p-other"]);
+  });
+
+  it("one chosen while a search runs gives way to the account the search then finds", async () => {
+    const other = { ...vantrel, puuid: "p-other", game_name: "Ирина", tag_line: "RU1" };
+    appStore.getState().setSummonerData(other, "ru");
+    appStore.getState().clearSummoner();
+    let answer: (reply: FakeReply) => void = () => undefined;
+    heldSearch = new Promise((resolve) => (answer = resolve));
+    await searchFor("Vantrel#LAN");
+    expect(shell.callsTo("get_summoner")).toHaveLength(1);
+
+    const recent = screen.getAllByRole("button").find((b) => b.textContent?.includes("Ирина#RU1"));
+    expect(recent).toBeTruthy();
+    fireEvent.click(recent!);
+    expect(appStore.getState()).toMatchObject({ summonerData: other, selectedRegion: "ru" });
+
+    answer({ value: vantrel });
+    await waitFor(
+      () => expect(appStore.getState()).toMatchObject({ summonerData: vantrel, selectedRegion: "la1" }),
+      { timeout: 30_000 },
+    );
+    expect(shell.callsTo("get_summoner")).toHaveLength(1);
   });
 });
 

@@ -1,5 +1,88 @@
-import { ViewPlaceholder } from "../ViewPlaceholder";
+import { useCallback, useMemo } from "react";
+import { Loader2, ChevronDown } from "lucide-react";
+import { useTranslation } from "react-i18next";
+import { Button } from "../../components/Button";
+import { useSoloQueueEmblem } from "../../static-data/soloQueueEmblem";
+import { addressVersion } from "../../static-data/version";
+import { appStore } from "../../stores/appStore";
+import { uiStore } from "../../stores/uiStore";
+import { field, list } from "../match/matchRecord";
+import type { Match } from "../match/matchRecord";
+import { HistoryHeader } from "./HistoryHeader";
+import { HistoryRow } from "./HistoryRow";
+import { loadedMatches, rankHeader, rowKeys, seasonStats, soloRecord } from "./historyRules";
+import { useHistory } from "./useHistory";
+
+const PULSE = "animate-pulse bg-muted/60";
 
 export default function HistoryView() {
-  return <ViewPlaceholder view="history" titleKey="sidebar.history" />;
+  const { t, i18n } = useTranslation();
+  const summoner = appStore((state) => state.summonerData);
+  const region = appStore((state) => state.selectedRegion) ?? "la1";
+  const version = addressVersion(appStore((state) => state.dataDragonVersion));
+  const openMatchDetail = uiStore((state) => state.openMatchDetail);
+  const openScoringHelp = uiStore((state) => state.openScoringHelp);
+  const puuid = summoner?.puuid ?? "";
+  const query = useHistory(region, puuid, summoner !== null);
+
+  const pages = useMemo(() => query.data?.pages ?? [], [query.data]);
+  const lastPage = pages[pages.length - 1];
+  const matches = useMemo(() => loadedMatches(pages), [pages]);
+  const keys = useMemo(() => rowKeys(matches), [matches]);
+  const stats = useMemo(() => seasonStats(matches), [matches]);
+  const leagues = list(field(lastPage, "ranked_leagues")) as { queue_type?: string | null; tier?: string | null }[];
+  useSoloQueueEmblem(leagues);
+
+  const onOpen = useCallback((match: Match) => openMatchDetail(match.raw), [openMatchDetail]);
+  const spanish = i18n.language.startsWith("es");
+
+  if (query.isPending) {
+    return (
+      <section data-view="history" data-state="loading" className="mx-auto flex w-full max-w-[80rem] flex-col gap-6 p-8">
+        <div className="grid grid-cols-1 gap-4 md:grid-cols-2 xl:grid-cols-4">
+          {[0, 1, 2, 3].map((i) => (
+            <div key={i} className={`h-32 ${PULSE}`} />
+          ))}
+        </div>
+        <div className={`h-[600px] ${PULSE}`} />
+      </section>
+    );
+  }
+
+  if (query.isError) {
+    return (
+      <section data-view="history" data-state="error" className="mx-auto flex w-full max-w-[80rem] flex-col items-center gap-2 p-16 text-center">
+        <h2 className="text-lg font-bold text-destructive">{t("history.errorLoading")}</h2>
+        <p className="text-sm text-muted-foreground">{t("history.errorSubtitle")}</p>
+      </section>
+    );
+  }
+
+  const rank = rankHeader(lastPage);
+  return (
+    <section data-view="history" data-state="ready" className="mx-auto flex w-full max-w-[80rem] flex-col gap-6 p-8">
+      <h1 className="text-2xl font-black uppercase tracking-wide">{t("history.title")}</h1>
+      {rank && <HistoryHeader rank={rank} solo={soloRecord(lastPage)} stats={stats} onScoringHelp={openScoringHelp} />}
+      <div className="flex flex-col gap-2">
+        <h2 className="text-xs font-black uppercase tracking-[0.15em] text-muted-foreground">{t("history.list.soloQMatches")}</h2>
+        <div className="flex flex-col gap-2" data-slot="history-list">
+          {matches.map((match, i) => (
+            <HistoryRow key={keys[i]} match={match} version={version} spanish={spanish} onOpen={onOpen} />
+          ))}
+        </div>
+        {query.hasNextPage && (
+          <Button
+            variant="outline"
+            className="mx-auto mt-2"
+            disabled={query.isFetchingNextPage}
+            onClick={() => void query.fetchNextPage()}
+            data-slot="load-more"
+          >
+            {query.isFetchingNextPage ? <Loader2 className="animate-spin" /> : <ChevronDown />}
+            Cargar más partidas
+          </Button>
+        )}
+      </div>
+    </section>
+  );
 }

@@ -1,0 +1,15 @@
+// Deadlines of the browser flows. A deadline only bounds a flow that is failing anyway, so it is
+// generous: a machine loaded to twice its cores must still pass. QM_TEST_TIME_SCALE (a number, at
+// least 1) stretches every deadline further.
+const scale = (() => {
+  const value = Number(process.env.QM_TEST_TIME_SCALE ?? "1");
+  return Number.isFinite(value) && value >= 1 && value <= 1000 ? value : 1;
+})();
+
+/** `ms` stretched by the time scale. */
+export function scaled(ms: number): number {
+  return Math.round(ms * scale);
+}
+
+/** How long a flow waits for a state the page should reach (a view, a call, a text). */
+export const STATE_DEADLINE_MS = scaled(60_000);

@@ -1,0 +1,178 @@
+import { describe, expect, it } from "vitest";
+import type { Page } from "playwright-core";
+import { peerAccount, peerAccounts, peerFile, peersMeta, peersScript, shotPath, uiRecord, useHarness, withAccount, type Account, STATE_DEADLINE_MS } from "./harness";
+import { dashboard, rankedSummary, smurf, solo } from "./seasonScripts";
+
+const { session, expectNoPolicyViolations } = useHarness();
+const WAIT = { timeout: STATE_DEADLINE_MS };
+
+const storage = (account: Account, language = "es") => ({ ...withAccount(account), ...uiRecord({ language }) });
+const home = async (page: Page, state: string) => page.locator(`[data-view="home"][data-state="${state}"]`).waitFor(WAIT);
+
+describe("home view", () => {
+  it("shows the smurf's rank, promotion outlook, top champions and recent games", async () => {
+    const s = await session({ storage: storage(smurf), script: { get_dashboard: { value: dashboard({ games: 12, tops: 12 }) }, get_champion_builds: { value: [] } } });
+    const page = await s.open("#/");
+    await home(page, "ready");
+    expect(s.shell.calls("get_dashboard")[0].args).toMatchObject({ puuid: smurf.puuid, region: "la1", matchCount: -1, year: null, split: null });
+    await expect.poll(() => page.getByTestId("solo-rank").textContent(), WAIT).toContain("DIAMOND");
+    // Twelve top champions: three cards and seven tiles.
+    await expect.poll(() => page.getByTestId("champion-card").count(), WAIT).toBe(3);
+    expect(await page.getByTestId("champion-tile").count()).toBe(7);
+    expect(await page.getByTestId("champion-name").first().textContent()).toBe("Aatrox");
+    expect(await page.getByTestId("recent-game").count()).toBe(12);
+    expect(await page.getByTestId("empty-slot").count()).toBeGreaterThan(0);
+    await page.getByTestId("promotion-gauge").and(page.locator('[data-phase="filling"]')).waitFor(WAIT);
+    const gauge = await page.getByTestId("promotion-gauge").getAttribute("aria-label");
+    expect(gauge).toMatch(/^Probabilidad de ascenso \d+ por ciento$/);
+    expect(await page.locator('[data-indicator="combat"] [data-testid="indicator-value"]').textContent()).toBe("S");
+    const text = await page.locator('[data-view="home"]').innerText();
+    expect(text).not.toMatch(/NaN|undefined|commandCenter\./);
+    await s.screenshot(page, shotPath("home-smurf"));
+
+    // The combat card opens the breakdown; its button goes back.
+    await page.locator('[data-indicator="combat"]').click();
+    await page.getByTestId("combat-rating").waitFor(WAIT);
+    expect(await page.getByTestId("combat-grade").textContent()).toBe("S");
+    await s.screenshot(page, shotPath("combat-rating"));
+    await page.getByText("Volver al análisis").click();
+    await page.getByTestId("combat-rating").waitFor({ state: "detached", ...WAIT });
+
+    // The scoring help from the recent games, closed by its own button.
+    await page.getByRole("button", { name: "Cómo se calcula la puntuación" }).click();
+    await page.getByTestId("scoring-help").waitFor(WAIT);
+    expect(await page.locator("[data-role]").count()).toBe(5);
+    await s.screenshot(page, shotPath("scoring-help"));
+    await page.getByRole("button", { name: "Entendido" }).click();
+    await page.getByTestId("scoring-help").waitFor({ state: "detached", ...WAIT });
+
+    // A top champion opens its detail.
+    await page.getByTestId("champion-card").first().click();
+    await page.getByTestId("champion-detail").waitFor(WAIT);
+    expect(await page.getByTestId("detail-name").textContent()).toBe("Aatrox");
+    await page.getByTestId("abilities").waitFor(WAIT);
+    await s.screenshot(page, shotPath("champion-detail-from-home"));
+    expectNoPolicyViolations(s);
+  });
+
+  it.each([
+    ["an account without a solo-queue entry", [], "Sin rango", "0 LP"],
+    ["an UNRANKED entry", [solo("UNRANKED", "IV", 40)], "Sin rango", "40.0% WR"],
+  ])("hero for %s", async (_name, leagues, rank, figure) => {
+    const s = await session({ storage: storage(smurf), script: { get_dashboard: { value: dashboard({ leagues, tops: 3 }) } } });
+    const page = await s.open("#/");
+    await home(page, "ready");
+    await expect.poll(() => page.getByTestId("solo-rank").textContent(), WAIT).toContain(rank);
+    expect(await page.getByTestId("summoner-hero").innerText()).toContain(figure);
+    expect(await page.getByText("Otros destacados").count()).toBe(0);
+  });
+
+  it("a new account with no games shows the empty blocks and a neutral outlook", async () => {
+    const empty = { ranked_leagues: [], ranked_summary: rankedSummary(0, { overall_win_rate: 0, combat_rating: 0 }), top_champions: [], recent_games: [] };
+    const s = await session({ storage: storage(smurf), script: { get_dashboard: { value: empty } } });
+    const page = await s.open("#/");
+    await home(page, "ready");
+    await page.getByTestId("recent-empty").waitFor(WAIT);
+    await page.getByTestId("promotion-gauge").and(page.locator('[data-phase="filling"]')).waitFor(WAIT);
+    expect(await page.getByTestId("gauge-number").textContent()).toBe("50%");
+    expect(await page.getByTestId("champion-card").count()).toBe(0);
+    await s.screenshot(page, shotPath("home-new-account"));
+  });
+
+  it("a failed dashboard shows the empty view with its marker in every state", async () => {
+    const s = await session({ storage: storage(smurf), script: { get_dashboard: { error: "analytics backend unreachable" } } });
+    const page = await s.open("#/");
+    await home(page, "loading");
+    await home(page, "failed");
+    expect(await page.getByTestId("solo-rank").textContent()).toContain("Sin rango");
+    expect(await page.getByTestId("promotion-gauge").getAttribute("aria-label")).toBe("Probabilidad de ascenso, sin datos");
+    expect(await page.locator("[data-indicator]").count()).toBe(0);
+    await page.getByTestId("recent-empty").waitFor(WAIT);
+    await s.screenshot(page, shotPath("home-failed"));
+  });
+
+  it("in English, and asks again when the season changes", async () => {
+    const s = await session({ storage: storage(smurf, "en"), script: { get_dashboard: { value: dashboard({ tops: 2, games: 3 }) } } });
+    const page = await s.open("#/");
+    await home(page, "ready");
+    await page.getByText("Top Champions").waitFor(WAIT);
+    await page.getByText("Recent history").or(page.getByText("Recent History")).first().waitFor(WAIT);
+    await s.screenshot(page, shotPath("home-english"));
+    await page.getByRole("combobox", { name: "Split" }).click();
+    await page.getByRole("option", { name: "Split 1" }).click();
+    const call = await s.shell.waitForCall("get_dashboard", 2);
+    expect(call.args).toMatchObject({ split: 1, matchCount: -1 });
+    await expect.poll(() => page.getByTestId("season-chip").textContent(), WAIT).toContain("Split 1");
+  });
+});
+
+interface PeerDashboard {
+  ranked_summary?: { total_ranked_games?: number } | null;
+  ranked_leagues?: { queue_type?: string; tier?: string; rank?: string }[];
+  top_champions?: unknown[];
+  recent_games?: unknown[];
+}
+
+const generated = (profile: string) => {
+  const account = peerAccounts.find((entry) => entry.profile === profile);
+  if (!account) throw new Error(`no generated account with the profile "${profile}"`);
+  return account;
+};
+
+describe("home view with the simulated peers", () => {
+  it.each([
+    ["smurf", "es"],
+    ["struggling", "en"],
+    ["five-games", "es"],
+    ["flex-only", "es"],
+    ["no-games", "en"],
+  ])("%s (%s)", async (profile, language) => {
+    const account = generated(profile);
+    const answer = peerFile<PeerDashboard>(`${account.slug}/dashboard.json`)!;
+    const s = await session({
+      storage: { ...withAccount(peerAccount(account.slug), account.region), ...uiRecord({ language }) },
+      script: peersScript(account.slug),
+    });
+    const page = await s.open("#/");
+    await home(page, "ready");
+    const solo = (answer.ranked_leagues ?? []).find((league) => league.queue_type?.includes("RANKED_SOLO"));
+    const unranked = language === "es" ? "Sin rango" : "Unranked";
+    const rank = !solo || solo.tier?.toUpperCase() === "UNRANKED" ? unranked : solo.tier!;
+    await expect.poll(() => page.getByTestId("solo-rank").textContent(), WAIT).toContain(rank);
+    const tops = (answer.top_champions ?? []).length;
+    await expect.poll(() => page.getByTestId("champion-card").count(), WAIT).toBe(Math.min(3, tops));
+    expect(await page.getByTestId("champion-tile").count()).toBe(Math.min(7, Math.max(0, tops - 3)));
+    const games = (answer.recent_games ?? []).length;
+    if (games === 0) await page.getByTestId("recent-empty").waitFor(WAIT);
+    else expect(await page.getByTestId("recent-game").count()).toBe(games);
+    if (answer.ranked_summary) {
+      await page.locator('[data-testid="promotion-gauge"][data-phase="filling"]').waitFor(WAIT);
+      // No games: the outlook stays at 50 whatever the other figures.
+      if (answer.ranked_summary.total_ranked_games === 0) expect(await page.getByTestId("gauge-number").textContent()).toBe("50%");
+    }
+    const text = await page.locator('[data-view="home"]').innerText();
+    expect(text).not.toMatch(/NaN|undefined|Infinity|commandCenter\.|champions\./);
+    await s.screenshot(page, shotPath(`home-peers-${profile}`));
+    expectNoPolicyViolations(s);
+  });
+
+  it("switches to the previous split", async () => {
+    const account = generated("smurf");
+    const previous = peersMeta.previous_split;
+    const s = await session({ storage: withAccount(peerAccount(account.slug), account.region), script: peersScript(account.slug) });
+    const page = await s.open("#/");
+    await home(page, "ready");
+    if (previous.year !== new Date(peersMeta.now_ms).getFullYear()) {
+      await page.getByRole("combobox", { name: "Año" }).click();
+      await page.getByRole("option", { name: String(previous.year) }).click();
+    }
+    await page.getByRole("combobox", { name: "Split" }).click();
+    await page.getByRole("option", { name: `Split ${previous.split}`, exact: true }).click();
+    await expect.poll(() => s.shell.calls("get_dashboard").some((call) => call.args.split === previous.split), WAIT).toBe(true);
+    const answer = peerFile<PeerDashboard>(`${account.slug}/dashboard-prev.json`)!;
+    const expected = (answer.recent_games ?? []).length;
+    await home(page, "ready");
+    await expect.poll(() => page.getByTestId("recent-game").count(), WAIT).toBe(expected);
+    await expect.poll(() => page.getByTestId("season-chip").textContent(), WAIT).toContain(`Split ${previous.split}`);
+  });
+});

@@ -1,0 +1,188 @@
+import { memo, useMemo } from "react";
+import { Swords } from "lucide-react";
+import { useTranslation } from "react-i18next";
+import type { InGameEvent, InGamePlayer } from "../../core/records/live";
+import { championIconUrl } from "../../static-data/urls";
+import { FallbackImage } from "../../static-data/FallbackImage";
+import { appStore } from "../../stores/appStore";
+import { mergeClasses } from "../mergeClasses";
+import { dragonIcon, eventIconUrl, type EventIconName } from "./eventIcons";
+import { buildNameResolver, eventChampions, feedEvents, formatClock, stableKeys } from "./rules";
+
+interface IconStyle {
+  icon: EventIconName;
+  tile: string;
+  row: string;
+  faded?: boolean;
+}
+
+const RED = "border-error text-error";
+const PURPLE = "border-purple-500 text-purple-400";
+const AMBER = "border-warning text-warning";
+
+export function eventStyle(event: InGameEvent): IconStyle {
+  switch (event.event_name) {
+    case "ChampionKill":
+      return { icon: "kill", tile: RED, row: "border-l-error" };
+    case "DragonKill":
+      return {
+        icon: dragonIcon(event.dragon_type),
+        tile: event.stolen ? RED : PURPLE,
+        row: event.stolen ? "border-l-error" : "border-l-success",
+      };
+    case "BaronKill":
+      return {
+        icon: "BARON_NASHOR",
+        tile: event.stolen ? RED : PURPLE,
+        row: event.stolen ? "border-l-error" : "border-l-purple-500",
+      };
+    case "HeraldKill":
+      return { icon: "RIFTHERALD", tile: PURPLE, row: "border-l-brand-accent" };
+    case "TurretKilled":
+      return { icon: "turret", tile: AMBER, row: "border-l-warning" };
+    case "InhibKilled":
+      return { icon: "inhibitor", tile: AMBER, row: "border-l-orange-500" };
+    case "GameEnd":
+      return { icon: "nexus", tile: "border-brand-primary", row: "border-l-brand-primary" };
+    default:
+      return { icon: "kill", tile: "border-line text-muted-foreground", row: "border-l-line", faded: true };
+  }
+}
+
+function Avatar({
+  champion,
+  name,
+  version,
+  className,
+}: {
+  champion: string | undefined;
+  name: string | null;
+  version: string;
+  className?: string;
+}) {
+  if (!champion) {
+    return (
+      <span
+        data-testid="feed-avatar"
+        title={name ?? ""}
+        className={mergeClasses("inline-block size-7 shrink-0 rounded-full bg-muted", className)}
+      />
+    );
+  }
+  return (
+    <FallbackImage
+      data-testid="feed-avatar"
+      src={championIconUrl(champion, version)}
+      alt={champion}
+      title={champion}
+      className={mergeClasses("size-7 shrink-0 rounded-full", className)}
+    />
+  );
+}
+
+function EventIcon({ style }: { style: IconStyle }) {
+  return (
+    <span
+      data-testid="event-icon"
+      data-icon={style.icon}
+      className={mergeClasses("inline-flex size-8 shrink-0 items-center justify-center border bg-canvas/60", style.tile)}
+    >
+      <img src={eventIconUrl(style.icon)} alt="" className={mergeClasses("size-6", style.faded && "opacity-40")} />
+    </span>
+  );
+}
+
+const OBJECTIVES: ReadonlySet<string> = new Set([
+  "DragonKill",
+  "BaronKill",
+  "HeraldKill",
+  "TurretKilled",
+  "InhibKilled",
+]);
+
+function EventsFeedView({
+  events,
+  gameTime,
+  players = [],
+  className,
+}: {
+  events: readonly InGameEvent[];
+  gameTime: number;
+  players?: readonly InGamePlayer[];
+  className?: string;
+}) {
+  const { t } = useTranslation();
+  const version = appStore((state) => state.dataDragonVersion);
+  const resolve = useMemo(() => buildNameResolver(players), [players]);
+  const shown = useMemo(() => feedEvents(events, gameTime), [events, gameTime]);
+  const keys = useMemo(() => stableKeys(shown.map((event) => event.event_id)), [shown]);
+  return (
+    <section data-testid="events-feed" className={mergeClasses("flex min-h-0 flex-col gap-2", className)}>
+      <h3 className="text-xs font-bold tracking-wide text-muted-foreground uppercase">
+        {t("liveGame.events.title")}
+      </h3>
+      {shown.length === 0 ? (
+        <p className="border border-line bg-panel/60 p-3 text-center text-xs text-muted-foreground">
+          {t("liveGame.events.noEvents")}
+        </p>
+      ) : (
+        <ol className="custom-scrollbar flex min-h-0 flex-col gap-1 overflow-y-auto">
+          {shown.map((event, index) => {
+            const style = eventStyle(event);
+            const champions = eventChampions(event, resolve);
+            return (
+              <li
+                // Ids come from outside and may repeat.
+                key={keys[index]}
+                data-testid="feed-row"
+                data-event={event.event_name}
+                className={mergeClasses("flex items-center gap-2 border-l-4 bg-panel/70 px-2 py-1", style.row)}
+              >
+                <div className="flex min-w-0 flex-1 items-center gap-1.5">
+                  {event.event_name === "ChampionKill" ? (
+                    <>
+                      <Avatar champion={champions.killer} name={event.killer_name} version={version} />
+                      <Swords className="size-4 shrink-0 text-error" aria-hidden />
+                      <Avatar
+                        champion={champions.victim}
+                        name={event.victim_name}
+                        version={version}
+                        className="opacity-60"
+                      />
+                      {event.assisters.length > 0 && (
+                        <span className="ml-1 flex -space-x-1.5">
+                          {event.assisters.slice(0, 4).map((name, i) => (
+                            <Avatar
+                              key={i}
+                              champion={champions.assisters[i]}
+                              name={name}
+                              version={version}
+                              className="size-5 ring-1 ring-canvas"
+                            />
+                          ))}
+                        </span>
+                      )}
+                    </>
+                  ) : OBJECTIVES.has(event.event_name) ? (
+                    <>
+                      <Avatar champion={champions.killer} name={event.killer_name} version={version} />
+                      <span className="text-muted-foreground">→</span>
+                      <EventIcon style={style} />
+                    </>
+                  ) : (
+                    <EventIcon style={style} />
+                  )}
+                </div>
+                <span data-testid="feed-time" className="shrink-0 font-mono text-xs text-muted-foreground">
+                  {formatClock(event.event_time)}
+                </span>
+              </li>
+            );
+          })}
+        </ol>
+      )}
+    </section>
+  );
+}
+
+export const EventsFeed = memo(EventsFeedView);

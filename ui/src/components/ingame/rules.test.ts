@@ -1,0 +1,229 @@
+import { describe, expect, it } from "vitest";
+import type { InGameEvent, InGamePlayer, PlayerAnalysis } from "../../core/records/live";
+import { dragonIcon } from "./eventIcons";
+import {
+  buildNameResolver,
+  computeLiveTags,
+  eventChampions,
+  feedEvents,
+  findLocalSide,
+  findPreGame,
+  formatClock,
+  gamePhase,
+  itemSlots,
+  preGameLookup,
+  readInGameData,
+  stableKeys,
+} from "./rules";
+
+const player = (over: Partial<InGamePlayer> & { k?: number; d?: number; a?: number; cs?: number; wards?: number } = {}): InGamePlayer => ({
+  summoner_name: over.summoner_name ?? "Ana",
+  champion_name: over.champion_name ?? "Ahri",
+  level: 10,
+  team: over.team ?? "ORDER",
+  is_dead: false,
+  respawn_timer: 0,
+  scores: { kills: over.k ?? 0, deaths: over.d ?? 0, assists: over.a ?? 0, creep_score: over.cs ?? 0, ward_score: over.wards ?? 0 },
+  items: over.items ?? [],
+});
+
+const event = (id: number, name: string, time: number, over: Partial<InGameEvent> = {}): InGameEvent => ({
+  event_id: id,
+  event_name: name,
+  event_time: time,
+  killer_name: null,
+  victim_name: null,
+  assisters: [],
+  dragon_type: null,
+  stolen: false,
+  killer_champion: null,
+  victim_champion: null,
+  assister_champions: [],
+  ...over,
+});
+
+describe("computeLiveTags", () => {
+  it.each([
+    ["2/0/3: KDA 5 but too few kills", { k: 2, d: 0, a: 3 }, 60, []],
+    ["3/0/1 dominates", { k: 3, d: 0, a: 1 }, 60, ["dominando"]],
+    ["1/5 dies too often", { k: 1, d: 5 }, 60, ["muchas_muertes"]],
+    ["3/5/17 (KDA 4) dominates and nothing else", { k: 3, d: 5, a: 17 }, 60, ["dominando"]],
+    ["7 kills add the kills tag", { k: 7, d: 4, a: 4 }, 60, ["gran_eliminador"]],
+    ["farm is not judged before 300 s", { cs: 0 }, 299, []],
+    ["300 s with 40 CS is good farm", { cs: 40 }, 300, ["buen_farm"]],
+    ["300 s with 19 CS is poor farm", { cs: 19 }, 300, ["mal_farm"]],
+    ["300 s with 20 CS is neither", { cs: 20 }, 300, []],
+    ["vision is not judged before 480 s", { cs: 40, wards: 0 }, 479, []],
+    ["480 s with ward score 4", { cs: 40, wards: 4 }, 480, ["poca_vision"]],
+    ["480 s with ward score 5", { cs: 40, wards: 5 }, 480, []],
+    ["480 s with ward score 20", { cs: 40, wards: 20 }, 480, ["buena_vision"]],
+  ])("%s", (_, scores, time, ids) => {
+    expect(computeLiveTags(player(scores), time).map((tag) => tag.id)).toEqual(ids);
+  });
+
+  it("gives the kill count to its label and keeps the table's order", () => {
+    const tags = computeLiveTags(player({ k: 8, d: 3, a: 3, cs: 12, wards: 36 }), 1423);
+    expect(tags.map((tag) => [tag.id, tag.count])).toEqual([
+      ["gran_eliminador", 8],
+      ["mal_farm", undefined],
+      ["buena_vision", undefined],
+    ]);
+  });
+});
+
+describe("itemSlots", () => {
+  it("shows the first real item of slots 0 to 5 and ignores the trinket slot", () => {
+    const slots = itemSlots([
+      { item_id: 1001, display_name: "Boots", slot: 0 },
+      { item_id: 0, display_name: "", slot: 1 },
+      { item_id: 3078, display_name: "Trinity", slot: 1 },
+      { item_id: 3031, display_name: "Later", slot: 1 },
+      { item_id: 3340, display_name: "Ward", slot: 6 },
+    ]);
+    expect(slots.map((item) => item?.item_id ?? null)).toEqual([1001, 3078, null, null, null, null]);
+  });
+});
+
+describe("feedEvents", () => {
+  it("keeps events at most 60 s old", () => {
+    expect(feedEvents([event(1, "ChampionKill", 100), event(2, "ChampionKill", 161)], 161).map((e) => e.event_id)).toEqual([2]);
+    expect(feedEvents([event(1, "ChampionKill", 101)], 161)).toHaveLength(1);
+  });
+
+  it("lists the twelve newest, newest first", () => {
+    const events = Array.from({ length: 20 }, (_, i) => event(i + 1, "ChampionKill", 100 + i));
+    expect(feedEvents(events, 120).map((e) => e.event_id)).toEqual([20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9]);
+  });
+
+  it("never shows events outside its nine names", () => {
+    const names = ["FirstBlood", "MinionsSpawning", "GameStart", "FirstBrick", "constructor", "Ace", "GameEnd"];
+    expect(feedEvents(names.map((name, i) => event(i, name, 10)), 10).map((e) => e.event_name)).toEqual(["GameEnd", "Ace"]);
+  });
+});
+
+describe("name resolver", () => {
+  const players = [
+    player({ summoner_name: "Ana", champion_name: "Ahri" }),
+    player({ summoner_name: "Mañana Sin Fin#LAN", champion_name: "Syndra" }),
+    player({ summoner_name: "", champion_name: "Garen" }),
+  ];
+  const resolve = buildNameResolver(players);
+
+  it.each([
+    ["ANA #LA1", "Ahri"],
+    ["ana", "Ahri"],
+    ["Mañana Sin Fin", "Syndra"],
+    ["mañanasinfin", "Syndra"],
+    ["  mañana sin fin#lan ", "Syndra"],
+    ["Garen", "Garen"],
+    ["garen", "Garen"],
+    ["Minion_T2L1S39N0716", undefined],
+    ["", undefined],
+    ["constructor", undefined],
+    ["__proto__", undefined],
+  ])("%s resolves to %s", (name, champion) => expect(resolve(name)).toBe(champion));
+
+  it("prefers the event's own champion fields, assister by assister", () => {
+    const kill = event(1, "ChampionKill", 10, {
+      killer_name: "Ana",
+      killer_champion: "Lux",
+      victim_name: "nobody",
+      assisters: ["Ana", "Mañana Sin Fin"],
+      assister_champions: [null, "Zed"],
+    });
+    expect(eventChampions(kill, resolve)).toEqual({ killer: "Lux", victim: undefined, assisters: ["Ahri", "Zed"] });
+  });
+});
+
+describe("dragonIcon", () => {
+  it.each([
+    ["Infernal", "FIRE_DRAGON"],
+    ["FIRE", "FIRE_DRAGON"],
+    ["HEXTECH", "HEXTECH_DRAGON"],
+    ["elder", "ELDER_DRAGON"],
+    ["Ocean", "WATER_DRAGON"],
+    ["cloud", "AIR_DRAGON"],
+    ["Mountain", "EARTH_DRAGON"],
+    ["Storm", "DRAGON"],
+    ["constructor", "DRAGON"],
+    [null, "DRAGON"],
+  ])("%s shows %s", (type, icon) => expect(dragonIcon(type)).toBe(icon));
+});
+
+describe("findLocalSide", () => {
+  const red = [player({ summoner_name: "Other#EUW", team: "ORDER" }), player({ summoner_name: "Vantrel#LAN", team: "CHAOS" })];
+  it.each([
+    ["the active player's name", "Vantrel#LAN", null, "CHAOS", "Vantrel#LAN"],
+    ["the stored account with its tag, any case", "", { game_name: "VANTREL", tag_line: "lan" }, "CHAOS", "Vantrel#LAN"],
+    ["the stored game name alone", "", { game_name: "Other#EUW", tag_line: "" }, "ORDER", "Other#EUW"],
+    ["an active name no player has falls back to the account", "Spectator", { game_name: "vantrel", tag_line: "LAN" }, "CHAOS", "Vantrel#LAN"],
+    ["nobody: ORDER, nobody active", "", { game_name: "Nadie", tag_line: "X" }, "ORDER", ""],
+  ])("by %s", (_, active, account, team, name) => {
+    const side = findLocalSide(red, active, account);
+    expect(side.myTeam).toBe(team);
+    expect(side.enemyTeam).toBe(team === "ORDER" ? "CHAOS" : "ORDER");
+    if (name) expect(side.myName).toBe(name);
+    else expect(red.some((p) => p.summoner_name === side.myName)).toBe(false);
+  });
+});
+
+describe("pre-game lookup", () => {
+  const analysis = (game_name: string, tag_line: string, id: string) =>
+    ({ game_name, tag_line, summoner_id: id }) as PlayerAnalysis;
+  const table = preGameLookup({
+    my: [analysis("Ana", "LAN", "mine"), analysis("", "", "hidden")],
+    their: [analysis("Bo", "EUW", "theirs"), analysis("ana", "KR", "later")],
+  });
+  it.each([
+    ["ANA#lan", "mine"],
+    ["ana#kr", "later"],
+    ["Ana", "later"],
+    ["  bo  #tag", "theirs"],
+    ["", undefined],
+    ["#", undefined],
+  ])("%s finds %s", (name, id) => expect(findPreGame(table, name)?.summoner_id).toBe(id));
+});
+
+describe("clock and phase", () => {
+  it.each([
+    [1423, "23:43"],
+    [6000, "100:00"],
+    [59.9, "00:59"],
+    [-5, "00:00"],
+    [Number.NaN, "00:00"],
+  ])("%s s reads %s", (seconds, text) => expect(formatClock(seconds)).toBe(text));
+
+  it.each([
+    [899, "early"],
+    [900, "mid"],
+    [1499, "mid"],
+    [1500, "late"],
+  ])("%s s is %s", (seconds, phase) => expect(gamePhase(seconds)).toBe(phase));
+});
+
+describe("readInGameData", () => {
+  it.each([null, "text", [], 5])("%s is no data", (value) => expect(readInGameData(value)).toBeNull());
+
+  it("reads null times as 0, missing lists as empty and pairs assister champions", () => {
+    const data = readInGameData({
+      game_time: null,
+      game_mode: "CLASSIC",
+      players: [{ summoner_name: "A", scores: { ward_score: null }, respawn_timer: null }, "junk"],
+      events: [{ event_id: 1, event_name: "ChampionKill", event_time: null, assisters: ["x", "y"], assister_champions: ["Ahri"], stolen: "True" }],
+    });
+    expect(data?.game_time).toBe(0);
+    expect(data?.active_player_name).toBe("");
+    expect(data?.players).toHaveLength(1);
+    expect(data?.players[0].scores.ward_score).toBe(0);
+    expect(data?.players[0].items).toEqual([]);
+    expect(data?.events[0].assister_champions).toEqual(["Ahri", null]);
+    expect(data?.events[0].event_time).toBe(0);
+  });
+});
+
+describe("stableKeys", () => {
+  it("keeps an id's key when rows arrive above it, and tells repeats apart", () => {
+    expect(stableKeys([7, 5, 5, 3])).toEqual(["7", "5", "5#1", "3"]);
+    expect(stableKeys([9, 7, 5, 5, 3]).slice(1)).toEqual(["7", "5", "5#1", "3"]);
+  });
+});

@@ -1,0 +1,301 @@
+// Rules of the in-game display shared by the main window's live game screen and the overlay:
+// reading the live-game answer, the local team, live tags, item slots, the events feed and its
+// name resolver, the clock. Plain functions, no React.
+import type {
+  InGameData,
+  InGameEvent,
+  InGameItem,
+  InGamePlayer,
+  InGameScores,
+  PlayerAnalysis,
+} from "../../core/records/live";
+
+const isObject = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
+const own = (record: Record<string, unknown>, key: string): unknown =>
+  Object.hasOwn(record, key) ? record[key] : undefined;
+const text = (value: unknown): string => (typeof value === "string" ? value : "");
+const textOrNull = (value: unknown): string | null => (typeof value === "string" ? value : null);
+// Non-finite numbers arrive as null; they count as 0, never as NaN.
+export const finite = (value: unknown): number =>
+  typeof value === "number" && Number.isFinite(value) ? value : 0;
+const list = (value: unknown): unknown[] => (Array.isArray(value) ? value : []);
+
+function readScores(value: unknown): InGameScores {
+  const scores = isObject(value) ? value : {};
+  return {
+    kills: finite(own(scores, "kills")),
+    deaths: finite(own(scores, "deaths")),
+    assists: finite(own(scores, "assists")),
+    creep_score: finite(own(scores, "creep_score")),
+    ward_score: finite(own(scores, "ward_score")),
+  };
+}
+
+function readItem(value: unknown): InGameItem | undefined {
+  if (!isObject(value)) return undefined;
+  return {
+    item_id: finite(own(value, "item_id")),
+    display_name: text(own(value, "display_name")),
+    slot: finite(own(value, "slot")),
+  };
+}
+
+function readPlayer(value: unknown): InGamePlayer | undefined {
+  if (!isObject(value)) return undefined;
+  const player: InGamePlayer = {
+    summoner_name: text(own(value, "summoner_name")),
+    champion_name: text(own(value, "champion_name")),
+    level: finite(own(value, "level")),
+    team: text(own(value, "team")),
+    is_dead: own(value, "is_dead") === true,
+    respawn_timer: finite(own(value, "respawn_timer")),
+    scores: readScores(own(value, "scores")),
+    items: list(own(value, "items")).flatMap((item) => readItem(item) ?? []),
+  };
+  if (own(value, "streamer_mode") === true) player.streamer_mode = true;
+  return player;
+}
+
+function readEvent(value: unknown): InGameEvent | undefined {
+  if (!isObject(value)) return undefined;
+  const assisters = list(own(value, "assisters")).map(text);
+  const champions = list(own(value, "assister_champions"));
+  return {
+    event_id: finite(own(value, "event_id")),
+    event_name: text(own(value, "event_name")),
+    event_time: finite(own(value, "event_time")),
+    killer_name: textOrNull(own(value, "killer_name")),
+    victim_name: textOrNull(own(value, "victim_name")),
+    assisters,
+    dragon_type: textOrNull(own(value, "dragon_type")),
+    stolen: own(value, "stolen") === true,
+    killer_champion: textOrNull(own(value, "killer_champion")),
+    victim_champion: textOrNull(own(value, "victim_champion")),
+    // Entry i belongs to assister i; a shorter list leaves the rest unknown.
+    assister_champions: assisters.map((_, index) => textOrNull(champions[index])),
+  };
+}
+
+/** The live-game answer in the shape the widgets read, or null for anything that is not one. */
+export function readInGameData(value: unknown): InGameData | null {
+  if (!isObject(value)) return null;
+  return {
+    game_time: finite(own(value, "game_time")),
+    game_mode: text(own(value, "game_mode")),
+    active_player_name: text(own(value, "active_player_name")),
+    players: list(own(value, "players")).flatMap((player) => readPlayer(player) ?? []),
+    events: list(own(value, "events")).flatMap((event) => readEvent(event) ?? []),
+  };
+}
+
+// --- Teams.
+
+export interface StoredAccount {
+  game_name?: string | null;
+  tag_line?: string | null;
+}
+
+export interface LocalSide {
+  /** The name of the player this program follows, "" when none was found. */
+  myName: string;
+  myTeam: string;
+  enemyTeam: string;
+}
+
+const lower = (value: string) => value.toLowerCase();
+
+// The local player is the one named as the active player; without that name (spectating, old
+// clients) the stored account is looked for by its full name with tag, or by its game name, in
+// any letter case, since the game writes "name#TAG" where it can. Nobody found: ORDER.
+export function findLocalSide(
+  players: readonly InGamePlayer[],
+  activePlayerName: string,
+  account: StoredAccount | null | undefined,
+): LocalSide {
+  let me: InGamePlayer | undefined;
+  if (activePlayerName !== "") me = players.find((p) => p.summoner_name === activePlayerName);
+  const gameName = account?.game_name ?? "";
+  if (!me && gameName !== "") {
+    const full = lower(`${gameName}#${account?.tag_line ?? ""}`);
+    me =
+      players.find((p) => lower(p.summoner_name) === full) ??
+      players.find((p) => lower(p.summoner_name) === lower(gameName));
+  }
+  const myTeam = me?.team || "ORDER";
+  return {
+    myName: me?.summoner_name ?? activePlayerName,
+    myTeam,
+    enemyTeam: myTeam === "ORDER" ? "CHAOS" : "ORDER",
+  };
+}
+
+export const playersOfTeam = (players: readonly InGamePlayer[], team: string) =>
+  players.filter((player) => player.team === team);
+
+// --- Pre-game analyses of the champion select, found again by the players' in-game names.
+
+export type PreGameTeams = { my: readonly PlayerAnalysis[]; their: readonly PlayerAnalysis[] };
+
+export function preGameLookup(teams: PreGameTeams | null | undefined): Map<string, PlayerAnalysis> {
+  const table = new Map<string, PlayerAnalysis>();
+  if (!teams) return table;
+  for (const analysis of [...teams.my, ...teams.their]) {
+    // Hidden players carry no name; an empty key would match any unnamed live player.
+    if (!analysis.game_name) continue;
+    table.set(lower(`${analysis.game_name}#${analysis.tag_line}`), analysis);
+    table.set(lower(analysis.game_name), analysis);
+  }
+  return table;
+}
+
+export function findPreGame(
+  table: ReadonlyMap<string, PlayerAnalysis>,
+  summonerName: string,
+): PlayerAnalysis | null {
+  const key = lower(summonerName);
+  return table.get(key) ?? table.get(key.split("#")[0].trim()) ?? null;
+}
+
+// --- Clock and phase.
+
+export const pad2 = (value: number) => String(value).padStart(2, "0");
+
+/** Minutes and seconds, both floored, minutes unbounded; nothing finite below 0 reads 00:00. */
+export function formatClock(seconds: number): string {
+  const total = Number.isFinite(seconds) && seconds > 0 ? Math.floor(seconds) : 0;
+  return `${pad2(Math.floor(total / 60))}:${pad2(total % 60)}`;
+}
+
+export type GamePhase = "early" | "mid" | "late";
+
+export function gamePhase(seconds: number): GamePhase {
+  if (seconds < 900) return "early";
+  if (seconds < 1500) return "mid";
+  return "late";
+}
+
+export const GAME_PHASE_CLASS: Record<GamePhase, string> = {
+  early: "text-success",
+  mid: "text-warning",
+  late: "text-error",
+};
+
+// --- Live tags.
+
+export interface LiveTag {
+  id: string;
+  key: string;
+  count?: number;
+  positive: boolean;
+}
+
+export function computeLiveTags(player: InGamePlayer, gameTime: number): LiveTag[] {
+  const { kills: k, deaths: d, assists: a, creep_score: cs, ward_score: wards } = player.scores;
+  const minutes = finite(gameTime) / 60;
+  const kda = d === 0 ? k + a : (k + a) / d;
+  const tags: LiveTag[] = [];
+  if (k >= 3 && kda >= 4) tags.push({ id: "dominando", key: "liveGame.tags.dominando", positive: true });
+  else if (d >= 5)
+    tags.push({ id: "muchas_muertes", key: "liveGame.tags.muchas_muertes", positive: false });
+  if (k >= 7)
+    tags.push({ id: "gran_eliminador", key: "liveGame.tags.gran_eliminador", count: k, positive: true });
+  if (minutes >= 5) {
+    const perMinute = cs / minutes;
+    if (perMinute >= 8) tags.push({ id: "buen_farm", key: "liveGame.tags.buen_farm", positive: true });
+    else if (perMinute < 4) tags.push({ id: "mal_farm", key: "liveGame.tags.mal_farm", positive: false });
+  }
+  if (minutes >= 8) {
+    if (wards >= 20)
+      tags.push({ id: "buena_vision", key: "liveGame.tags.buena_vision", positive: true });
+    else if (wards < 5)
+      tags.push({ id: "poca_vision", key: "liveGame.tags.poca_vision", positive: false });
+  }
+  return tags;
+}
+
+/** Six boxes for the slots 0 to 5: the first real item of each slot, else none. */
+export function itemSlots(items: readonly InGameItem[]): (InGameItem | null)[] {
+  const slots: (InGameItem | null)[] = [null, null, null, null, null, null];
+  for (const item of items) {
+    if (item.item_id > 0 && item.slot >= 0 && item.slot <= 5 && Number.isInteger(item.slot)) {
+      slots[item.slot] ??= item;
+    }
+  }
+  return slots;
+}
+
+// --- Events feed.
+
+export const FEED_EVENTS: ReadonlySet<string> = new Set([
+  "ChampionKill",
+  "DragonKill",
+  "BaronKill",
+  "HeraldKill",
+  "TurretKilled",
+  "InhibKilled",
+  "GameEnd",
+  "Multikill",
+  "Ace",
+]);
+export const FEED_WINDOW_SECONDS = 60;
+export const FEED_LIMIT = 12;
+
+/** Events of the last minute worth showing, newest first, at most twelve. */
+export function feedEvents(events: readonly InGameEvent[], gameTime: number): InGameEvent[] {
+  const now = finite(gameTime);
+  const kept: InGameEvent[] = [];
+  for (let index = events.length - 1; index >= 0 && kept.length < FEED_LIMIT; index--) {
+    const event = events[index];
+    if (FEED_EVENTS.has(event.event_name) && now - event.event_time <= FEED_WINDOW_SECONDS) {
+      kept.push(event);
+    }
+  }
+  return kept;
+}
+
+/** Lower-cased, cut before the first "#", without any blank. */
+export function normalName(name: string): string {
+  return lower(name).split("#")[0].replace(/\s+/gu, "").trim();
+}
+
+export type NameResolver = (name: string | null | undefined) => string | undefined;
+
+export function buildNameResolver(players: readonly InGamePlayer[]): NameResolver {
+  const table = new Map<string, string>();
+  for (const player of players) {
+    const champion = player.champion_name;
+    if (!champion) continue;
+    if (player.summoner_name) {
+      table.set(lower(player.summoner_name).trim(), champion);
+      table.set(normalName(player.summoner_name), champion);
+    }
+    table.set(lower(champion).trim(), champion);
+    table.set(normalName(champion), champion);
+  }
+  return (name) => {
+    if (!name) return undefined;
+    return table.get(lower(name).trim()) ?? table.get(normalName(name));
+  };
+}
+
+/** The champion of each person an event names: its own field first, else the resolver. */
+export function eventChampions(event: InGameEvent, resolve: NameResolver) {
+  return {
+    killer: event.killer_champion ?? resolve(event.killer_name),
+    victim: event.victim_champion ?? resolve(event.victim_name),
+    assisters: event.assisters.map((name, index) => event.assister_champions[index] ?? resolve(name)),
+  };
+}
+
+/** React keys for items whose ids come from outside: the id itself, with a count for repeats,
+ *  so a row keeps its key while newer rows arrive above it. */
+export function stableKeys(ids: readonly (string | number)[]): string[] {
+  const seen = new Map<string, number>();
+  return ids.map((id) => {
+    const text = String(id);
+    const count = seen.get(text) ?? 0;
+    seen.set(text, count + 1);
+    return count === 0 ? text : `${text}#${count}`;
+  });
+}

@@ -1,0 +1,17 @@
+import { lazy, Suspense, type ComponentType } from "react";
+import type { ModalViewProps } from "../../layout/modalViews";
+
+// A modal view loaded when first shown; the host draws no boundary of its own.
+export function lazyModalView(load: () => Promise<{ default: ComponentType<ModalViewProps> }>) {
+  const View = lazy(load);
+  return function LazyModalView(props: ModalViewProps) {
+    return (
+      <Suspense fallback={null}>
+        <View {...props} />
+      </Suspense>
+    );
+  };
+}
+
+export const LazyCombatRatingView = lazyModalView(() => import("./CombatRatingView"));
+export const LazyScoringHelpView = lazyModalView(() => import("./ScoringHelpView"));

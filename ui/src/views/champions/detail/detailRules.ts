@@ -1,0 +1,89 @@
+// The champion detail's rules: which recommended item set is shown, the block titles, and the
+// season figures of the selected record.
+import type { ItemSet, ItemSetBlock } from "../../../core/records/summoner";
+import { finite, list, member, text } from "../../home/numbers";
+
+/** The first set for the main map (by map, mode or title); else the first set. */
+export function chooseItemSet(sets: unknown): ItemSet | undefined {
+  const all = list<ItemSet>(sets).filter((set) => typeof set === "object" && set !== null);
+  return (
+    all.find(
+      (set) =>
+        member(set, "map") === "SR" ||
+        member(set, "mode") === "CLASSIC" ||
+        text(member(set, "title")).includes("Summoner's Rift"),
+    ) ?? all[0]
+  );
+}
+
+export interface ShownItem {
+  id: number;
+  count: number;
+}
+
+export interface ShownBlock {
+  type: string;
+  items: ShownItem[];
+}
+
+export type BuildsView =
+  | { kind: "notAvailable" }
+  | { kind: "noItems" }
+  | { kind: "blocks"; blocks: ShownBlock[] };
+
+function shownItems(block: ItemSetBlock): ShownItem[] {
+  return list(member(block, "items")).flatMap((item) => {
+    const raw = member(item, "id");
+    const id = typeof raw === "number" ? raw : typeof raw === "string" && /^\d+$/.test(raw) ? Number(raw) : Number.NaN;
+    if (!Number.isInteger(id) || id < 0) return [];
+    return [{ id, count: finite(member(item, "count")) }];
+  });
+}
+
+/** What the builds section shows for an answer. */
+export function buildsView(sets: unknown): BuildsView {
+  const set = chooseItemSet(sets);
+  const blocks = list<ItemSetBlock>(member(set, "blocks"));
+  if (!set || blocks.length === 0) return { kind: "notAvailable" };
+  const shown = blocks
+    .map((block) => ({ type: text(member(block, "type")), items: shownItems(block) }))
+    .filter((block) => block.items.length > 0);
+  return shown.length === 0 ? { kind: "noItems" } : { kind: "blocks", blocks: shown };
+}
+
+const BLOCK_KEYS = new Set(["starting", "early", "essential", "standard", "situational", "consumables", "offensive", "defensive"]);
+
+/** A block's title: its translation when the type is one of the known keys, else the type. */
+export function blockTitle(type: string, translate: (key: string) => string): string {
+  const lower = type.toLowerCase();
+  return BLOCK_KEYS.has(lower) ? translate(`champions.builds.blocks.${lower}`) : type;
+}
+
+export interface SeasonFigures {
+  winRate: string;
+  record: string;
+  kda: string;
+  line: string;
+  games: string;
+}
+
+export function seasonFigures(record: unknown): SeasonFigures {
+  const played = finite(member(record, "games_played"));
+  const wins = finite(member(record, "wins"));
+  const kills = finite(member(record, "kills"));
+  const deaths = finite(member(record, "deaths"));
+  const assists = finite(member(record, "assists"));
+  return {
+    winRate: `${finite(member(record, "win_rate")).toFixed(1)}%`,
+    record: `${wins}W - ${Math.max(0, played - wins)}L`,
+    kda: ((kills + assists) / Math.max(1, deaths)).toFixed(2),
+    line: `${kills.toFixed(1)} / ${deaths.toFixed(1)} / ${assists.toFixed(1)}`,
+    games: String(played),
+  };
+}
+
+/** The class tags' translation keys, only for the six known classes. */
+const CLASS_TAGS = new Set(["Assassin", "Fighter", "Mage", "Marksman", "Support", "Tank"]);
+export function classLabel(tag: string, translate: (key: string) => string): string {
+  return CLASS_TAGS.has(tag) ? translate(`champions.filters.roles.${tag}`) : tag;
+}

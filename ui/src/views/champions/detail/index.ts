@@ -1,0 +1,3 @@
+import { lazyModalView } from "../../../components/performance/lazyView";
+
+export const LazyChampionDetailView = lazyModalView(() => import("./ChampionDetailView"));

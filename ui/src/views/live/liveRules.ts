@@ -1,0 +1,460 @@
+// Rules of the live view: which screen shows, the champion-select cells, ban suggestions, the
+// client's rune pages and the in-game tips. Plain functions, no React.
+import type {
+  ChampMatchupEntry,
+  ChampSelectState,
+  InGameData,
+  InGameEvent,
+  LocalChampionStats,
+  PlayerAnalysis,
+  SmartTag,
+  TopChampionBrief,
+} from "../../core/records/live";
+import { finite } from "../../components/ingame/rules";
+
+const isObject = (value: unknown): value is Record<string, unknown> =>
+  typeof value === "object" && value !== null && !Array.isArray(value);
+const own = (record: Record<string, unknown>, key: string): unknown =>
+  Object.hasOwn(record, key) ? record[key] : undefined;
+const text = (value: unknown) => (typeof value === "string" ? value : "");
+const list = (value: unknown): unknown[] => (Array.isArray(value) ? value : []);
+const lower = (value: string) => value.toLowerCase();
+
+// --- Reading the champion-select answer.
+
+function readEntry(value: unknown): ChampMatchupEntry | undefined {
+  if (!isObject(value)) return undefined;
+  return {
+    champion_name: text(own(value, "champion_name")),
+    wins: finite(own(value, "wins")),
+    games: finite(own(value, "games")),
+  };
+}
+
+function readStats(value: unknown): LocalChampionStats | null {
+  if (!isObject(value)) return null;
+  return {
+    games: finite(own(value, "games")),
+    wins: finite(own(value, "wins")),
+    avg_kills: finite(own(value, "avg_kills")),
+    avg_deaths: finite(own(value, "avg_deaths")),
+    avg_assists: finite(own(value, "avg_assists")),
+  };
+}
+
+function readTop(value: unknown): TopChampionBrief | undefined {
+  if (!isObject(value)) return undefined;
+  return {
+    champion_id: finite(own(value, "champion_id")),
+    champion_name: text(own(value, "champion_name")),
+    games_played: finite(own(value, "games_played")),
+  };
+}
+
+function readTag(value: unknown): SmartTag | undefined {
+  if (!isObject(value)) return undefined;
+  return {
+    id: text(own(value, "id")),
+    label: text(own(value, "label")),
+    category: text(own(value, "category")),
+    positive: own(value, "positive") === true,
+  };
+}
+
+function readAnalysis(value: unknown): PlayerAnalysis | undefined {
+  if (!isObject(value)) return undefined;
+  return {
+    summoner_id: text(own(value, "summoner_id")),
+    puuid: text(own(value, "puuid")),
+    game_name: text(own(value, "game_name")),
+    tag_line: text(own(value, "tag_line")),
+    assigned_position: text(own(value, "assigned_position")),
+    champion_id: finite(own(value, "champion_id")),
+    top_champions: list(own(value, "top_champions")).flatMap((entry) => readTop(entry) ?? []),
+    tags: list(own(value, "tags")).flatMap((entry) => readTag(entry) ?? []),
+    is_local_player: own(value, "is_local_player") === true,
+    matchup_history: list(own(value, "matchup_history")).flatMap((entry) => readEntry(entry) ?? []),
+    synergy_history: list(own(value, "synergy_history")).flatMap((entry) => readEntry(entry) ?? []),
+    current_champ_stats: readStats(own(value, "current_champ_stats")),
+  };
+}
+
+/** The champion-select answer with every field the view reads, or null. */
+export function readChampSelectState(value: unknown): ChampSelectState | null {
+  if (!isObject(value)) return null;
+  return {
+    is_active: own(value, "is_active") === true,
+    is_in_game: own(value, "is_in_game") === true,
+    phase: text(own(value, "phase")),
+    time_left: finite(own(value, "time_left")),
+    my_team: list(own(value, "my_team")).flatMap((entry) => readAnalysis(entry) ?? []),
+    their_team: list(own(value, "their_team")).flatMap((entry) => readAnalysis(entry) ?? []),
+    my_bans: list(own(value, "my_bans")).map(finite),
+    their_bans: list(own(value, "their_bans")).map(finite),
+  };
+}
+
+// --- Screen choice.
+
+export type PreviewMode = "none" | "champ_select" | "in_game";
+
+export type LiveScreen =
+  | "preview_champ_select"
+  | "preview_in_game"
+  | "no_summoner"
+  | "skeleton"
+  | "in_game"
+  | "waiting"
+  | "champ_select";
+
+export interface ScreenInputs {
+  preview: PreviewMode;
+  region: string | null | undefined;
+  champSelectLoading: boolean;
+  champSelect: ChampSelectState | null | undefined;
+  inGameData: InGameData | null | undefined;
+}
+
+/** In game: live data is held, or else the champion-select answer says so. */
+export const countsAsInGame = (inputs: Pick<ScreenInputs, "champSelect" | "inGameData">) =>
+  Boolean(inputs.inGameData) || inputs.champSelect?.is_in_game === true;
+
+export function chooseScreen(inputs: ScreenInputs): LiveScreen {
+  if (inputs.preview === "champ_select") return "preview_champ_select";
+  if (inputs.preview === "in_game") return "preview_in_game";
+  if (!inputs.region) return "no_summoner";
+  if (inputs.champSelectLoading) return "skeleton";
+  if (countsAsInGame(inputs)) return "in_game";
+  if (!inputs.champSelect?.is_active) return "waiting";
+  return "champ_select";
+}
+
+/** The preview switch stands only on the screens that are no live data. */
+export const showsPreviewSwitch = (screen: LiveScreen) =>
+  screen === "preview_champ_select" ||
+  screen === "preview_in_game" ||
+  screen === "no_summoner" ||
+  screen === "waiting";
+
+export const CLIENT_NOT_DETECTED_MARK = "Cliente de League";
+
+export const clientNotDetected = (error: unknown) =>
+  typeof error === "string"
+    ? error.includes(CLIENT_NOT_DETECTED_MARK)
+    : error instanceof Error && error.message.includes(CLIENT_NOT_DETECTED_MARK);
+
+// --- Texts from outside that name a translation: looked up in fixed tables, else shown as sent.
+
+export type Label = { key: string } | { text: string };
+
+const PHASE_KEYS = new Map<string, string>([
+  ["PLANNING", "liveGame.selection.phases.PLANNING"],
+  ["BAN_PICK", "liveGame.selection.phases.BAN_PICK"],
+  ["FINALIZATION", "liveGame.selection.phases.FINALIZATION"],
+  ["GAME_STARTING", "liveGame.selection.phases.GAME_STARTING"],
+]);
+
+export function phaseTitle(phase: string): Label {
+  if (phase === "") return { key: "liveGame.selection.phases.DEFAULT" };
+  const key = PHASE_KEYS.get(phase);
+  return key ? { key } : { text: phase };
+}
+
+const MODE_KEYS = new Map<string, string>([
+  ["CLASSIC", "liveGame.modes.CLASSIC"],
+  ["ARAM", "liveGame.modes.ARAM"],
+  ["URF", "liveGame.modes.URF"],
+  ["ONEFORALL", "liveGame.modes.ONEFORALL"],
+]);
+
+export function modeTitle(mode: string): Label {
+  const key = MODE_KEYS.get(mode);
+  return key ? { key } : { text: mode };
+}
+
+// --- Champion-select header.
+
+export const countdownSeconds = (timeLeftMs: number) => Math.max(0, Math.ceil(finite(timeLeftMs) / 1000));
+
+export function countdownClass(seconds: number): string {
+  if (seconds <= 10) return "text-error";
+  if (seconds <= 30) return "text-warning";
+  return "text-brand-primary";
+}
+
+/** Exactly five ban slots; 0 where the list is shorter. */
+export const banSlots = (bans: readonly number[]) =>
+  [0, 1, 2, 3, 4].map((index) => finite(bans[index]));
+
+// --- Local player card.
+
+export function experienceBadge(stats: LocalChampionStats): { key: string; count?: number } {
+  const games = stats.games;
+  if (games >= 20) return { key: "liveGame.selection.mainChampion" };
+  if (games >= 10) return { key: "liveGame.selection.avgExperience" };
+  if (games >= 1) return { key: "liveGame.selection.fewGames", count: games };
+  return { key: "liveGame.selection.noHistory" };
+}
+
+export type Tone = "green" | "yellow" | "red" | "grey" | "primary";
+
+export const TONE_TEXT: Record<Tone, string> = {
+  green: "text-success",
+  yellow: "text-warning",
+  red: "text-error",
+  grey: "text-muted-foreground",
+  primary: "text-brand-primary",
+};
+export const TONE_BAR: Record<Tone, string> = {
+  green: "bg-success",
+  yellow: "bg-warning",
+  red: "bg-error",
+  grey: "bg-muted",
+  primary: "bg-brand-primary",
+};
+
+/** The colour follows the unrounded rate; only the label is rounded. */
+export function winRateCell(stats: Pick<LocalChampionStats, "wins" | "games">): { text: string; tone: Tone } {
+  if (!(stats.games > 0)) return { text: "—", tone: "grey" };
+  const rate = (stats.wins / stats.games) * 100;
+  return { text: `${Math.round(rate)}%`, tone: rate >= 55 ? "green" : rate >= 45 ? "yellow" : "red" };
+}
+
+export function kdaText(stats: LocalChampionStats): string {
+  const sum = stats.avg_kills + stats.avg_assists;
+  return stats.avg_deaths === 0 ? sum.toFixed(1) : (sum / stats.avg_deaths).toFixed(2);
+}
+
+export const oneDecimal = (value: number) => finite(value).toFixed(1);
+
+export function localPlayerOf(team: readonly PlayerAnalysis[]) {
+  const index = team.findIndex((player) => player.is_local_player);
+  return {
+    local: index >= 0 ? team[index] : null,
+    allies: index >= 0 ? team.filter((_, i) => i !== index) : [...team],
+  };
+}
+
+/** Exactly `count` rows: the entries in order, null where one is missing. */
+export const rowsOf = <T>(entries: readonly T[], count: number): (T | null)[] =>
+  Array.from({ length: count }, (_, index) => entries[index] ?? null);
+
+/** The local player's record against (or with) a champion, found by display name. */
+export function historyRecord(
+  history: readonly ChampMatchupEntry[],
+  displayName: string | undefined,
+): ChampMatchupEntry | undefined {
+  if (!displayName) return undefined;
+  const wanted = lower(displayName);
+  return history.find((entry) => lower(entry.champion_name) === wanted);
+}
+
+export type HistoryCell =
+  | { kind: "none" }
+  | { kind: "rate"; label: string; games: number; width: number; tone: Tone; rowTint: "green" | "red" | null };
+
+export function historyCell(record: ChampMatchupEntry | undefined, side: "enemy" | "ally"): HistoryCell {
+  if (!record || !(record.games > 0)) return { kind: "none" };
+  const rate = (record.wins / record.games) * 100;
+  const high = rate >= 55;
+  const low = rate < 45;
+  return {
+    kind: "rate",
+    label: `${Math.round(rate)}%`,
+    games: record.games,
+    width: Math.min(100, Math.max(0, rate)),
+    tone: high ? "green" : low ? "red" : side === "enemy" ? "yellow" : "primary",
+    rowTint: high ? "green" : low ? "red" : null,
+  };
+}
+
+// --- Ban suggestions.
+
+export interface BanSuggestion {
+  champion_id: number;
+  champion_name: string;
+  games_played: number;
+  wr_vs: number | null;
+  score: number;
+}
+
+export function banSuggestions(
+  enemies: readonly PlayerAnalysis[],
+  matchupHistory: readonly ChampMatchupEntry[],
+): BanSuggestion[] {
+  const history = new Map<string, ChampMatchupEntry>();
+  for (const entry of matchupHistory) history.set(lower(entry.champion_name), entry);
+  const taken = new Set<number>();
+  const suggestions: BanSuggestion[] = [];
+  for (const enemy of enemies) {
+    for (const top of enemy.top_champions.slice(0, 2)) {
+      if (top.champion_id === 0 || taken.has(top.champion_id)) continue;
+      taken.add(top.champion_id);
+      const record = history.get(lower(top.champion_name));
+      const wrVs = record && record.games >= 2 ? (record.wins / record.games) * 100 : null;
+      suggestions.push({
+        champion_id: top.champion_id,
+        champion_name: top.champion_name,
+        games_played: top.games_played,
+        wr_vs: wrVs,
+        score: top.games_played * 2 + (wrVs === null ? 0 : Math.max(0, 50 - wrVs)),
+      });
+    }
+  }
+  // Array.prototype.sort is stable: equal scores keep the walking order.
+  return suggestions.sort((a, b) => b.score - a.score).slice(0, 5);
+}
+
+export function wrVsTone(wrVs: number): Tone {
+  if (wrVs < 45) return "red";
+  if (wrVs >= 55) return "green";
+  return "yellow";
+}
+
+/** The first two letters, by code point, for a champion without an image. */
+export const initials = (name: string) => Array.from(name).slice(0, 2).join("");
+
+// --- Rune pages of the game client.
+
+export interface RunePageRecord {
+  primaryStyleId: number;
+  subStyleId: number;
+  selectedPerkIds: number[];
+  games: number;
+  winRate: number;
+}
+
+export const RUNE_PAGE_PREFIX = "Quillmere — ";
+export const runePageName = (champName: string) => `${RUNE_PAGE_PREFIX}${champName}`;
+
+type Log = (...parts: unknown[]) => void;
+
+const styleId = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : 0);
+const perkId = (value: unknown) => (typeof value === "number" ? value : Number(value));
+
+export function filterClientPages(answer: unknown, log: Log = () => undefined): RunePageRecord[] {
+  if (!Array.isArray(answer)) {
+    log("[useChampionRunes] respuesta no es array:", typeof answer, answer);
+    return [];
+  }
+  const pages: RunePageRecord[] = [];
+  for (const element of answer) {
+    if (!isObject(element)) continue;
+    const selected = own(element, "selectedPerkIds");
+    const alternative = own(element, "perks");
+    const perks = Array.isArray(selected) ? selected : Array.isArray(alternative) ? alternative : [];
+    const primary = styleId(own(element, "primaryStyleId") ?? own(element, "primaryPerkStyleId"));
+    const secondary = styleId(own(element, "subStyleId") ?? own(element, "secondaryPerkStyleId"));
+    const nine = perks.slice(0, 9).map(perkId);
+    // A perk that is no whole number would be sent as null and refused by the import.
+    if (perks.length < 9 || primary === 0 || secondary === 0 || !nine.every(Number.isSafeInteger)) {
+      log("[useChampionRunes] entrada inválida:", own(element, "name"), perks.length, primary, secondary);
+      continue;
+    }
+    if (own(element, "isEditable") === false) continue;
+    pages.push({ primaryStyleId: primary, subStyleId: secondary, selectedPerkIds: nine, games: 0, winRate: 0 });
+    if (pages.length === 5) break;
+  }
+  return pages;
+}
+
+export interface ImportTarget {
+  id: number;
+  name: string;
+}
+
+// The page an import replaces, by the backend's own rule: one this program wrote before when one
+// is editable, else the first editable page. Only pages marked editable with a whole id count.
+export function importTarget(answer: unknown): ImportTarget | null {
+  if (!Array.isArray(answer)) return null;
+  const editable = answer.filter(
+    (page): page is Record<string, unknown> =>
+      isObject(page) && own(page, "isEditable") === true,
+  );
+  const usable = (page: Record<string, unknown>) => Number.isSafeInteger(own(page, "id"));
+  const ours = editable.find(
+    (page) => usable(page) && text(own(page, "name")).startsWith(RUNE_PAGE_PREFIX),
+  );
+  const chosen = ours ?? editable[0];
+  if (!chosen || !usable(chosen)) return null;
+  return { id: own(chosen, "id") as number, name: text(own(chosen, "name")) };
+}
+
+/** A tab's figures: "52%" and "42.3K", only for pages that carry them. */
+export function tabStats(page: RunePageRecord): { rate: string; games: string } | null {
+  if (!(page.winRate > 0) && !(page.games > 0)) return null;
+  return { rate: `${Math.round(page.winRate)}%`, games: `${(page.games / 1000).toFixed(1)}K` };
+}
+
+// --- In-game tips.
+
+export type TipType = "neutral" | "warning" | "danger" | "positive";
+
+export interface Tip {
+  id: string;
+  key: string;
+  type: TipType;
+  minutes?: number;
+}
+
+const RECENT_OBJECTIVES: ReadonlySet<string> = new Set([
+  "DragonKill",
+  "BaronKill",
+  "HeraldKill",
+  "TurretKilled",
+  "InhibKilled",
+  "ChampionKill",
+]);
+
+const tipKey = (name: string) => `liveGame.tips.items.${name}`;
+
+export function liveTips(events: readonly InGameEvent[], gameTime: number): Tip[] {
+  const now = finite(gameTime);
+  const minutes = now / 60;
+  const tips: Tip[] = [];
+  if (minutes < 5) tips.push({ id: "phase_early_start", key: tipKey("phase_early_start"), type: "neutral" });
+  else if (minutes < 15) tips.push({ id: "phase_early", key: tipKey("phase_early"), type: "neutral" });
+  else if (minutes < 25) tips.push({ id: "phase_mid", key: tipKey("phase_mid"), type: "neutral" });
+  else tips.push({ id: "phase_late", key: tipKey("phase_late"), type: "warning" });
+
+  if (events.filter((event) => event.event_name === "DragonKill").length >= 3) {
+    tips.push({
+      id: "dragon_soul",
+      key: tipKey("dragon_soul"),
+      type: "warning",
+      minutes: Math.ceil(minutes / 5) * 5,
+    });
+  }
+
+  const recent: InGameEvent[] = [];
+  for (let index = events.length - 1; index >= 0 && recent.length < 3; index--) {
+    const event = events[index];
+    if (RECENT_OBJECTIVES.has(event.event_name) && event.event_time >= now - 90) recent.push(event);
+  }
+  walk: for (const event of recent) {
+    if (tips.length >= 3) break;
+    switch (event.event_name) {
+      case "BaronKill":
+        tips.push(
+          event.stolen
+            ? { id: `baron_stolen_${event.event_id}`, key: tipKey("baron_stolen"), type: "danger" }
+            : { id: `baron_${event.event_id}`, key: tipKey("baron_active"), type: "danger" },
+        );
+        break walk;
+      case "HeraldKill":
+        tips.push({ id: `herald_${event.event_id}`, key: tipKey("herald_active"), type: "positive" });
+        break;
+      case "InhibKilled":
+        tips.push({ id: `inhib_${event.event_id}`, key: tipKey("inhib_destroyed"), type: "positive" });
+        break;
+      case "TurretKilled":
+        tips.push({ id: `turret_${event.event_id}`, key: tipKey("turret_destroyed"), type: "neutral" });
+        break;
+      default:
+        break;
+    }
+  }
+
+  if (minutes > 20 && tips.length < 3) tips.push({ id: "vision_late", key: tipKey("vision_late"), type: "neutral" });
+  return tips.slice(0, 3);
+}

@@ -1,0 +1,106 @@
+import { useCallback, useMemo, useState } from "react";
+import { useTranslation } from "react-i18next";
+import type { TimelineAnimation } from "../../core/records/matches";
+import { analyzeTimeline, filterAnalysis } from "./fights/analysis";
+import { chooseFocus, resolveFocus, type FocusKind, type FocusRef } from "./fights/focus";
+import { FocusPanel } from "./fights/FocusPanel";
+import { HighlightsPanel } from "./fights/HighlightsPanel";
+import {
+  buildLevelTable,
+  buildMovement,
+  buildRespawnTable,
+  markersAt,
+  replayWindow,
+  scrubberDots,
+  spreadMarkers,
+  type ReplayTables,
+} from "./fights/replay";
+import { Scrubber } from "./fights/Scrubber";
+import { TimelineMap } from "./fights/TimelineMap";
+import { useReplay } from "./fights/useReplay";
+import { useTimelineAnimation } from "./fights/useTimelineAnimation";
+import type { AnalysisTabProps } from "./tabProps";
+
+const asAnimation = (data: unknown) =>
+  typeof data === "object" && data !== null ? (data as Partial<TimelineAnimation>) : undefined;
+
+// The analysis tab: the highlights on the left, the map replaying the focus in the middle and
+// the focus explained on the right. Everything but the markers is built once per answer; the
+// markers follow the clock.
+export default function AnalysisTab({ timeline, participantIdToChampion, region, matchId, version, selectedIds, onSelectIds }: AnalysisTabProps) {
+  const { t } = useTranslation();
+  const analysis = useMemo(() => analyzeTimeline(timeline), [timeline]);
+  const shown = useMemo(() => filterAnalysis(analysis, selectedIds), [analysis, selectedIds]);
+  const [focusRef, setFocusRef] = useState<FocusRef | null>(null);
+  const focus = useMemo(() => resolveFocus(focusRef, analysis), [focusRef, analysis]);
+  const onChoose = useCallback((kind: FocusKind, id: string) => setFocusRef((current) => chooseFocus(current, kind, id)), []);
+  const championName = useCallback((id: number) => participantIdToChampion.get(id), [participantIdToChampion]);
+
+  const animation = useTimelineAnimation(region, matchId);
+  const tables = useMemo<ReplayTables>(() => {
+    const answer = asAnimation(animation.data) as TimelineAnimation | undefined;
+    return {
+      movement: buildMovement(timeline, answer),
+      levels: buildLevelTable(timeline),
+      respawns: buildRespawnTable(timeline, answer),
+    };
+  }, [timeline, animation.data]);
+
+  const replay = useReplay(useMemo(() => replayWindow(focus, timeline), [focus, timeline]));
+  const { window, clock } = replay;
+  const deathText = t("modals.matchTimeline.death");
+  const markers = useMemo(
+    () =>
+      window && clock !== null
+        ? spreadMarkers(markersAt(tables, clock, focus, window, analysis.keyMoments, (id) => participantIdToChampion.get(id) ?? "", deathText))
+        : [],
+    [tables, clock, focus, window, analysis.keyMoments, participantIdToChampion, deathText],
+  );
+  const dots = useMemo(() => (window ? scrubberDots(window, focus, analysis.keyMoments) : []), [window, focus, analysis.keyMoments]);
+
+  return (
+    <div
+      data-slot="analysis-tab"
+      data-selected={selectedIds.join(",")}
+      data-focus={focusRef ? `${focusRef.kind}:${focusRef.id}` : undefined}
+      className="grid min-h-0 flex-1 grid-cols-1 gap-4 overflow-y-auto p-4 xl:grid-cols-[300px_minmax(0,1fr)_400px] xl:overflow-hidden"
+    >
+      <div data-slot="analysis-highlights" className="flex max-h-[400px] min-h-0 flex-col xl:max-h-none">
+        <HighlightsPanel
+          analysis={shown}
+          focus={focusRef}
+          onChoose={onChoose}
+          selectedIds={selectedIds}
+          onSelectIds={onSelectIds}
+          championName={championName}
+          version={version}
+        />
+      </div>
+      <div data-slot="analysis-map" className="order-first flex min-h-0 flex-col items-center gap-3 xl:order-none xl:overflow-y-auto">
+        <div className="w-full xl:w-3/5">
+          <TimelineMap markers={markers} championName={championName} version={version} playing={replay.playing} />
+        </div>
+        {window && clock !== null && (
+          <div className="w-full xl:w-3/5">
+            <Scrubber
+              window={window}
+              clock={clock}
+              playing={replay.playing}
+              speed={replay.speed}
+              dots={dots}
+              championName={championName}
+              version={version}
+              onToggle={replay.toggle}
+              onReset={replay.reset}
+              onSeek={replay.seek}
+              onSpeed={replay.setSpeed}
+            />
+          </div>
+        )}
+      </div>
+      <div data-slot="analysis-focus" className="flex min-h-0 flex-col">
+        <FocusPanel focus={focus} selectedIds={selectedIds} championName={championName} version={version} />
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,312 @@
+import { memo, useState, type ReactNode } from "react";
+import { ChevronRight, Crosshair, Flag, Landmark, Sword } from "lucide-react";
+import { useTranslation } from "react-i18next";
+import { mergeClasses } from "../../../components/mergeClasses";
+import type { CombatStats } from "../../../core/records/matches";
+import { iconTables } from "../assets";
+import { clockText, momentIcon, teamOf, towerTierName, type KeyMoment, type TeamFight, type Trade } from "./analysis";
+import { ChampionIcon } from "./ChampionIcon";
+import type { Focus } from "./replay";
+
+type Row = CombatStats["participants"][number];
+
+export interface FocusPanelProps {
+  focus: Focus | null;
+  selectedIds: readonly number[];
+  championName: (id: number) => string | undefined;
+  version: string;
+}
+
+interface RowContext {
+  selected: ReadonlySet<number>;
+  compact: ReadonlySet<number>;
+  onToggleCompact: (id: number) => void;
+  championName: (id: number) => string | undefined;
+  version: string;
+}
+
+const byDamageDealt = (rows: readonly Row[]) => [...rows].sort((a, b) => b.damageDealt - a.damageDealt);
+const share = (value: number, total: number) => Math.min(100, (value / (total > 0 ? total : 1)) * 100);
+const blueRows = (stats: CombatStats) => byDamageDealt(stats.participants.filter((row) => teamOf(row.participantId) === 100));
+const redRows = (stats: CombatStats) => byDamageDealt(stats.participants.filter((row) => row.participantId > 5));
+const spaced = (text: string) => text.replaceAll("_", " ");
+
+function Bar({ label, value, percent, tone }: { label: string; value: string; percent: number; tone: string }) {
+  return (
+    <div className="flex flex-col gap-0.5" data-slot="stat-bar">
+      <div className="flex justify-between text-[10px] text-muted-foreground">
+        <span>{label}</span>
+        <span>{value}</span>
+      </div>
+      <div className="h-1.5 bg-white/10">
+        <div className={mergeClasses("h-full", tone)} style={{ width: `${percent}%` }} />
+      </div>
+    </div>
+  );
+}
+
+// A participant's row: selected rows are tinted in their team's colour; the icon folds the row
+// down to itself.
+function ParticipantRow({ id, context, children }: { id: number; context: RowContext; children: ReactNode }) {
+  const blue = teamOf(id) === 100;
+  const compact = context.compact.has(id);
+  const name = context.championName(id);
+  return (
+    <div
+      data-slot="participant-row"
+      data-participant={id}
+      data-compact={compact || undefined}
+      data-selected={context.selected.has(id) || undefined}
+      className={mergeClasses(
+        "flex items-center gap-2 border border-line p-1.5",
+        compact && "w-fit",
+        context.selected.has(id) && (blue ? "border-blue-500 bg-blue-500/10" : "border-red-500 bg-red-500/10"),
+      )}
+    >
+      <button type="button" data-slot="row-icon" onClick={() => context.onToggleCompact(id)} className="shrink-0">
+        <ChampionIcon name={name} version={context.version} className="size-8" />
+      </button>
+      {!compact && <div className="flex min-w-0 flex-1 flex-col gap-1">{children}</div>}
+    </div>
+  );
+}
+
+function Collapsible({ title, tone, open, onToggle, children }: { title: string; tone: string; open: boolean; onToggle: () => void; children: ReactNode }) {
+  return (
+    <section className="flex flex-col gap-1">
+      <button type="button" aria-expanded={open} onClick={onToggle} className={mergeClasses("flex items-center gap-1 text-xs font-bold uppercase", tone)}>
+        <ChevronRight className={mergeClasses("size-3.5 transition-transform", open && "rotate-90")} aria-hidden />
+        {title}
+      </button>
+      {open && children}
+    </section>
+  );
+}
+
+interface OpenSides {
+  blue: boolean;
+  red: boolean;
+}
+
+function FightDetail({ fight, context, open, setOpen }: { fight: TeamFight; context: RowContext; open: OpenSides; setOpen: (update: (s: OpenSides) => OpenSides) => void }) {
+  const { t } = useTranslation();
+  // Each killer once, in the order of their first kill, with their victims in kill order.
+  const killers = new Map<number, number[]>();
+  for (const kill of fight.kills) {
+    const killer = typeof kill.killer_id === "number" ? kill.killer_id : 0;
+    if (teamOf(killer) === null) continue;
+    const victims = killers.get(killer) ?? [];
+    if (typeof kill.victim_id === "number" && kill.victim_id > 0) victims.push(kill.victim_id);
+    killers.set(killer, victims);
+  }
+  const killBox = (team: 100 | 200) => (
+    <div data-slot={`kills-${team === 100 ? "blue" : "red"}`} className={mergeClasses("flex flex-col gap-1 border p-2", team === 100 ? "border-blue-500/50" : "border-red-500/50")}>
+      <div className="flex items-baseline justify-between gap-2">
+        <span className="text-[10px] uppercase text-muted-foreground">
+          {t(team === 100 ? "modals.matchTimeline.blueTeamKills" : "modals.matchTimeline.redTeamKills")}
+        </span>
+        <span className={mergeClasses("text-lg font-black", team === 100 ? "text-blue-400" : "text-red-400")}>
+          {team === 100 ? fight.team1Kills : fight.team2Kills}
+        </span>
+      </div>
+      {[...killers].filter(([killer]) => teamOf(killer) === team).map(([killer, victims]) => (
+        <div key={killer} data-slot="killer-line" className="flex flex-wrap items-center gap-1">
+          <ChampionIcon name={context.championName(killer)} version={context.version} className="size-6" />
+          <Sword className="size-3 text-red-400" aria-hidden />
+          {victims.map((victim, i) => (
+            <ChampionIcon key={i} name={context.championName(victim)} version={context.version} className="size-5 opacity-60 grayscale" />
+          ))}
+        </div>
+      ))}
+    </div>
+  );
+  const performance = (rows: Row[]) =>
+    rows.map((row) => (
+      <ParticipantRow key={row.participantId} id={row.participantId} context={context}>
+        <div className="flex items-baseline justify-between gap-2 text-xs">
+          <span className="truncate font-bold">{context.championName(row.participantId) ?? ""}</span>
+          <span className="whitespace-nowrap">
+            {row.damageDealt.toLocaleString()} <span className="text-[10px] text-muted-foreground">{t("modals.matchTimeline.damageToChamps")}</span>
+          </span>
+        </div>
+        <Bar label={t("modals.matchTimeline.damageTaken")} value={row.damageTaken.toLocaleString()} percent={share(row.damageTaken, fight.stats.totalDamageTaken)} tone="bg-red-500" />
+        <Bar label={t("modals.matchTimeline.ccDuration")} value={`${(row.timeCCing / 1000).toFixed(1)}s`} percent={share(row.timeCCing, fight.stats.totalTimeCCing)} tone="bg-purple-500" />
+        <Bar label={t("modals.matchTimeline.objAbbr")} value={row.damageToObjectives.toLocaleString()} percent={share(row.damageToObjectives, fight.stats.totalDamageToObjectives)} tone="bg-blue-500" />
+      </ParticipantRow>
+    ));
+  return (
+    <div data-slot="fight-detail" className="flex flex-col gap-3">
+      <Heading title={t("modals.matchTimeline.fightAnalysis")} time={fight.startTime} />
+      <div className="grid grid-cols-2 gap-2">
+        {killBox(100)}
+        {killBox(200)}
+      </div>
+      <Collapsible title={t("modals.matchTimeline.bluePerformance")} tone="text-blue-400" open={open.blue} onToggle={() => setOpen((s) => ({ ...s, blue: !s.blue }))}>
+        {performance(blueRows(fight.stats))}
+      </Collapsible>
+      <Collapsible title={t("modals.matchTimeline.redPerformance")} tone="text-red-400" open={open.red} onToggle={() => setOpen((s) => ({ ...s, red: !s.red }))}>
+        {performance(redRows(fight.stats))}
+      </Collapsible>
+    </div>
+  );
+}
+
+function Heading({ title, time }: { title: string; time: number }) {
+  return (
+    <div className="flex items-baseline justify-between gap-2 border-b border-line pb-2">
+      <h3 className="text-sm font-black uppercase">{title}</h3>
+      <span data-slot="focus-time" className="font-mono text-xs text-muted-foreground">
+        {clockText(time)}
+      </span>
+    </div>
+  );
+}
+
+function TradeDetail({ trade, context }: { trade: Trade; context: RowContext }) {
+  const { t } = useTranslation();
+  const { stats } = trade;
+  const list = (title: string, rows: Row[]) =>
+    rows.length > 0 && (
+      <div className="flex flex-col gap-1">
+        <span className="text-[10px] uppercase text-muted-foreground">{title}</span>
+        {rows.map((row) => (
+          <ParticipantRow key={row.participantId} id={row.participantId} context={context}>
+            <div className="flex items-baseline justify-between gap-2 text-xs">
+              <span className="truncate font-bold">{context.championName(row.participantId) ?? ""}</span>
+              <span>{row.damageDealt.toLocaleString()} DMG</span>
+            </div>
+            <Bar label={t("modals.matchTimeline.damageToChamps")} value="" percent={share(row.damageDealt, stats.totalDamageDealt)} tone="bg-amber-500" />
+            <Bar label={t("modals.matchTimeline.damageTaken")} value={row.damageTaken.toLocaleString()} percent={share(row.damageTaken, stats.totalDamageTaken)} tone="bg-red-500" />
+          </ParticipantRow>
+        ))}
+      </div>
+    );
+  return (
+    <div data-slot="trade-detail" className="flex flex-col gap-3">
+      <Heading title={t("modals.matchTimeline.tradeAnalysis")} time={trade.timestamp} />
+      <div className="flex items-center justify-around gap-2">
+        <div className="flex flex-col items-center gap-1">
+          <ChampionIcon
+            name={context.championName(trade.killerId)}
+            version={context.version}
+            alt={t("modals.matchTimeline.killerAlt")}
+            className={mergeClasses("size-14 rounded-full border-2", teamOf(trade.killerId) === 100 ? "border-blue-500" : "border-red-500")}
+          />
+          <span className="text-xs font-bold">{context.championName(trade.killerId) ?? ""}</span>
+        </div>
+        <Sword className="size-5 text-red-400" aria-hidden />
+        <div className="flex flex-col items-center gap-1">
+          <ChampionIcon name={context.championName(trade.victimId)} version={context.version} alt={t("modals.matchTimeline.victimAlt")} className="size-14 rounded-full opacity-50 grayscale" />
+          <span className="text-xs text-muted-foreground">{context.championName(trade.victimId) ?? ""}</span>
+        </div>
+      </div>
+      <div className="flex flex-col gap-2">
+        <span className="text-xs font-bold uppercase">{t("modals.matchTimeline.tradeMetrics")}</span>
+        {list(t("modals.matchTimeline.ally"), blueRows(stats))}
+        {list(t("modals.matchTimeline.enemy"), redRows(stats))}
+      </div>
+    </div>
+  );
+}
+
+function MomentDetail({ moment, context }: { moment: KeyMoment; context: RowContext }) {
+  const { t } = useTranslation();
+  const portrait = momentIcon(moment, true, iconTables);
+  const blue = moment.killerTeamId === 100 || teamOf(moment.killerId ?? 0) === 100;
+  const heading = moment.monsterSubType
+    ? spaced(moment.monsterSubType)
+    : moment.towerType
+      ? (towerTierName(moment.towerType) ?? moment.towerType)
+      : spaced(moment.title);
+  const { stats } = moment;
+  const impact = (rows: Row[], tone: string) =>
+    rows
+      .filter((row) => row.damageDealt > 0 || row.damageToObjectives > 0)
+      .map((row) => (
+        <ParticipantRow key={row.participantId} id={row.participantId} context={context}>
+          <div className="flex items-baseline justify-between gap-2 text-xs">
+            <span className="truncate font-bold">{context.championName(row.participantId) ?? ""}</span>
+            <span>{(row.damageToObjectives || row.damageDealt).toLocaleString()}</span>
+          </div>
+          <div className="h-1.5 bg-white/10">
+            <div className={mergeClasses("h-full", tone)} style={{ width: `${share(row.damageDealt, stats?.totalDamageDealt ?? 0)}%` }} />
+          </div>
+        </ParticipantRow>
+      ));
+  return (
+    <div data-slot="moment-detail" className="flex flex-col gap-3">
+      <Heading title={t("modals.matchTimeline.momentDetail")} time={moment.timestamp} />
+      <div className="flex items-center gap-3">
+        <div className="relative flex size-14 shrink-0 items-center justify-center border border-line bg-background">
+          {portrait ? (
+            <img src={portrait} alt="" className="size-12 rounded-full" />
+          ) : moment.type === "objective" ? (
+            <Flag className="size-7 text-purple-400" aria-hidden />
+          ) : (
+            <Landmark className="size-7 text-amber-400" aria-hidden />
+          )}
+          <span data-slot="team-dot" data-team={blue ? "blue" : "red"} className={mergeClasses("absolute -right-1 -top-1 size-3 rounded-full", blue ? "bg-blue-500" : "bg-red-500")} />
+        </div>
+        <div className="flex min-w-0 flex-col">
+          <span className="truncate text-sm font-black uppercase">{heading}</span>
+          <span data-slot="moment-description" className="text-xs text-muted-foreground">
+            {moment.description}
+          </span>
+        </div>
+      </div>
+      {moment.killerId ? (
+        <div className="flex items-center gap-2 text-xs">
+          <span className="text-muted-foreground">{t("modals.matchTimeline.securedBy")}</span>
+          <ChampionIcon name={context.championName(moment.killerId)} version={context.version} className="size-6" />
+          <span className="font-bold">{context.championName(moment.killerId) ?? ""}</span>
+          {(moment.goldReward ?? 0) > 0 && (
+            <span className="ml-auto text-amber-400">
+              +{moment.goldReward}G <span className="text-muted-foreground">{t("modals.matchTimeline.teamGold")}</span>
+            </span>
+          )}
+        </div>
+      ) : (
+        <p className="text-xs text-muted-foreground">{t("modals.matchTimeline.noDirectExecutor")}</p>
+      )}
+      {stats && (
+        <div className="flex flex-col gap-1">
+          <span className="text-xs font-bold uppercase">{t("modals.matchTimeline.momentImpact")}</span>
+          {impact(blueRows(stats), "bg-blue-500")}
+          {impact(redRows(stats), "bg-red-500")}
+        </div>
+      )}
+    </div>
+  );
+}
+
+export const FocusPanel = memo(function FocusPanel({ focus, selectedIds, championName, version }: FocusPanelProps) {
+  const { t } = useTranslation();
+  const [compact, setCompact] = useState<ReadonlySet<number>>(() => new Set());
+  const [open, setOpen] = useState<OpenSides>({ blue: true, red: true });
+  const context: RowContext = {
+    selected: new Set(selectedIds),
+    compact,
+    onToggleCompact: (id) =>
+      setCompact((current) => {
+        const next = new Set(current);
+        if (!next.delete(id)) next.add(id);
+        return next;
+      }),
+    championName,
+    version,
+  };
+  return (
+    <div data-slot="focus-panel" data-focus-kind={focus?.kind ?? "none"} className="flex min-h-0 flex-col overflow-y-auto border border-line bg-panel p-3">
+      {!focus && (
+        <div className="flex flex-1 flex-col items-center justify-center gap-2 py-10 text-center">
+          <Crosshair className="size-8 text-muted-foreground" aria-hidden />
+          <span className="text-sm font-bold">{t("modals.matchTimeline.selectEvent")}</span>
+          <span className="text-xs text-muted-foreground">{t("modals.matchTimeline.selectEventHint")}</span>
+        </div>
+      )}
+      {focus?.kind === "fight" && <FightDetail fight={focus.fight} context={context} open={open} setOpen={setOpen} />}
+      {focus?.kind === "trade" && <TradeDetail trade={focus.trade} context={context} />}
+      {focus?.kind === "moment" && <MomentDetail moment={focus.moment} context={context} />}
+    </div>
+  );
+});

@@ -1,0 +1,194 @@
+import { describe, expect, it } from "vitest";
+import type { MatchTimeline, TimelineAnimation } from "../../../core/records/matches";
+import { analyzeTimeline } from "./analysis";
+import {
+  advanceClock,
+  buildLevelTable,
+  buildMovement,
+  buildRespawnTable,
+  deathStateAt,
+  interpolate,
+  mapPlacement,
+  markersAt,
+  replayWindow,
+  respawnDuration,
+  scrubberDots,
+  spreadMarkers,
+  type Focus,
+  type MapMarker,
+  type ReplayTables,
+} from "./replay";
+
+const frames = (times: number[]) =>
+  times.map((timestamp) => ({
+    timestamp,
+    participant_frames: [1, 6].map((id) => ({
+      participant_id: id,
+      level: Math.floor(timestamp / 120_000) + 1,
+      position: { x: id * 1000, y: id * 1000 },
+      total_gold: 0,
+      xp: 0,
+      minions_killed: 0,
+      jungle_minions_killed: 0,
+      total_damage_to_champions: 0,
+      total_damage_taken: 0,
+      total_damage_done: 0,
+      time_enemy_spent_controlled: 0,
+    })),
+  }));
+
+const timeline = (frameTimes: number[], extra: Partial<MatchTimeline> = {}): MatchTimeline => ({
+  participants: [],
+  frames: frames(frameTimes),
+  events: [],
+  ...extra,
+});
+
+const minutes = (n: number) => n * 60_000;
+const trade = (t: number): Focus => ({
+  kind: "trade",
+  trade: { id: `trade-${t}-0`, timestamp: t, killerId: 1, victimId: 6, position: { x: 7000, y: 7000 }, stats: { totalDamageDealt: 0, totalDamageTaken: 0, totalDamageToObjectives: 0, totalTimeCCing: 0, participants: [] } },
+});
+
+describe("replay window", () => {
+  const thirty = timeline(Array.from({ length: 31 }, (_, i) => minutes(i)));
+  it.each([
+    { name: "a trade at 12:30", focus: trade(750_000), tl: thirty, window: { start: 745_000, end: 752_000 } },
+    { name: "a trade at 0:02 is clamped at the first frame", focus: trade(2_000), tl: thirty, window: { start: 0, end: 4_000 } },
+    { name: "no frames gives no window", focus: trade(750_000), tl: timeline([]), window: null },
+    { name: "a focus past the last frame gives no window", focus: trade(minutes(40)), tl: thirty, window: null },
+    { name: "no focus gives no window", focus: null, tl: thirty, window: null },
+  ])("$name", ({ focus, tl, window }) => {
+    expect(replayWindow(focus, tl)).toEqual(window);
+  });
+
+  it("a 7 s window plays in 70 ticks at speed 1 and stops at its end", () => {
+    const window = { start: 745_000, end: 752_000 };
+    let state = { clock: window.start, playing: true };
+    let ticks = 0;
+    while (state.playing) {
+      state = advanceClock(state.clock, 1, window);
+      ticks += 1;
+    }
+    expect(ticks).toBe(70);
+    expect(state.clock).toBe(752_000);
+  });
+});
+
+describe("respawn duration", () => {
+  it.each([
+    { name: "minute 25, level 11", level: 11, death: minutes(25) + 1, ms: 57_750 },
+    { name: "minute 10, level 1", level: 1, death: minutes(10), ms: 10_000 },
+    { name: "level 0 counts as 1", level: 0, death: minutes(10), ms: 10_000 },
+    { name: "level 19 counts as 18", level: 19, death: minutes(5), ms: 52_500 },
+    { name: "minute 40 uses the minute-30 increase", level: 1, death: minutes(40), ms: 18_000 },
+    { name: "a recorded entry with the exact time", level: 1, death: 100_000, ms: 4_321 },
+    { name: "a recorded entry at another time is not used", level: 1, death: 100_001, ms: 10_000 },
+  ])("$name", ({ level, death, ms }) => {
+    const table = buildRespawnTable(null, { participant_movement: {}, respawns: [{ victim_id: 6, death_timestamp: 100_000, respawn_ms: 4_321 }] });
+    expect(respawnDuration(level, death, 6, table)).toBe(ms);
+  });
+});
+
+describe("movement", () => {
+  it("prefers the animation, ignores hostile keys and bad samples, and sorts", () => {
+    const animation = {
+      participant_movement: JSON.parse(
+        '{"__proto__":[{"timestamp":0,"position":{"x":1,"y":1}}],"2":[{"timestamp":2000,"position":{"x":20,"y":20}},{"timestamp":1000,"position":{"x":10,"y":10}},{"timestamp":1500,"position":{"x":null,"y":3}}]}',
+      ),
+      respawns: [],
+    } as TimelineAnimation;
+    const movement = buildMovement(timeline([0]), animation);
+    expect([...movement.keys()]).toEqual([2]);
+    expect(movement.get(2)?.map((s) => s.t)).toEqual([1000, 2000]);
+    expect(interpolate(movement.get(2) ?? [], 1500)).toEqual({ x: 15, y: 15 });
+  });
+
+  it("builds from frames and events when no answer has movement", () => {
+    const tl = timeline([0, 60_000], {
+      events: [{ timestamp: 30_000, event_type: "CHAMPION_KILL", killer_id: 1, victim_id: 6, assists: [2], position: { x: 5000, y: 5000 } }],
+    });
+    const movement = buildMovement(tl, { participant_movement: {}, respawns: [] });
+    expect(movement.get(1)?.map((s) => s.t)).toEqual([0, 30_000, 60_000]);
+    expect(movement.has(2)).toBe(false);
+  });
+});
+
+describe("death and walk back", () => {
+  const tables = (samples: { t: number; x: number; y: number }[]): ReplayTables => ({
+    movement: new Map([[2, samples]]),
+    levels: new Map(),
+    respawns: null,
+  });
+  const kill = { time: 60_000, victimId: 2, killerId: 7, position: { x: 5000, y: 5000 } };
+
+  it("lies dead at the death spot until the respawn", () => {
+    const state = deathStateAt(tables([]), 2, 65_000, { x: 0, y: 0 }, [kill]);
+    expect(state).toEqual({ dead: true, position: { x: 5000, y: 5000 }, deathTime: 60_000, respawnEnd: 70_000 });
+  });
+
+  it("walks from the blue fountain to the next sample", () => {
+    const state = deathStateAt(tables([{ t: 78_000, x: 4400, y: 400 }]), 2, 74_000, { x: 0, y: 0 }, [kill]);
+    expect(state).toEqual({ dead: false, position: { x: 2400, y: 400 } });
+  });
+
+  it("takes a sample within 100 ms of the respawn at once", () => {
+    const state = deathStateAt(tables([{ t: 70_050, x: 4400, y: 400 }]), 2, 70_010, { x: 0, y: 0 }, [kill]);
+    expect(state).toEqual({ dead: false, position: { x: 4400, y: 400 } });
+  });
+
+  it("stands at the fountain without later samples", () => {
+    expect(deathStateAt(tables([]), 2, 80_000, { x: 0, y: 0 }, [kill]).position).toEqual({ x: 400, y: 400 });
+  });
+});
+
+describe("markers", () => {
+  const marker = (x: number, y: number, type: MapMarker["type"] = "participant"): MapMarker => ({
+    key: `${x}-${y}-${type}`,
+    position: { x, y },
+    type,
+    label: "",
+    isHighlighted: false,
+  });
+
+  it("spreads three markers on one spot by fifths of a turn and leaves death spots", () => {
+    const spread = spreadMarkers([marker(5000, 5000), marker(5000, 5000, "death-spot"), marker(5000, 5000), marker(5100, 5000)]);
+    expect(spread[0].position).toEqual({ x: 5000, y: 5000 });
+    expect(spread[1].position).toEqual({ x: 5000, y: 5000 });
+    expect(spread[2].position.x).toBeCloseTo(5000 + 200 * Math.cos((72 * Math.PI) / 180));
+    expect(spread[3].position.x).toBeCloseTo(5100 + 200 * Math.cos((144 * Math.PI) / 180));
+  });
+
+  it.each([
+    [{ x: 0, y: 0 }, { left: 0, top: 100 }],
+    [{ x: 15_000, y: 15_000 }, { left: 100, top: 0 }],
+  ])("places %o at %o", (p, placement) => {
+    expect(mapPlacement(p)).toEqual(placement);
+  });
+
+  it("shows the focus's victim dead with its ring and its death spot", () => {
+    const tl = timeline([0, 60_000, 120_000], {
+      events: [{ timestamp: 60_000, event_type: "CHAMPION_KILL", killer_id: 1, victim_id: 6, position: { x: 7000, y: 7000 } }],
+    });
+    const analysis = analyzeTimeline(tl);
+    const focus: Focus = { kind: "trade", trade: analysis.trades[0] };
+    const window = replayWindow(focus, tl);
+    expect(window).toEqual({ start: 55_000, end: 62_000 });
+    const tables = { movement: buildMovement(tl, null), levels: buildLevelTable(tl), respawns: null };
+    const markers = markersAt(tables, 62_000, focus, window!, analysis.keyMoments, (id) => `champ${id}`, "Muerte");
+    const dead = markers.find((m) => m.participantId === 6);
+    expect(dead).toMatchObject({ type: "kill", key: "p-6-dead", isHighlighted: true, respawnRemainingMs: 8_000 });
+    expect(dead?.respawnProgress).toBeCloseTo(0.2);
+    expect(markers.find((m) => m.type === "death-spot")?.label).toBe("† champ6 (1:00)");
+  });
+
+  it("colours a building dot by the destroying team", () => {
+    const tl = timeline([0, 60_000], {
+      events: [{ timestamp: 30_000, event_type: "BUILDING_KILL", team_id: 100, killer_id: 0, building_type: "TOWER_BUILDING", position: { x: 1, y: 1 } }],
+    });
+    const { keyMoments } = analyzeTimeline(tl);
+    const focus: Focus = { kind: "moment", moment: keyMoments[0] };
+    const dots = scrubberDots(replayWindow(focus, tl)!, focus, keyMoments);
+    expect(dots.map((d) => d.team)).toEqual(["red"]);
+  });
+});

@@ -1,0 +1,480 @@
+// The map replay of a focus (a fight, a trade or a key moment): the window of game time it
+// covers, where every champion stands at a time, who lies dead and for how long, and the
+// markers drawn on the map. Pure: the movement and look-up tables are built once per answer;
+// the per-tick work is binary searches over them.
+import type {
+  MapPosition,
+  MatchTimeline,
+  MovementSample,
+  RespawnEntry,
+  TimelineAnimation,
+  TimelineEvent,
+} from "../../../core/records/matches";
+import type { KeyMoment, TeamFight, Trade } from "./analysis";
+import { teamOf } from "./analysis";
+
+export type Focus =
+  | { kind: "fight"; fight: TeamFight }
+  | { kind: "trade"; trade: Trade }
+  | { kind: "moment"; moment: KeyMoment };
+
+export interface ReplayWindow {
+  start: number;
+  end: number;
+}
+
+export const MAP_SIZE = 15_000;
+const BLUE_FOUNTAIN: MapPosition = { x: 400, y: 400 };
+const RED_FOUNTAIN: MapPosition = { x: 14_600, y: 14_600 };
+const WALK_SNAP_MS = 100;
+const SPREAD_RADIUS = 250;
+const SPREAD_DISTANCE = 200;
+
+function finite(value: unknown): value is number {
+  return typeof value === "number" && Number.isFinite(value);
+}
+
+function num(value: unknown): number {
+  return finite(value) ? value : 0;
+}
+
+function position(value: unknown): MapPosition | undefined {
+  if (typeof value !== "object" || value === null) return undefined;
+  const { x, y } = value as { x?: unknown; y?: unknown };
+  return finite(x) && finite(y) ? { x, y } : undefined;
+}
+
+function participantKey(key: unknown): number {
+  const id = typeof key === "number" ? key : typeof key === "string" && /^\d+$/.test(key) ? Number(key) : NaN;
+  return Number.isInteger(id) && id > 0 ? id : 0;
+}
+
+// The game time a focus covers, inside the frames' span. A window that would be empty or
+// inverted (a timeline without frames, a focus past the last frame) is no window.
+export function replayWindow(focus: Focus | null, timeline: MatchTimeline | null | undefined): ReplayWindow | null {
+  if (!focus) return null;
+  const frames = Array.isArray(timeline?.frames) ? timeline.frames : [];
+  if (frames.length === 0) return null;
+  const first = num(frames[0]?.timestamp);
+  const last = num(frames[frames.length - 1]?.timestamp);
+  let from: number;
+  let to: number;
+  if (focus.kind === "fight") {
+    from = focus.fight.startTime;
+    to = focus.fight.endTime;
+  } else if (focus.kind === "trade") {
+    from = focus.trade.timestamp - 5_000;
+    to = focus.trade.timestamp + 2_000;
+  } else {
+    from = focus.moment.timestamp - 5_000;
+    to = focus.moment.timestamp + 5_000;
+  }
+  const start = Math.max(first, from);
+  const end = Math.min(last, to);
+  return end > start ? { start, end } : null;
+}
+
+export interface Sample {
+  t: number;
+  x: number;
+  y: number;
+}
+
+// Participant id → samples in ascending time order.
+export type Movement = Map<number, Sample[]>;
+
+function samplesFrom(list: unknown): Sample[] {
+  if (!Array.isArray(list)) return [];
+  const out: Sample[] = [];
+  for (const entry of list as MovementSample[]) {
+    const p = position(entry?.position);
+    if (p && finite(entry?.timestamp)) out.push({ t: entry.timestamp, x: p.x, y: p.y });
+  }
+  // The lists claim ascending order; sorting makes the binary search safe if one does not.
+  return out.sort((a, b) => a.t - b.t);
+}
+
+function movementFromObject(source: unknown): Movement {
+  const movement: Movement = new Map();
+  if (typeof source !== "object" || source === null) return movement;
+  for (const [key, list] of Object.entries(source)) {
+    const id = participantKey(key);
+    if (id > 0) movement.set(id, samplesFrom(list));
+  }
+  return movement;
+}
+
+// Where the samples come from: the animation answer, else the timeline's own movement, else
+// the frames' positions completed by the events' positions.
+export function buildMovement(
+  timeline: MatchTimeline | null | undefined,
+  animation: TimelineAnimation | null | undefined,
+): Movement {
+  const fromAnimation = movementFromObject(animation?.participant_movement);
+  if (fromAnimation.size > 0) return fromAnimation;
+  const fromTimeline = movementFromObject(timeline?.participant_movement);
+  if (fromTimeline.size > 0) return fromTimeline;
+  const frames = Array.isArray(timeline?.frames) ? timeline.frames : [];
+  const events = Array.isArray(timeline?.events) ? timeline.events : [];
+  const movement: Movement = new Map();
+  if (frames.length === 0 || events.length === 0) return movement;
+  for (const frame of frames) {
+    const t = num(frame?.timestamp);
+    for (const pf of Array.isArray(frame?.participant_frames) ? frame.participant_frames : []) {
+      const id = participantKey(pf?.participant_id);
+      if (id === 0) continue;
+      let list = movement.get(id);
+      if (!list) movement.set(id, (list = []));
+      const p = position(pf.position);
+      if (p) list.push({ t, x: p.x, y: p.y });
+    }
+  }
+  for (const event of events) {
+    const p = position(event?.position);
+    if (!p || !finite(event.timestamp)) continue;
+    for (const field of [event.participant_id, event.killer_id, event.victim_id, event.creator_id]) {
+      const list = movement.get(participantKey(field));
+      if (list) list.push({ t: event.timestamp, x: p.x, y: p.y });
+    }
+  }
+  for (const list of movement.values()) list.sort((a, b) => a.t - b.t);
+  return movement;
+}
+
+// Index of the last sample at or before t, or −1.
+function lastAtOrBefore(samples: readonly { t: number }[], t: number): number {
+  let lo = 0;
+  let hi = samples.length - 1;
+  let found = -1;
+  while (lo <= hi) {
+    const mid = (lo + hi) >> 1;
+    if (samples[mid].t <= t) {
+      found = mid;
+      lo = mid + 1;
+    } else hi = mid - 1;
+  }
+  return found;
+}
+
+// Index of the first sample at or after t, or the list's length.
+function firstAtOrAfter(samples: readonly { t: number }[], t: number): number {
+  let lo = 0;
+  let hi = samples.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (samples[mid].t < t) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+export function interpolate(samples: readonly Sample[], t: number): MapPosition | undefined {
+  if (samples.length === 0) return undefined;
+  const first = samples[0];
+  const last = samples[samples.length - 1];
+  if (t <= first.t) return { x: first.x, y: first.y };
+  if (t >= last.t) return { x: last.x, y: last.y };
+  const i = lastAtOrBefore(samples, t);
+  const a = samples[i];
+  if (a.t === t) return { x: a.x, y: a.y };
+  const b = samples[i + 1];
+  const span = b.t - a.t;
+  const f = span > 0 ? (t - a.t) / span : 0;
+  return { x: a.x + (b.x - a.x) * f, y: a.y + (b.y - a.y) * f };
+}
+
+// Levels by participant: (time, level) steps from the frames, for a binary search per look-up.
+export type LevelTable = Map<number, { t: number; level: number }[]>;
+
+export function buildLevelTable(timeline: MatchTimeline | null | undefined): LevelTable {
+  const table: LevelTable = new Map();
+  const frames = Array.isArray(timeline?.frames) ? timeline.frames : [];
+  for (const frame of frames) {
+    const t = num(frame?.timestamp);
+    for (const pf of Array.isArray(frame?.participant_frames) ? frame.participant_frames : []) {
+      const id = participantKey(pf?.participant_id);
+      if (id === 0 || !finite(pf.level) || pf.level <= 0) continue;
+      let steps = table.get(id);
+      if (!steps) table.set(id, (steps = []));
+      steps.push({ t, level: pf.level });
+    }
+  }
+  return table;
+}
+
+export function levelAt(levels: LevelTable, id: number, t: number): number {
+  const steps = levels.get(id);
+  if (!steps) return 1;
+  const i = lastAtOrBefore(steps, t);
+  return i >= 0 ? steps[i].level : 1;
+}
+
+const BASE_RESPAWN_S = [10, 10, 12, 12, 14, 16, 20, 25, 28, 32.5, 35, 37.5, 40, 42.5, 45, 47.5, 50, 52.5];
+const LATE_GAME_INCREASE = [
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.05, 0.1, 0.2, 0.3, 0.4, 0.45, 0.5, 0.55, 0.6, 0.65,
+  0.7, 0.725, 0.75, 0.775, 0.8,
+];
+
+// Respawn times recorded by the backend, keyed by victim and exact death time.
+export type RespawnTable = Map<string, number>;
+
+export function buildRespawnTable(
+  timeline: MatchTimeline | null | undefined,
+  animation: TimelineAnimation | null | undefined,
+): RespawnTable | null {
+  const list: unknown = Array.isArray(animation?.respawns) ? animation.respawns : timeline?.respawns;
+  if (!Array.isArray(list)) return null;
+  const table: RespawnTable = new Map();
+  for (const entry of list as RespawnEntry[]) {
+    if (!finite(entry?.victim_id) || !finite(entry.death_timestamp) || !finite(entry.respawn_ms)) continue;
+    const key = `${entry.victim_id}@${entry.death_timestamp}`;
+    if (!table.has(key)) table.set(key, Math.max(0, entry.respawn_ms));
+  }
+  return table;
+}
+
+export function respawnDuration(level: number, deathTime: number, victimId: number, respawns: RespawnTable | null): number {
+  const recorded = respawns?.get(`${victimId}@${deathTime}`);
+  if (recorded !== undefined) return recorded;
+  const rounded = finite(level) ? Math.round(level) : 1;
+  const l = Math.min(18, Math.max(1, rounded === 0 ? 1 : rounded));
+  const minute = Math.min(30, Math.max(0, Math.floor(num(deathTime) / 60_000)));
+  const base = BASE_RESPAWN_S[l - 1];
+  return (base + base * LATE_GAME_INCREASE[minute]) * 1000;
+}
+
+export function fountainOf(id: number): MapPosition {
+  return teamOf(id) === 100 ? BLUE_FOUNTAIN : RED_FOUNTAIN;
+}
+
+export interface FocusKill {
+  time: number;
+  victimId: number;
+  killerId: number;
+  position?: MapPosition;
+}
+
+export type DeathState =
+  | { dead: false; position: MapPosition }
+  | { dead: true; position: MapPosition; deathTime: number; respawnEnd: number };
+
+export interface ReplayTables {
+  movement: Movement;
+  levels: LevelTable;
+  respawns: RespawnTable | null;
+}
+
+export function deathStateAt(
+  tables: ReplayTables,
+  id: number,
+  t: number,
+  current: MapPosition,
+  focusKills: readonly FocusKill[],
+): DeathState {
+  let death: FocusKill | undefined;
+  for (const kill of focusKills) {
+    if (kill.victimId === id && kill.time <= t && kill.position && (!death || kill.time >= death.time)) death = kill;
+  }
+  if (!death?.position) return { dead: false, position: current };
+  const respawnEnd =
+    death.time + respawnDuration(levelAt(tables.levels, id, death.time), death.time, id, tables.respawns);
+  if (t < respawnEnd) return { dead: true, position: death.position, deathTime: death.time, respawnEnd };
+  const samples = tables.movement.get(id) ?? [];
+  const firstAfter = firstAtOrAfter(samples, respawnEnd);
+  const fountain = fountainOf(id);
+  if (firstAfter === samples.length) return { dead: false, position: fountain };
+  const next = samples[firstAfter];
+  if (t <= next.t) {
+    const span = next.t - respawnEnd;
+    if (span > WALK_SNAP_MS) {
+      const f = (t - respawnEnd) / span;
+      return {
+        dead: false,
+        position: { x: fountain.x + (next.x - fountain.x) * f, y: fountain.y + (next.y - fountain.y) * f },
+      };
+    }
+    return { dead: false, position: { x: next.x, y: next.y } };
+  }
+  // Past the first sample after the respawn, only samples from it on surround t.
+  return { dead: false, position: interpolate(samples, t) ?? current };
+}
+
+export type MarkerType = "participant" | "kill" | "death-spot" | "objective" | "building";
+
+export interface MapMarker {
+  key: string;
+  position: MapPosition;
+  type: MarkerType;
+  participantId?: number;
+  victimId?: number;
+  label: string;
+  isHighlighted: boolean;
+  respawnProgress?: number;
+  respawnRemainingMs?: number;
+  moment?: KeyMoment;
+  time?: number;
+}
+
+function killOf(event: TimelineEvent): FocusKill {
+  return {
+    time: num(event.timestamp),
+    victimId: participantKey(event.victim_id),
+    killerId: participantKey(event.killer_id),
+    position: position(event.position),
+  };
+}
+
+// The kills a focus replays, and the participants it highlights.
+export function focusCast(focus: Focus | null): { kills: FocusKill[]; cast: Set<number> } {
+  if (!focus) return { kills: [], cast: new Set() };
+  if (focus.kind === "fight") {
+    return { kills: focus.fight.kills.map(killOf), cast: new Set(focus.fight.participants) };
+  }
+  if (focus.kind === "trade") {
+    const { trade } = focus;
+    return {
+      kills: [{ time: trade.timestamp, victimId: trade.victimId, killerId: trade.killerId, position: trade.position }],
+      cast: new Set([trade.killerId, trade.victimId].filter((id) => id > 0)),
+    };
+  }
+  const { moment } = focus;
+  const kills: FocusKill[] = moment.victimId
+    ? [{ time: moment.timestamp, victimId: moment.victimId, killerId: moment.killerId ?? 0, position: moment.position }]
+    : [];
+  const cast = new Set(
+    [moment.participantId, moment.killerId, moment.victimId, ...moment.assists].filter(
+      (id): id is number => id !== undefined && id > 0,
+    ),
+  );
+  return { kills, cast };
+}
+
+export function clockLabel(ms: number): string {
+  const total = Math.max(0, Math.floor(num(ms) / 1000));
+  return `${Math.floor(total / 60)}:${String(total % 60).padStart(2, "0")}`;
+}
+
+// Everything drawn on the map at clock time t, before spreading.
+export function markersAt(
+  tables: ReplayTables,
+  t: number,
+  focus: Focus | null,
+  window: ReplayWindow,
+  keyMoments: readonly KeyMoment[],
+  championName: (id: number) => string,
+  deathText: string,
+): MapMarker[] {
+  const { kills, cast } = focusCast(focus);
+  const markers: MapMarker[] = [];
+  for (const [id, samples] of tables.movement) {
+    const at = interpolate(samples, t);
+    if (!at) continue;
+    const state = deathStateAt(tables, id, t, at, kills);
+    const marker: MapMarker = {
+      key: `p-${id}-${state.dead ? "dead" : "alive"}`,
+      position: state.position,
+      type: state.dead ? "kill" : "participant",
+      participantId: id,
+      label: championName(id),
+      isHighlighted: cast.has(id),
+    };
+    if (state.dead) {
+      const span = state.respawnEnd - state.deathTime;
+      marker.respawnProgress = Math.min(1, Math.max(0, (t - state.deathTime) / (span < 1 ? 1 : span)));
+      marker.respawnRemainingMs = Math.max(0, state.respawnEnd - t);
+    }
+    markers.push(marker);
+  }
+  kills.forEach((kill, index) => {
+    if (!kill.position || kill.time > t) return;
+    const name = kill.victimId > 0 ? championName(kill.victimId) : deathText;
+    markers.push({
+      key: `death-${index}`,
+      position: kill.position,
+      type: "death-spot",
+      victimId: kill.victimId || undefined,
+      label: `† ${name} (${clockLabel(kill.time)})`,
+      isHighlighted: false,
+      time: kill.time,
+    });
+  });
+  keyMoments.forEach((moment, index) => {
+    if (!moment.position || moment.timestamp < window.start || moment.timestamp > t) return;
+    markers.push({
+      key: `moment-${index}-${moment.type}`,
+      position: moment.position,
+      type: moment.type,
+      label: moment.title,
+      isHighlighted: true,
+      moment,
+    });
+  });
+  return markers;
+}
+
+// Markers that would sit within 250 units of earlier ones are drawn 200 units away, each at
+// the next fifth of a turn. Death spots stay where the victim fell.
+export function spreadMarkers(markers: readonly MapMarker[]): MapMarker[] {
+  const placed: MapPosition[] = [];
+  return markers.map((marker) => {
+    if (marker.type === "death-spot") return marker;
+    const { x, y } = marker.position;
+    const count = placed.filter((p) => Math.hypot(p.x - x, p.y - y) < SPREAD_RADIUS).length;
+    placed.push(marker.position);
+    if (count === 0) return marker;
+    const angle = (count * 72 * Math.PI) / 180;
+    return { ...marker, position: { x: x + SPREAD_DISTANCE * Math.cos(angle), y: y + SPREAD_DISTANCE * Math.sin(angle) } };
+  });
+}
+
+// Place on the square map image, in percent from the left and from the top.
+export function mapPlacement(p: MapPosition): { left: number; top: number } {
+  return { left: (p.x / MAP_SIZE) * 100, top: 100 - (p.y / MAP_SIZE) * 100 };
+}
+
+export function stackOrder(marker: MapMarker): number {
+  if (marker.type === "death-spot") return 5;
+  if (marker.type === "objective" || marker.type === "building") return 10;
+  const id = marker.participantId ?? 0;
+  if (marker.type === "kill") return 25 + id;
+  return marker.isHighlighted ? 40 + id : 20 + id;
+}
+
+export interface ScrubberDot {
+  key: string;
+  percent: number;
+  team: "blue" | "red";
+  time: number;
+  kill?: FocusKill;
+  moment?: KeyMoment;
+}
+
+export function scrubberDots(window: ReplayWindow, focus: Focus | null, keyMoments: readonly KeyMoment[]): ScrubberDot[] {
+  const span = window.end - window.start;
+  if (!(span > 0)) return [];
+  const at = (t: number) => ((t - window.start) / span) * 100;
+  const dots: ScrubberDot[] = [];
+  keyMoments.forEach((moment, index) => {
+    if (moment.timestamp < window.start || moment.timestamp > window.end) return;
+    const blue = moment.killerTeamId === 100 || teamOf(moment.killerId ?? 0) === 100;
+    dots.push({ key: `m-${index}`, percent: at(moment.timestamp), team: blue ? "blue" : "red", time: moment.timestamp, moment });
+  });
+  focusCast(focus).kills.forEach((kill, index) => {
+    dots.push({
+      key: `k-${index}`,
+      percent: at(kill.time),
+      team: teamOf(kill.killerId) === 100 ? "blue" : "red",
+      time: kill.time,
+      kill,
+    });
+  });
+  return dots;
+}
+
+// One tick of the replay clock: 100 ms of real time at the chosen speed.
+export function advanceClock(clock: number, speed: number, window: ReplayWindow): { clock: number; playing: boolean } {
+  const next = clock + 100 * speed;
+  return next >= window.end ? { clock: window.end, playing: false } : { clock: next, playing: true };
+}
+
+export const REPLAY_SPEEDS = [0.5, 1, 2, 4] as const;

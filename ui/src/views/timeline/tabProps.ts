@@ -1,0 +1,46 @@
+import type { MatchTimeline } from "../../core/records/matches";
+import type { Match, Participant } from "../match/matchRecord";
+import type { EventFilter } from "./playerEvents";
+import type { Timeline } from "./timelineData";
+
+// What the timeline view hands its tabs.
+
+/** The "Análisis" tab (fights, trades, key moments and the map replay), shown with a timeline. */
+export interface AnalysisTabProps {
+  /** The answer as the backend sent it; the analysis reads it with its own checks. */
+  timeline: MatchTimeline;
+  /** The same answer, already checked (participants 1..10, numeric frames). */
+  checkedTimeline: Timeline;
+  participantIdToChampion: ReadonlyMap<number, string>;
+  region: string;
+  matchId: string;
+  version: string;
+  /** The selection as participant ids; selected puuids the timeline does not list are dropped. */
+  selectedIds: readonly number[];
+  /** Takes participant ids; unknown ids are dropped; the store's player is left as it is. */
+  onSelectIds: (ids: readonly number[]) => void;
+  /** Player colour by participant id, in the shared palette. */
+  colourOfId: (id: number) => string;
+}
+
+export interface ChartsTabProps {
+  timeline: Timeline;
+  players: readonly Participant[];
+  version: string;
+  selection: readonly string[];
+  colours: ReadonlyMap<string, string>;
+}
+
+export interface EventsTabProps {
+  match: Match;
+  players: readonly Participant[];
+  timeline: Timeline | null;
+  selection: readonly string[];
+  participantIdToChampion: ReadonlyMap<number, string>;
+  version: string;
+  itemNames: ReadonlyMap<number, string>;
+  filter: EventFilter;
+  onFilter: (filter: EventFilter) => void;
+  openCards: readonly string[];
+  onToggleCard: (puuid: string) => void;
+}
