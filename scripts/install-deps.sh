@@ -7,12 +7,12 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 packages=(
   build-essential cmake ninja-build pkg-config git ca-certificates openssl
-  clang libclang-rt-14-dev
+  clang clang-format clang-tidy-19 libclang-rt-14-dev
   libboost1.81-dev libcurl4-openssl-dev libssl-dev libbrotli-dev libsodium-dev zlib1g-dev
   libicu-dev nlohmann-json3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxi-dev libxtst-dev libxext-dev
   libxcb1-dev libxcb-xinput-dev
-  xvfb xauth x11-utils xdotool imagemagick minisign twm sqlite3
+  xvfb xauth x11-utils xdotool imagemagick minisign twm sqlite3 poppler-utils
   chromium nodejs
 )
 

@@ -5,10 +5,12 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 
 bash scripts/install-deps.sh
+bash scripts/check-format.sh
 
 jobs="$(nproc)"
 cmake -S . -B build -G Ninja -DQM_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
+bash scripts/tidy.sh build
 
 # The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer, then each
 # fuzzer for a short fixed time.
