@@ -104,7 +104,7 @@ std::expected<std::vector<net::QueryPair>, std::string> read_query(const app::Co
 }  // namespace
 
 void add_analytics_commands(app::CommandTable& table,
-                            boost::asio::io_context::executor_type executor,
+                            const boost::asio::io_context::executor_type& executor,
                             const app::Endpoints& endpoints) {
   for (const auto& command : kCommands) {
     table.add_async(

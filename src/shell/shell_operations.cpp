@@ -33,7 +33,7 @@ std::expected<int, std::string> size_arg(const Json& args, const char* key) {
   return static_cast<int>(found->get<double>());
 }
 
-app::Reply done(std::function<void()> action) {
+app::Reply done(const std::function<void()>& action) {
   action();
   return "null";
 }

@@ -136,13 +136,16 @@ TEST_F(ReleaseNotesUpdate, TheNotesOfAManualUpdateShowOnceInTheNewerBuild) {
 
   // 0.1.3 starts; its background check finds 0.2.0, keeps the notes and announces the update.
   ProgramRun run(QM_UPDATE_UI_BINARY, home());
+  std::string window;
+  ASSERT_TRUE(run.wait_until([&] { return !(window = main_window(run.pid())).empty(); }, 120s));
+  // The pointer waits where the announcement's install button will be: the announcement stays
+  // while it is hovered, so a busy machine cannot let it time out before the first press.
+  testing::run_quietly("xdotool mousemove --window " + window + " " + kInstallButtonAt);
   ASSERT_TRUE(
       run.wait_until([&] { return saved_text(app_data, "releaseNotesVersion") == "0.2.0"; }, 120s))
       << run.output();
   EXPECT_EQ(saved_text(app_data, "releaseNotes"), kNotes);
   EXPECT_EQ(saved_text(app_data, "lastSeenReleaseVersion"), "0.1.3");
-  std::string window;
-  ASSERT_TRUE(run.wait_until([&] { return !(window = main_window(run.pid())).empty(); }, 120s));
 
   // The user presses the announcement's install button (bottom right of the 1920x1080 window).
   // The announcement may still be sliding in (or, on a busy machine, not drawn yet) at the first

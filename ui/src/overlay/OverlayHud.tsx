@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useState } from "react";
+import { useLayoutEffect, useMemo, useState } from "react";
 import { Eye, Move, RotateCcw, X } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { callCommand } from "../core/bridge";
@@ -73,7 +73,9 @@ export function OverlayHud({
     [data.players, data.active_player_name, account],
   );
 
-  useEffect(() => {
+  // A layout effect: the listener goes in the same commit that leaves edit mode, so an Escape
+  // pressed right after it asks nothing more of the backend.
+  useLayoutEffect(() => {
     if (!editMode) return;
     const onKey = (event: KeyboardEvent) => {
       if (event.key !== "Escape") return;
