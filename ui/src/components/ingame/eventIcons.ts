@@ -4,11 +4,8 @@ import { services } from "../../core/services";
 
 const ASSETS = "/latest/game/assets/";
 
-const ICON_PATHS = new Map<string, string>([
-  ["kill", "ux/minimap/pings/all_in.png"],
-  ["turret", "ux/minimap/icons/tower.png"],
-  ["inhibitor", "ux/minimap/icons/inhibitor.png"],
-  ["nexus", "ux/minimap/icons/nexus.png"],
+// The objective portraits by monster kind, shared with the match timeline.
+export const OBJECTIVE_PORTRAITS: ReadonlyMap<string, string> = new Map<string, string>([
   ["DRAGON", "characters/sru_dragon/hud/dragon_circle.png"],
   ["AIR_DRAGON", "characters/sru_dragon_air/hud/dragon_air_circle.png"],
   ["EARTH_DRAGON", "characters/sru_dragon_earth/hud/dragon_circle_earth.png"],
@@ -20,6 +17,14 @@ const ICON_PATHS = new Map<string, string>([
   ["BARON_NASHOR", "characters/sru_baron/hud/baron_circle.png"],
   ["RIFTHERALD", "characters/sru_riftherald/hud/sruriftherald_circle.png"],
   ["HORDE", "characters/sru_horde/hud/sru_voidgrub_circle.png"],
+]);
+
+const ICON_PATHS = new Map<string, string>([
+  ["kill", "ux/minimap/pings/all_in.png"],
+  ["turret", "ux/minimap/icons/tower.png"],
+  ["inhibitor", "ux/minimap/icons/inhibitor.png"],
+  ["nexus", "ux/minimap/icons/nexus.png"],
+  ...OBJECTIVE_PORTRAITS,
 ]);
 
 export type EventIconName =

@@ -16,22 +16,5 @@ export function Pulse({ className, children, as = "div" }: { className?: string;
   );
 }
 
-const SPIN = {
-  frames: { turn: [0, 360] },
-  periodMs: 1200,
-  stepMs: 100,
-  apply: (element: HTMLElement, sample: Record<"turn", number>) => {
-    element.style.transform = `rotate(${sample.turn.toFixed(0)}deg)`;
-  },
-};
-
-// An endless turn (loading spinners), stepped by the same timer.
-export function Spin({ className, children }: { className?: string; children?: ReactNode }) {
-  const ref = useRef<HTMLSpanElement | null>(null);
-  useSteppedLoop(ref, SPIN);
-  return (
-    <span ref={ref} data-spin="" className={mergeClasses("inline-flex", className)}>
-      {children}
-    </span>
-  );
-}
+// An endless turn (loading spinners): the live screens' stepped spinner.
+export { Spinning as Spin } from "../../components/ingame/Motion";

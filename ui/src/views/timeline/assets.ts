@@ -1,4 +1,5 @@
 import { services } from "../../core/services";
+import { OBJECTIVE_PORTRAITS } from "../../components/ingame/eventIcons";
 
 // Icon and name tables of objectives and structures. Keys come from the backend, so every
 // lookup goes through a Map: a type such as "constructor" finds nothing.
@@ -20,19 +21,7 @@ const MINIMAP_ICONS = new Map<string, string>([
   ["HORDE", "grub.png"],
 ]);
 
-const PORTRAITS = new Map<string, string>([
-  ["DRAGON", "characters/sru_dragon/hud/dragon_circle.png"],
-  ["AIR_DRAGON", "characters/sru_dragon_air/hud/dragon_air_circle.png"],
-  ["EARTH_DRAGON", "characters/sru_dragon_earth/hud/dragon_circle_earth.png"],
-  ["FIRE_DRAGON", "characters/sru_dragon_fire/hud/dragon_circle_fire.png"],
-  ["WATER_DRAGON", "characters/sru_dragon_water/hud/dragon_circle_water.png"],
-  ["HEXTECH_DRAGON", "characters/sru_dragon_hextech/hud/icons2d/dragon_circle_hextech.png"],
-  ["CHEMTECH_DRAGON", "characters/sru_dragon_chemtech/hud/icons2d/dragon_circle_chemtech.png"],
-  ["ELDER_DRAGON", "characters/sru_dragon_elder/hud/dragon_circle_elder.png"],
-  ["BARON_NASHOR", "characters/sru_baron/hud/baron_circle.png"],
-  ["RIFTHERALD", "characters/sru_riftherald/hud/sruriftherald_circle.png"],
-  ["HORDE", "characters/sru_horde/hud/sru_voidgrub_circle.png"],
-]);
+const PORTRAITS = OBJECTIVE_PORTRAITS;
 
 export type StructureKind = "TOWER" | "INHIBITOR" | "NEXUS";
 const STRUCTURE_ICONS: Readonly<Record<StructureKind, string>> = {
