@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { uiRecord, useHarness, withAccount, type Session } from "./harness";
+import { settled, uiRecord, useHarness, withAccount, type Session } from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
@@ -26,7 +26,7 @@ async function screenshot(s: Session, page: Page, name: string) {
     if ((await style.evaluate((el) => el.textContent ?? "")).includes("page-background")) hiding.push(style);
   }
   for (const style of hiding) await style.evaluate((el) => ((el as HTMLStyleElement).disabled = true));
-  await page.waitForTimeout(300);
+  await settled(page);
   await s.screenshot(page, `${SHOTS}${name}`);
   for (const style of hiding) await style.evaluate((el) => ((el as HTMLStyleElement).disabled = false));
 }
@@ -166,13 +166,13 @@ describe("modal host", () => {
       sample.append(title, text);
       content.append(sample);
     });
-    await page.waitForTimeout(700);
+    await settled(page);
     await screenshot(s, page, "dialog-settings.png");
 
     const box = (await panel(page).boundingBox())!;
     expect(box.width).toBeLessThanOrEqual(512 + 1);
     await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-    await page.waitForTimeout(100);
+    await settled(page);
     expect(await panel(page).count()).toBe(1);
 
     await page.mouse.click(5, 300);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { useHarness, withAccount, type Session } from "./harness";
+import { settled, useHarness, withAccount, type Session } from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
@@ -36,7 +36,7 @@ describe("settings view", () => {
     const page = await s.open("#/");
     const view = await openSettings(page);
     await view.getByText("v0.1.3").waitFor();
-    await page.waitForTimeout(600);
+    await settled(page);
     await s.screenshot(page, `${SHOTS}settings-view.png`);
 
     await view.getByRole("button", { name: /Inglés/ }).click();
@@ -196,7 +196,7 @@ describe("update watcher", () => {
     await withoutBackground(page);
     await s.shell.waitForCall("updater:check");
     await expect.poll(() => logged(s, "Failed to check for updates in background")).toBe(true);
-    await page.waitForTimeout(300);
+    await settled(page);
     expect(await page.locator("[data-sonner-toast]").count()).toBe(0);
     expect(await panel(page).count()).toBe(0);
     expectNoPolicyViolations(s);
@@ -219,7 +219,7 @@ describe("update watcher", () => {
     // Five minutes after the first, the periodic check finds the update again and stays quiet.
     await page.clock.fastForward("04:45");
     await s.shell.waitForCall("updater:check", 2);
-    await page.waitForTimeout(500);
+    await settled(page);
     expect(await page.locator("[data-sonner-toast]").count()).toBe(0);
     expectNoPolicyViolations(s);
   });
@@ -252,7 +252,7 @@ describe("update watcher", () => {
     expect(await notes.textContent()).toBe(update.notes);
     expect(await notes.locator("*").count()).toBe(0);
     expect(await page.title()).not.toBe("pwned");
-    await page.waitForTimeout(600);
+    await settled(page);
     await s.screenshot(page, `${SHOTS}release-notes-view.png`);
     await panel(page).getByRole("button", { name: "Cerrar" }).click();
     await panel(page).waitFor({ state: "detached" });
@@ -262,7 +262,7 @@ describe("update watcher", () => {
     await page.reload();
     await withoutBackground(page);
     await s.shell.waitForCall("app:version", 3);
-    await page.waitForTimeout(500);
+    await settled(page);
     expect(await panel(page).count()).toBe(0);
     expectNoPolicyViolations(s);
   });

@@ -13,3 +13,18 @@ export function scaled(ms: number): number {
 
 /** How long a flow waits for a state the page should reach (a view, a call, a text). */
 export const STATE_DEADLINE_MS = scaled(60_000);
+
+/**
+ * Waits until the page has drawn what it had pending: its finite animations and transitions
+ * have finished, then two frames have been painted. For a picture taken after a change, and
+ * for a check that something did not appear once the page has handled what would show it.
+ */
+export async function settled(page: import("playwright-core").Page): Promise<void> {
+  await page.evaluate(async () => {
+    const finite = document
+      .getAnimations()
+      .filter((animation) => animation.effect?.getComputedTiming().iterations !== Infinity);
+    await Promise.all(finite.map((animation) => animation.finished.catch(() => undefined)));
+    await new Promise<void>((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve())));
+  });
+}

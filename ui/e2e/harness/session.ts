@@ -12,7 +12,7 @@ import { dirname } from "node:path";
 import type { Browser, BrowserContext, ConsoleMessage, Page, Route } from "playwright-core";
 import { installFakeShell, type FakeReply } from "../fake-shell.mjs";
 import { serveOutside, SERVICE_HOSTS } from "../../fixtures/static-data/index.mjs";
-import { STATE_DEADLINE_MS } from "./deadline";
+import { settled, STATE_DEADLINE_MS } from "./deadline";
 
 export interface Harness {
   browser: Browser;
@@ -224,7 +224,7 @@ document.addEventListener("securitypolicyviolation", (e) =>
           }
         }, shown);
       await showBackground(true);
-      await page.waitForTimeout(300);
+      await settled(page);
       await page.screenshot({ path, animations: "disabled" });
       await showBackground(false);
     },
