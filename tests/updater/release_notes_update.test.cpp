@@ -37,6 +37,8 @@ using namespace std::chrono_literals;
 constexpr const char* kNotes = "Notas de prueba 0.2.0";
 // Where the update announcement's install button sits in the 1920x1080 main window.
 constexpr const char* kInstallButtonAt = "1848 1019";
+// A point above the announcement, where the pointer comes from.
+constexpr const char* kAwayFromTheButton = "1848 700";
 
 using testing::ProgramRun;
 
@@ -138,27 +140,24 @@ TEST_F(ReleaseNotesUpdate, TheNotesOfAManualUpdateShowOnceInTheNewerBuild) {
   ProgramRun run(QM_UPDATE_UI_BINARY, home());
   std::string window;
   ASSERT_TRUE(run.wait_until([&] { return !(window = main_window(run.pid())).empty(); }, 120s));
-  // The pointer waits where the announcement's install button will be: the announcement stays
-  // while it is hovered, so a busy machine cannot let it time out before the first press.
-  testing::run_quietly("xdotool mousemove --window " + window + " " + kInstallButtonAt);
   ASSERT_TRUE(
       run.wait_until([&] { return saved_text(app_data, "releaseNotesVersion") == "0.2.0"; }, 120s))
       << run.output();
   EXPECT_EQ(saved_text(app_data, "releaseNotes"), kNotes);
   EXPECT_EQ(saved_text(app_data, "lastSeenReleaseVersion"), "0.1.3");
 
-  // The user presses the announcement's install button (bottom right of the 1920x1080 window).
-  // The announcement may still be sliding in (or, on a busy machine, not drawn yet) at the first
-  // press, so it is pressed until the download begins, a few seconds apart.
-  screenshot("update-announced.png");
+  // The user moves onto the announcement's install button (bottom right of the 1920x1080 window)
+  // and presses it. The announcement is shown for 15 s and stays while it is hovered, so each
+  // press comes with the pointer moving onto it; it may still be sliding in (or, on a busy
+  // machine, not drawn yet) at the first press, so it is pressed until the download begins.
   const auto downloads = [&] {
     return !server.requests().to("/files/quillmere-0.2.0.tar.gz").empty();
   };
   const auto pressing_ends = Clock::now() + qm::testing_support::scaled(180s);
   int presses = 0;
   while (!downloads() && Clock::now() < pressing_ends && !run.exited()) {
-    testing::run_quietly("xdotool mousemove --window " + window + " " + kInstallButtonAt +
-                         " click 1");
+    testing::run_quietly("xdotool mousemove --window " + window + " " + kAwayFromTheButton +
+                         " mousemove --window " + window + " " + kInstallButtonAt + " click 1");
     ++presses;
     run.wait_until(downloads, 3s);
   }

@@ -187,9 +187,13 @@ describe("live champion select", () => {
   });
 
   it("asks again on events, without piling calls up during a burst", async () => {
-    // The fake backend takes 400 ms per answer and counts the calls running at once.
+    // The fake backend takes 400 ms per answer and counts the calls running at once. During the
+    // burst it holds its answers until the burst is over, so the burst fits in one call however
+    // slowly the machine delivers the events.
     let running = 0;
     let mostAtOnce = 0;
+    let burst: Promise<void> | undefined;
+    let burstOver = () => {};
     const s = await session({
       storage: withAccount(),
       script: {
@@ -197,6 +201,7 @@ describe("live champion select", () => {
           running += 1;
           mostAtOnce = Math.max(mostAtOnce, running);
           await new Promise((resolve) => setTimeout(resolve, 400));
+          if (burst) await burst;
           running -= 1;
           return { value: champSelect() };
         },
@@ -209,7 +214,10 @@ describe("live champion select", () => {
     await listening(page, "lcu:champ-select-session");
     const calls = () => s.shell.calls("get_champ_select").length;
     const before = calls();
+    burst = new Promise((resolve) => (burstOver = resolve));
     for (let i = 0; i < 30; i++) await s.shell.emit("lcu:champ-select-session", { i });
+    burst = undefined;
+    burstOver();
     // The call running during the burst, and the one queued behind it, both finish.
     await expect.poll(() => calls() - before >= 2 && running === 0, { timeout: DEADLINE }).toBe(true);
     expect(mostAtOnce).toBe(1);
