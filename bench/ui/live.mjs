@@ -3,7 +3,11 @@
 // static-data fixtures: the script time of one live-game poll (the answer of a 30-minute game:
 // ten players with full items, 67 events, arriving every poll with two more seconds and one
 // more event) from the answer's arrival to the redrawn screen, and the script time of one
-// champion-select countdown tick and of one game-clock tick. Script time is Chromium's own
+// champion-select countdown tick and of one game-clock tick. The polls are measured twice: with
+// the events keeping their times, as a game's do (one event every two seconds, so the newest is
+// at the answer's time and the older ones stay as they were), and with every event's time moving
+// on each answer (five seconds apart from the newest), which redraws every feed row: the worst
+// case, and the only figure this file printed before. Script time is Chromium's own
 // ScriptDuration metric, taken before the answer is released and after the screen shows it.
 // Prints the median and every run; it asserts nothing.
 //
@@ -27,7 +31,7 @@ const CHAMPIONS = ["Ahri", "Garen", "Lee Sin", "Jinx", "Thresh", "Darius", "Vi",
 const NAMES = ["Vantrel#LAN", "하늘빛#KR1", "ΑΘΗΝΑ#GR", "ＦＵＬＬ#JP", "Мороз#RU", "Mañana Sin Fin#LAN", "Bo#EUW", "Cy#NA1", "Da#OCE", "Ek#BR1"];
 const EVENTS = ["ChampionKill", "ChampionKill", "TurretKilled", "DragonKill", "ChampionKill", "HeraldKill"];
 
-function game(time, extra) {
+function game(time, extra, spacing) {
   const events = [];
   const total = 67 + extra;
   for (let i = 0; i < total; i++) {
@@ -35,8 +39,8 @@ function game(time, extra) {
     events.push({
       event_id: i + 1,
       event_name: name,
-      // The newest at the answer's time, five seconds apart: the feed shows its full twelve.
-      event_time: Math.max(0, time - (total - 1 - i) * 5),
+      // The newest at the answer's time, `spacing` seconds apart: the feed shows its full twelve.
+      event_time: Math.max(0, time - (total - 1 - i) * spacing),
       killer_name: NAMES[i % 10].split("#")[0],
       victim_name: name === "ChampionKill" ? NAMES[(i + 5) % 10].split("#")[0] : null,
       assisters: [NAMES[(i + 1) % 10].split("#")[0], NAMES[(i + 2) % 10].split("#")[0]],
@@ -152,7 +156,7 @@ async function open(reply) {
 }
 
 // --- One poll of the live game.
-{
+async function polls(spacing, title, withClock) {
   let time = 1800;
   let extra = 0;
   let release;
@@ -161,7 +165,7 @@ async function open(reply) {
     if (name === "get_champ_select") return { value: { ...champSelect, is_active: false, is_in_game: true, my_team: [], their_team: [] } };
     if (name !== "get_in_game_data") return { value: null };
     await gate;
-    return { value: game(time, extra) };
+    return { value: game(time, extra, spacing) };
   });
   await page.getByRole("button", { name: "Real" }).click();
   await page.locator('[data-screen="live-game"]').waitFor({ timeout: 60_000 });
@@ -177,23 +181,27 @@ async function open(reply) {
     await textChange(page, '[data-testid="feed-row"] [data-testid="feed-time"]', expected, true);
     polls.push((await scriptMs()) - before);
   }
+  report(title, polls, "< 8 ms");
 
-  console.log(`\nLive view, script time (Chromium ScriptDuration; median of ${runs})`);
-  report("one live-game poll (10 cards, 67+ events)", polls, "< 8 ms");
-
-  // The game clock alone: no answer is released meanwhile.
-  gate = new Promise((resolve) => (release = resolve));
-  const ticks = [];
-  for (let i = 0; i < runs; i++) {
-    const shown = await page.getByTestId("game-clock").innerText();
-    const before = await scriptMs();
-    await textChange(page, '[data-testid="game-clock"]', shown, false);
-    ticks.push((await scriptMs()) - before);
+  if (withClock) {
+    // The game clock alone: no answer is released meanwhile.
+    gate = new Promise((resolve) => (release = resolve));
+    const ticks = [];
+    for (let i = 0; i < runs; i++) {
+      const shown = await page.getByTestId("game-clock").innerText();
+      const before = await scriptMs();
+      await textChange(page, '[data-testid="game-clock"]', shown, false);
+      ticks.push((await scriptMs()) - before);
+    }
+    report("one game-clock tick", ticks, "re-renders only the clock");
   }
-  report("one game-clock tick", ticks, "re-renders only the clock");
   release();
   await context.close();
 }
+
+console.log(`\nLive view, script time (Chromium ScriptDuration; median of ${runs})`);
+await polls(2, "one live-game poll (10 cards, 67+ events)", true);
+await polls(5, "the same, every event's time moving", false);
 
 // --- One countdown tick of the champion select (with the rune trees drawn).
 {

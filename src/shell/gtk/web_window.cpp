@@ -4,6 +4,7 @@
 #include "shell/gtk/bridge_script.hpp"
 #include "shell/gtk/gtk_shell_impl.hpp"
 #include "shell/gtk/main_loop.hpp"
+#include "shell/gtk/obscured_view.hpp"
 #include "shell/gtk/print_request.hpp"
 #include "shell/schemes.hpp"
 
@@ -103,6 +104,7 @@ WebWindow::WebWindow(GtkShell& shell, const WindowConfig& config, WebKitWebConte
   g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(widget, "configure-event", G_CALLBACK(on_configure), this);
   gtk_container_add(GTK_CONTAINER(widget), GTK_WIDGET(view_));
+  rest_view_while_obscured(widget, GTK_WIDGET(view_));
 
   webkit_web_view_load_uri(view_, (own_prefix + config.page).c_str());
   gtk_widget_show(GTK_WIDGET(view_));

@@ -5,7 +5,7 @@
 // whose place survives a restart.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { readdirSync, readFileSync, rmSync } from "node:fs";
 import { join } from "node:path";
 import { DEMO_ACCOUNT, openDemo, startApp, waitUntil } from "../drive.mjs";
@@ -107,6 +107,27 @@ test("the game shows its clock, ten cards and the feed", async () => {
   assert.equal(await app.eval("return document.querySelectorAll('[data-testid=my-team] [data-active]').length;"), 1);
   assert.doesNotMatch(await app.eval("return document.querySelector('[data-view=live]').innerText;"), /NaN|liveGame\./);
   await app.screenshot("real-app-live-game");
+});
+
+test("a main window covered by the game rests, keeps its timers and draws again once uncovered", async () => {
+  const { app } = demo;
+  const clock = () => app.text("[data-testid=game-clock]");
+  const cover = spawn("xmessage", ["-geometry", "1920x1080+0+0", "-title", "game stand-in", "in game"], { stdio: "ignore" });
+  try {
+    await app.waitFor("return document.visibilityState === 'hidden';", { what: "the covered main window taken off the screen" });
+    const shown = await clock();
+    await app.waitFor(`return document.querySelector('[data-testid=game-clock]')?.textContent !== ${JSON.stringify(shown)};`, {
+      what: "the clock going on while covered",
+    });
+  } finally {
+    cover.kill();
+  }
+  await app.waitFor("return document.visibilityState === 'visible';", { what: "the uncovered main window shown again" });
+  const shown = await clock();
+  await app.waitFor(`return document.querySelector('[data-testid=game-clock]')?.textContent !== ${JSON.stringify(shown)};`, {
+    what: "the clock going on once uncovered",
+  });
+  await app.screenshot("real-app-live-uncovered");
 });
 
 const overlay = (script, what) => demo.app.waitFor(script, { window: "overlay", what });

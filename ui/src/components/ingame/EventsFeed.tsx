@@ -100,6 +100,67 @@ const OBJECTIVES: ReadonlySet<string> = new Set([
   "InhibKilled",
 ]);
 
+type RowChampions = ReturnType<typeof eventChampions>;
+
+const sameChampions = (a: RowChampions, b: RowChampions) =>
+  a.killer === b.killer &&
+  a.victim === b.victim &&
+  a.assisters.length === b.assisters.length &&
+  a.assisters.every((champion, index) => champion === b.assisters[index]);
+
+function FeedRowView({ event, champions, version }: { event: InGameEvent; champions: RowChampions; version: string }) {
+  const style = eventStyle(event);
+  return (
+    <li
+      data-testid="feed-row"
+      data-event={event.event_name}
+      className={mergeClasses("flex items-center gap-2 border-l-4 bg-panel/70 px-2 py-1", style.row)}
+    >
+      <div className="flex min-w-0 flex-1 items-center gap-1.5">
+        {event.event_name === "ChampionKill" ? (
+          <>
+            <Avatar champion={champions.killer} name={event.killer_name} version={version} />
+            <Swords className="size-4 shrink-0 text-error" aria-hidden />
+            <Avatar champion={champions.victim} name={event.victim_name} version={version} className="opacity-60" />
+            {event.assisters.length > 0 && (
+              <span className="ml-1 flex -space-x-1.5">
+                {event.assisters.slice(0, 4).map((name, i) => (
+                  <Avatar
+                    key={i}
+                    champion={champions.assisters[i]}
+                    name={name}
+                    version={version}
+                    className="size-5 ring-1 ring-canvas"
+                  />
+                ))}
+              </span>
+            )}
+          </>
+        ) : OBJECTIVES.has(event.event_name) ? (
+          <>
+            <Avatar champion={champions.killer} name={event.killer_name} version={version} />
+            <span className="text-muted-foreground">→</span>
+            <EventIcon style={style} />
+          </>
+        ) : (
+          <EventIcon style={style} />
+        )}
+      </div>
+      <span data-testid="feed-time" className="shrink-0 font-mono text-xs text-muted-foreground">
+        {formatClock(event.event_time)}
+      </span>
+    </li>
+  );
+}
+
+// A poll brings the same events again (the query keeps the objects of an unchanged answer part)
+// with one more at most: the rows already shown are not drawn again. The champions are compared
+// by value, since the players' list changes with every farm or item change.
+const FeedRow = memo(
+  FeedRowView,
+  (a, b) => a.event === b.event && a.version === b.version && sameChampions(a.champions, b.champions),
+);
+
 function EventsFeedView({
   events,
   gameTime,
@@ -127,58 +188,10 @@ function EventsFeedView({
         </p>
       ) : (
         <ol className="custom-scrollbar flex min-h-0 flex-col gap-1 overflow-y-auto">
-          {shown.map((event, index) => {
-            const style = eventStyle(event);
-            const champions = eventChampions(event, resolve);
-            return (
-              <li
-                // Ids come from outside and may repeat.
-                key={keys[index]}
-                data-testid="feed-row"
-                data-event={event.event_name}
-                className={mergeClasses("flex items-center gap-2 border-l-4 bg-panel/70 px-2 py-1", style.row)}
-              >
-                <div className="flex min-w-0 flex-1 items-center gap-1.5">
-                  {event.event_name === "ChampionKill" ? (
-                    <>
-                      <Avatar champion={champions.killer} name={event.killer_name} version={version} />
-                      <Swords className="size-4 shrink-0 text-error" aria-hidden />
-                      <Avatar
-                        champion={champions.victim}
-                        name={event.victim_name}
-                        version={version}
-                        className="opacity-60"
-                      />
-                      {event.assisters.length > 0 && (
-                        <span className="ml-1 flex -space-x-1.5">
-                          {event.assisters.slice(0, 4).map((name, i) => (
-                            <Avatar
-                              key={i}
-                              champion={champions.assisters[i]}
-                              name={name}
-                              version={version}
-                              className="size-5 ring-1 ring-canvas"
-                            />
-                          ))}
-                        </span>
-                      )}
-                    </>
-                  ) : OBJECTIVES.has(event.event_name) ? (
-                    <>
-                      <Avatar champion={champions.killer} name={event.killer_name} version={version} />
-                      <span className="text-muted-foreground">→</span>
-                      <EventIcon style={style} />
-                    </>
-                  ) : (
-                    <EventIcon style={style} />
-                  )}
-                </div>
-                <span data-testid="feed-time" className="shrink-0 font-mono text-xs text-muted-foreground">
-                  {formatClock(event.event_time)}
-                </span>
-              </li>
-            );
-          })}
+          {shown.map((event, index) => (
+            // Ids come from outside and may repeat.
+            <FeedRow key={keys[index]} event={event} champions={eventChampions(event, resolve)} version={version} />
+          ))}
         </ol>
       )}
     </section>

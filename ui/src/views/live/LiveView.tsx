@@ -10,6 +10,7 @@ import { chooseScreen, clientNotDetected, countsAsInGame, showsPreviewSwitch, ty
 import { SAMPLE_CHAMP_SELECT, SAMPLE_GAME, SAMPLE_PRE_GAME_TEAMS, SAMPLE_RUNE_PAGES } from "./sampleData";
 import { GameLoadingScreen, NoSummonerScreen, PreviewSwitch, SkeletonScreen, WaitingScreen } from "./screens";
 import { useChampSelect } from "./useChampSelect";
+import { useHeldWhileHidden } from "./useHeldWhileHidden";
 
 export const LIVE_DATA_WAIT_MS = 180_000;
 
@@ -32,8 +33,8 @@ export default function LiveView() {
   const [preview, setPreview] = usePreviewMode();
   const champSelect = useChampSelect(region);
   const inGame = useInGameData(region);
-  const answer = champSelect.data ?? null;
-  const liveData = inGame.data ?? null;
+  const answer = useHeldWhileHidden(champSelect.data ?? null);
+  const liveData = useHeldWhileHidden(inGame.data ?? null);
 
   // The last champion-select teams outlive the game's answers, whose teams are empty.
   const [preGameTeams, setPreGameTeams] = useState<PreGameTeams | null>(null);
