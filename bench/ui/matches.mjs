@@ -1,10 +1,19 @@
 #!/usr/bin/env node
-// Match views benchmark: the history appending its 200th row, the timeline's events tab laid
-// out for all ten players (about 490 cards), and the charts tab drawn, in Debian's Chromium
-// with the built pages, the fake shell and the static-data fixtures. Prints the median and
-// every run of each figure; it asserts nothing.
+// Match views benchmark: the history appending its 200th row, the timeline view's first render,
+// its events tab laid out for all ten players (about 490 cards), and the charts tab drawn, in
+// Debian's Chromium with the built pages, the fake shell and the static-data fixtures. Prints the
+// median and every run of each figure; it asserts nothing.
 //
-// usage: node bench/ui/matches.mjs [runs]
+// Every figure runs from the click to the first animation frame after the frame in which the
+// awaited elements are there, so that frame's style, layout and paint are counted; the browser
+// begins the next frame only when its compositor can take one, which on this software drawing
+// comes after the painted frame's rasterising.
+// The charts tab is timed three ways: shown the first time one second after the view turned ready
+// (as a user would, the view having fetched the charts chunk while idle), shown the first time
+// the moment the view turns ready (on a page of its own, the chunk maybe still on its way), and
+// shown again.
+//
+// usage: node bench/ui/matches.mjs [runs]     (QM_BENCH_PAGES=<built folder> reuses a build)
 import { loadavg } from "node:os";
 import { buildPages, servePages, launchChromium, installFakeShell, serveOutside, SERVICE_HOSTS, median } from "./common.mjs";
 
@@ -106,7 +115,7 @@ const historyReplies = Array.from({ length: 20 }, (_, page) => ({
 }));
 const script = { get_history: historyReplies, get_match_timeline: { value: timeline(1920) } };
 
-const root = await buildPages();
+const root = process.env.QM_BENCH_PAGES || (await buildPages());
 const server = await servePages(root);
 const browser = await launchChromium();
 const storage = {
@@ -159,7 +168,12 @@ function timeClick(page, selector, done, arg) {
 const report = (name, times) =>
   console.log(`${name.padEnd(52)}${median(times).toFixed(0).padStart(6)} ms  (runs: ${times.map((t) => t.toFixed(0)).join(", ")})`);
 
-const figures = { row200: [], events: [], cards: 0, chartsCold: [], chartsWarm: [], chartsRest: [] };
+const firstScreen = () =>
+  document.querySelectorAll('[data-slot="gold-chart"] .recharts-line').length === 10 &&
+  document.querySelectorAll('[data-slot="xp-chart"] .recharts-line').length === 10 &&
+  document.querySelectorAll('[data-slot="breakdown-panel"] .recharts-bar-rectangle').length > 0;
+
+const figures = { row200: [], opened: [], events: [], cards: 0, chartsFirst: [], chartsAtOnce: [], chartsWarm: [], chartsRest: [] };
 for (let run = 0; run < runs; run++) {
   const { context, page } = await freshPage();
   // The history: pages 2..19 first, then the one that brings rows 191-200.
@@ -173,17 +187,15 @@ for (let run = 0; run < runs; run++) {
 
   // The timeline of the newest match: its charts, then its events tab with all ten players.
   await page.locator('[data-slot="history-row"]').first().click();
-  await page.locator('[data-slot="view-details"]').click();
-  await page.locator('[data-view="match-timeline"][data-state="ready"]').waitFor({ timeout: 60_000 });
-  // The charts, from the analysis tab the view opens on: the first showing loads the charts
-  // chunk; the second is drawn from it.
-  // The panels below the first screen are drawn as they come near; scrolling to the end draws
-  // the vision and death-time panels.
-  const firstScreen = () =>
-    document.querySelectorAll('[data-slot="gold-chart"] .recharts-line').length === 10 &&
-    document.querySelectorAll('[data-slot="xp-chart"] .recharts-line').length === 10 &&
-    document.querySelectorAll('[data-slot="breakdown-panel"] .recharts-bar-rectangle').length > 0;
-  figures.chartsCold.push(await timeClick(page, '[data-slot="tab-charts"]', firstScreen));
+  await page.locator('[data-slot="view-details"]').waitFor();
+  figures.opened.push(
+    await timeClick(page, '[data-slot="view-details"]', () => document.querySelector('[data-view="match-timeline"][data-state="ready"] [data-slot="analysis-tab"]') !== null),
+  );
+  // The charts, from the analysis tab the view opens on, pressed a second later; then shown
+  // again. The panels below the first screen are drawn as they come near; scrolling to the end
+  // draws the vision and death-time panels.
+  await page.waitForTimeout(1000);
+  figures.chartsFirst.push(await timeClick(page, '[data-slot="tab-charts"]', firstScreen));
   await page.locator('[data-slot="tab-analysis"]').click();
   await page.locator('[data-slot="analysis-tab"]').waitFor();
   figures.chartsWarm.push(await timeClick(page, '[data-slot="tab-charts"]', firstScreen));
@@ -222,16 +234,26 @@ for (let run = 0; run < runs; run++) {
   figures.cards = await page.locator('[data-slot="event-card"]').count();
 
   await context.close();
+
+  // The charts pressed the moment the view turns ready, on a page of its own.
+  const other = await freshPage();
+  await other.page.locator('[data-slot="history-row"]').first().click();
+  await other.page.locator('[data-slot="view-details"]').click();
+  await other.page.locator('[data-view="match-timeline"][data-state="ready"]').waitFor({ timeout: 60_000 });
+  figures.chartsAtOnce.push(await timeClick(other.page, '[data-slot="tab-charts"]', firstScreen));
+  await other.context.close();
 }
 
 console.log(`\nMatch views (median of ${runs}, Chromium, 1600x900, software rendering)`);
 report("history: click to the 200th row laid out", figures.row200);
+report("timeline view: opened, analysis tab drawn", figures.opened);
 report(`events tab: select all ten players (${figures.cards} cards)`, figures.events);
-report("charts tab, first screen: first showing (chunk load)", figures.chartsCold);
+report("charts tab, first screen: first showing, 1 s after ready", figures.chartsFirst);
+report("charts tab, first screen: first showing, at once", figures.chartsAtOnce);
 report("charts tab, first screen: shown again", figures.chartsWarm);
 report("charts tab: scrolled to the end, lower panels drawn", figures.chartsRest);
 console.log(`load average while measuring: ${loadavg().map((l) => l.toFixed(1)).join(" ")}`);
 
 await browser.close();
 await server.close();
-(await import("node:fs")).rmSync(root, { recursive: true, force: true });
+if (!process.env.QM_BENCH_PAGES) (await import("node:fs")).rmSync(root, { recursive: true, force: true });

@@ -1,13 +1,23 @@
 #!/usr/bin/env node
 // Map replay benchmark: a ten-player team fight replayed at 4x on the analysis tab of the
 // timeline, in Debian's Chromium with the built pages, the fake shell and the static-data
-// fixtures (software rendering). Prints, per run and as medians: the frame interval at the
-// 50th and 95th percentile during playback (requestAnimationFrame to requestAnimationFrame),
-// the main thread's script time and script + style + layout time per 100 ms clock tick
-// (DevTools Performance metrics over the whole replay divided by its ticks), and the main
-// thread's busy share while playing and while paused. It asserts nothing.
+// fixtures (software rendering). Prints, per run and as medians:
+// - the frame time at the 50th and 95th percentile while playing: the cost of each presented
+//   frame, from a Chromium trace (the page's main thread, its compositor thread and raster
+//   workers, and the display compositor, which composites the window in software here), with
+//   the main thread's and the display compositor's shares at the 95th percentile beside it;
+// - how many frames were drawn per second, and the frame interval (requestAnimationFrame to
+//   requestAnimationFrame) at the 50th and 95th percentile: the time between frames, which is
+//   not their cost (where frames are slow to draw, fewer are drawn);
+// - the main thread's script time and script + style + layout time per 100 ms clock tick
+//   (DevTools Performance metrics over the whole replay divided by its ticks);
+// - the main thread's busy share while playing and while paused.
+// It asserts nothing.
 //
 // usage: node bench/ui/replay.mjs [runs]     (QM_BENCH_PAGES=<built folder> reuses a build)
+// QM_BENCH_TRACE=<path prefix> keeps each run's trace as <prefix>.<run>.json.
+// QM_BENCH_NO_BACKDROP_BLUR=1 is a diagnostic, labelled as such in the output: it removes the
+// backdrop blur under every dialog, to show how much of the frame time that blur costs.
 import { loadavg } from "node:os";
 import { fileURLToPath } from "node:url";
 
@@ -20,6 +30,7 @@ const { installFakeShell } = await load("e2e/fake-shell.mjs");
 const { serveOutside, SERVICE_HOSTS } = await load("fixtures/static-data/index.mjs");
 
 const runs = Number(process.argv[2] ?? 5);
+const noBlur = Boolean(process.env.QM_BENCH_NO_BACKDROP_BLUR);
 const CHAMPIONS = ["Ahri", "Akali", "Annie", "Ashe", "Alistar", "Aatrox", "Bel'Veth", "Blitzcrank", "Dr. Mundo", "Zed"];
 const account = { puuid: "bench-puuid", game_name: "Vantrel", tag_line: "LAN", profile_icon_id: 4568, summoner_level: 1 };
 const puuidOf = (id) => (id === 1 ? account.puuid : `p-${id}`);
@@ -113,7 +124,7 @@ async function openReplay() {
   await context.addInitScript({
     content: `document.addEventListener("DOMContentLoaded", () => {
   const style = document.createElement("style");
-  style.textContent = '[data-testid="page-background"] { display: none !important; }';
+  style.textContent = '[data-testid="page-background"] { display: none !important; }'${noBlur ? ` + " * { backdrop-filter: none !important; }"` : ""};
   document.head.appendChild(style);
 });`,
   });
@@ -142,15 +153,85 @@ async function openReplay() {
       wall: get("Timestamp") * 1000,
     };
   };
-  return { context, page, metrics };
+  return { context, page, metrics, cdp };
+}
+
+const TRACE_CATEGORIES = [
+  "devtools.timeline", "disabled-by-default-devtools.timeline", "disabled-by-default-devtools.timeline.frame", "toplevel", "viz", "cc",
+];
+async function startTrace(cdp) {
+  await cdp.send("Tracing.start", { traceConfig: { includedCategories: TRACE_CATEGORIES, recordMode: "recordContinuously" }, transferMode: "ReportEvents" });
+}
+// The cost of each presented frame, from the trace: the CPU time of the page's main thread,
+// its compositor thread and raster workers, and of the display compositor (which draws the
+// window in software here), spent since the previous frame was drawn. Frames are the display
+// compositor's draws; the work is pipelined across threads, so a frame's cost is the work
+// that went into the window between two draws, not the time one thread took.
+function frameCosts(events) {
+  const names = new Map();
+  const processes = new Map();
+  for (const e of events) {
+    if (e.ph !== "M") continue;
+    if (e.name === "thread_name") names.set(`${e.pid}:${e.tid}`, e.args.name);
+    if (e.name === "process_name") processes.set(e.pid, e.args.name);
+  }
+  const thread = (e) => names.get(`${e.pid}:${e.tid}`) ?? "";
+  // The page's renderer: the one whose main thread produced frames.
+  const mainFrames = new Map();
+  for (const e of events) {
+    if (e.name === "ProxyMain::BeginMainFrame" && thread(e) === "CrRendererMain") mainFrames.set(e.pid, (mainFrames.get(e.pid) ?? 0) + 1);
+  }
+  const renderer = [...mainFrames].sort((a, b) => b[1] - a[1])[0]?.[0];
+  const complete = events.filter((e) => e.ph === "X" && typeof e.dur === "number");
+  const draws = complete
+    .filter((e) => e.name === "Display::DrawAndSwap" && processes.get(e.pid) === "GPU Process")
+    .map((e) => e.ts + e.dur)
+    .sort((a, b) => a - b);
+  const kindOf = (e) => {
+    const name = thread(e);
+    if (e.pid === renderer && name === "CrRendererMain" && e.name === "ThreadControllerImpl::RunTask") return "main";
+    if (e.pid === renderer && name === "Compositor" && e.name === "ThreadControllerImpl::RunTask") return "compositor";
+    if (e.pid === renderer && e.name === "TaskGraphRunner::RunTask") return "raster";
+    if (processes.get(e.pid) === "GPU Process" && name === "VizCompositorThread" && e.name === "ThreadControllerImpl::RunTask") return "display";
+    return undefined;
+  };
+  const frames = draws.slice(1).map(() => ({ main: 0, compositor: 0, raster: 0, display: 0 }));
+  for (const e of complete) {
+    const kind = kindOf(e);
+    if (!kind) continue;
+    const end = e.ts + e.dur;
+    // The first draw after the work ended is the frame it went into.
+    let low = 1;
+    let high = draws.length;
+    while (low < high) {
+      const mid = (low + high) >> 1;
+      if (draws[mid] < end) low = mid + 1;
+      else high = mid;
+    }
+    if (low < draws.length && end > draws[0]) frames[low - 1][kind] += e.dur / 1000;
+  }
+  return frames.map((f) => ({ ...f, total: f.main + f.compositor + f.raster + f.display }));
+}
+
+function endTrace(cdp) {
+  return new Promise((resolve) => {
+    const events = [];
+    const collect = ({ value }) => events.push(...value);
+    cdp.on("Tracing.dataCollected", collect);
+    cdp.once("Tracing.tracingComplete", () => {
+      cdp.off("Tracing.dataCollected", collect);
+      resolve(events);
+    });
+    cdp.send("Tracing.end");
+  });
 }
 
 const percentile = (list, p) => [...list].sort((a, b) => a - b)[Math.min(list.length - 1, Math.floor((list.length * p) / 100))];
 const median = (list) => percentile(list, 50);
-const figures = { p50: [], p95: [], scriptPerTick: [], workPerTick: [], busyPlaying: [], busyPaused: [], ticks: 0 };
+const figures = { costP50: [], costP95: [], mainP95: [], displayP95: [], drawn: [], p50: [], p95: [], scriptPerTick: [], workPerTick: [], busyPlaying: [], busyPaused: [], ticks: 0 };
 
 for (let run = 0; run < runs; run++) {
-  const { context, page, metrics } = await openReplay();
+  const { context, page, metrics, cdp } = await openReplay();
   const [start, end] = await page.locator('[data-slot="replay-slider"]').evaluate((el) => [Number(el.min), Number(el.max)]);
   const ticks = Math.ceil((end - start) / 400);
   // Frame intervals from the press of play to the end of the replay.
@@ -165,10 +246,19 @@ for (let run = 0; run < runs; run++) {
     requestAnimationFrame(loop);
   });
   const before = await metrics();
+  await startTrace(cdp);
   await page.locator('[data-slot="replay-play"]').click();
   await page.locator('[data-slot="replay-play"]:not([data-playing])').waitFor({ timeout: 120_000 });
   const after = await metrics();
+  const trace = await endTrace(cdp);
+  if (process.env.QM_BENCH_TRACE) (await import("node:fs")).writeFileSync(`${process.env.QM_BENCH_TRACE}.${run}.json`, JSON.stringify(trace));
   const frames = (await page.evaluate(() => window.__frames)).slice(2);
+  const costs = frameCosts(trace).slice(2);
+  figures.costP50.push(percentile(costs.map((f) => f.total), 50));
+  figures.costP95.push(percentile(costs.map((f) => f.total), 95));
+  figures.mainP95.push(percentile(costs.map((f) => f.main), 95));
+  figures.displayP95.push(percentile(costs.map((f) => f.display), 95));
+  figures.drawn.push(costs.length / ((after.wall - before.wall) / 1000));
   figures.p50.push(percentile(frames, 50));
   figures.p95.push(percentile(frames, 95));
   figures.scriptPerTick.push((after.script - before.script) / ticks);
@@ -186,8 +276,14 @@ for (let run = 0; run < runs; run++) {
 const row = (name, list, unit, goal = "") =>
   console.log(`${name.padEnd(58)}${median(list).toFixed(1).padStart(7)} ${unit}  (runs: ${list.map((v) => v.toFixed(1)).join(", ")})${goal ? `  goal ${goal}` : ""}`);
 console.log(`\nMap replay at 4x, ten players moving, six deaths, two moments (${figures.ticks} ticks; median of ${runs}; Chromium 1600x1000, software rendering)`);
+if (noBlur) console.log("DIAGNOSTIC: the dialogs' backdrop blur removed; these are not the page's figures");
+row("frame time while playing, 50th percentile", figures.costP50, "ms");
+row("frame time while playing, 95th percentile", figures.costP95, "ms", "< 16 ms");
+row("  of it on the page's main thread, 95th percentile", figures.mainP95, "ms");
+row("  of it in the display compositor, 95th percentile", figures.displayP95, "ms");
+row("frames drawn per second while playing", figures.drawn, "/s");
 row("frame interval while playing, 50th percentile", figures.p50, "ms");
-row("frame interval while playing, 95th percentile", figures.p95, "ms", "< 16 ms");
+row("frame interval while playing, 95th percentile", figures.p95, "ms");
 row("script time per 100 ms tick", figures.scriptPerTick, "ms");
 row("script + style + layout per 100 ms tick", figures.workPerTick, "ms", "< 8 ms");
 row("main thread busy while playing", figures.busyPlaying, "%");

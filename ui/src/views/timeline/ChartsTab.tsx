@@ -8,7 +8,6 @@ import {
   CartesianGrid,
   Cell,
   ComposedChart,
-  Legend,
   Line,
   LineChart,
   Tooltip,
@@ -23,6 +22,7 @@ import {
   barOpacity,
   breakdownRows,
   deathRows,
+  legendOrder,
   lineEmphasis,
   timeSeries,
   tooltipShown,
@@ -65,6 +65,25 @@ function ChampionHead({ champion, version }: { champion: string; version: string
   );
 }
 
+// The line charts' legend: a round symbol and the name in each line's colour, in name order, centred
+// under the plot. Drawn as plain markup below the chart instead of inside it, so the chart is laid
+// out once instead of again after measuring its legend.
+function SeriesLegend({ series }: { series: readonly Series[] }) {
+  const entries = useMemo(() => legendOrder(series), [series]);
+  return (
+    <ul className="m-0 list-none p-0 pr-4 text-center text-[11px]" data-slot="series-legend">
+      {entries.map((s) => (
+        <li key={s.champion} className="mr-2.5 inline-block whitespace-nowrap">
+          <svg width={14} height={14} viewBox="0 0 32 32" className="mr-1 inline-block align-middle" aria-hidden>
+            <circle cx={16} cy={16} r={16} fill={s.colour} />
+          </svg>
+          <span style={{ color: s.colour }}>{s.champion}</span>
+        </li>
+      ))}
+    </ul>
+  );
+}
+
 function SeriesChart({
   rows,
   series,
@@ -86,54 +105,56 @@ function SeriesChart({
   const colourOf = new Map(series.map((s) => [s.champion, s.colour]));
   const format = prefix === "gold_" ? grouped : (value: number) => String(value);
   return (
-    <Sized height={height}>
-      {(width) => (
-        <LineChart width={width} height={height} data={rows} margin={{ top: 8, right: 16, left: 0, bottom: 0 }}>
-          <CartesianGrid strokeDasharray="3 3" vertical={false} stroke="#3f3f46" />
-          <XAxis dataKey="time" {...AXIS} />
-          <YAxis {...AXIS} tickFormatter={thousandsTick} />
-          <Tooltip
-            content={({ active, payload, label }: TooltipProps<SeriesRow>) => {
-              const shown = (payload ?? []).filter((entry) => selectedChampions.has(String(entry.name)));
-              if (!active || shown.length === 0) return null;
+    <div className="flex w-full min-w-0 flex-col" style={{ height }}>
+      <Sized>
+        {(width, plotHeight) => (
+          <LineChart width={width} height={plotHeight} data={rows} margin={{ top: 8, right: 16, left: 0, bottom: 0 }}>
+            <CartesianGrid strokeDasharray="3 3" vertical={false} stroke="#3f3f46" />
+            <XAxis dataKey="time" {...AXIS} />
+            <YAxis {...AXIS} tickFormatter={thousandsTick} />
+            <Tooltip
+              content={({ active, payload, label }: TooltipProps<SeriesRow>) => {
+                const shown = (payload ?? []).filter((entry) => selectedChampions.has(String(entry.name)));
+                if (!active || shown.length === 0) return null;
+                return (
+                  <TooltipBox>
+                    <span className="font-mono text-muted-foreground">{label}</span>
+                    {shown.map((entry) => (
+                      <div key={String(entry.name)} className="flex items-center gap-2">
+                        <FallbackImage src={championIconUrl(String(entry.name), version)} alt="" className="size-4" />
+                        <span className="size-2 rounded-full" style={{ backgroundColor: colourOf.get(String(entry.name)) }} />
+                        <span>{String(entry.name)}</span>
+                        <span className="ml-auto font-mono">
+                          {format(Number(entry.value))} {unit}
+                        </span>
+                      </div>
+                    ))}
+                  </TooltipBox>
+                );
+              }}
+            />
+            {series.map((s) => {
+              const emphasis = lineEmphasis(s.puuid, selection);
               return (
-                <TooltipBox>
-                  <span className="font-mono text-muted-foreground">{label}</span>
-                  {shown.map((entry) => (
-                    <div key={String(entry.name)} className="flex items-center gap-2">
-                      <FallbackImage src={championIconUrl(String(entry.name), version)} alt="" className="size-4" />
-                      <span className="size-2 rounded-full" style={{ backgroundColor: colourOf.get(String(entry.name)) }} />
-                      <span>{String(entry.name)}</span>
-                      <span className="ml-auto font-mono">
-                        {format(Number(entry.value))} {unit}
-                      </span>
-                    </div>
-                  ))}
-                </TooltipBox>
+                <Line
+                  key={s.champion}
+                  dataKey={`${prefix}${s.champion}`}
+                  name={s.champion}
+                  type="monotone"
+                  stroke={s.colour}
+                  strokeWidth={emphasis.strokeWidth}
+                  strokeOpacity={emphasis.opacity}
+                  dot={false}
+                  activeDot={{ r: 6, fill: "#ffffff" }}
+                  isAnimationActive={false}
+                />
               );
-            }}
-          />
-          <Legend iconType="circle" wrapperStyle={{ fontSize: 11 }} />
-          {series.map((s) => {
-            const emphasis = lineEmphasis(s.puuid, selection);
-            return (
-              <Line
-                key={s.champion}
-                dataKey={`${prefix}${s.champion}`}
-                name={s.champion}
-                type="monotone"
-                stroke={s.colour}
-                strokeWidth={emphasis.strokeWidth}
-                strokeOpacity={emphasis.opacity}
-                dot={false}
-                activeDot={{ r: 6, fill: "#ffffff" }}
-                isAnimationActive={false}
-              />
-            );
-          })}
-        </LineChart>
-      )}
-    </Sized>
+            })}
+          </LineChart>
+        )}
+      </Sized>
+      <SeriesLegend series={series} />
+    </div>
   );
 }
 
@@ -290,9 +311,8 @@ function BreakdownBars({ spec, rows, selection, version }: { spec: BreakdownSpec
           />
           {spec.bars.map((bar, i) => (
             <Bar key={bar.key} dataKey={bar.key} stackId="a" fill={bar.colour} radius={i === last ? [0, 4, 4, 0] : 0} isAnimationActive={false}>
-              {rows.map((row) => (
-                <Cell key={row.key} fillOpacity={spec.fades ? barOpacity("breakdown", row.puuid, selection) : 1} />
-              ))}
+              {/* Bars that never fade need no cell of their own. */}
+              {spec.fades && rows.map((row) => <Cell key={row.key} fillOpacity={barOpacity("breakdown", row.puuid, selection)} />)}
             </Bar>
           ))}
         </BarChart>

@@ -1,4 +1,4 @@
-import { lazy, Suspense, useCallback, useEffect, useEffectEvent, useMemo, useState } from "react";
+import { useCallback, useEffect, useEffectEvent, useMemo, useState } from "react";
 import { ArrowLeft, BarChart3, ListOrdered, Map as MapIcon, X } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { Button } from "../../components/Button";
@@ -15,11 +15,10 @@ import { SelectorBar } from "./SelectorBar";
 import { participantMaps, readTimeline } from "./timelineData";
 import { EventsTab } from "./EventsTab";
 import AnalysisTab from "./AnalysisTab";
+import { ChartsSlot, preloadChartsTabWhenIdle } from "./ChartsSlot";
 import { useItemNames } from "./useItemNames";
 import { useMatchTimeline } from "./useTimeline";
 
-// The charts library is the biggest part of this view; it loads when the charts are first shown.
-const ChartsTab = lazy(() => import("./ChartsTab"));
 
 type Tab = "analysis" | "charts" | "events";
 const TABS: readonly { id: Tab; key: string; icon: typeof MapIcon }[] = [
@@ -73,6 +72,9 @@ export default function MatchTimelineView() {
   useEffect(() => {
     settle();
   }, [storePlayer, fallbackPlayer, selection.length]);
+
+  // The charts chunk arrives while the first tab is looked at, not when the charts are asked for.
+  useEffect(() => (timeline ? preloadChartsTabWhenIdle() : undefined), [timeline]);
 
   // Players who leave the selection lose their summary card.
   useEffect(() => {
@@ -172,9 +174,7 @@ export default function MatchTimelineView() {
           />
         )}
         {tab === "charts" && timeline && (
-          <Suspense fallback={null}>
-            <ChartsTab timeline={timeline} players={players} version={version} selection={selection} colours={colours} />
-          </Suspense>
+          <ChartsSlot timeline={timeline} players={players} version={version} selection={selection} colours={colours} />
         )}
         {tab === "events" && (
           <EventsTab

@@ -256,6 +256,10 @@ export function deathRows(
 }
 
 // Emphasis of the selected players; an empty selection emphasises nobody.
+/** The line charts' legend entries: by name, in code-unit order (stable for equal names). */
+export const legendOrder = (series: readonly Series[]): Series[] =>
+  [...series].sort((a, b) => (a.champion < b.champion ? -1 : a.champion > b.champion ? 1 : 0));
+
 export function lineEmphasis(puuid: string, selection: readonly string[]) {
   if (selection.length === 0) return { strokeWidth: 1.5, opacity: 0.8 };
   return selection.includes(puuid) ? { strokeWidth: 3, opacity: 1 } : { strokeWidth: 1.5, opacity: 0.05 };

@@ -1,4 +1,4 @@
-import { memo, useEffect, useRef, useState, type RefObject } from "react";
+import { memo, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
 import { MapPin } from "lucide-react";
 import { AnimatePresence, motion } from "framer-motion";
 import { mergeClasses } from "../../../components/mergeClasses";
@@ -17,32 +17,87 @@ const RING_CIRCUMFERENCE = 100.53;
 
 export const colourOfParticipant = (id: number) => PLAYER_PALETTE[(((id - 1) % 10) + 10) % 10];
 
-// The pulses, the scan lines and the tint are driven by custom properties on the map, one
-// stepped loop each, mounted only while the replay plays: paused, everything rests.
-const setVar = (name: string, digits: number) => (element: HTMLElement, sample: Record<"v", number>) =>
-  element.style.setProperty(name, sample.v.toFixed(digits));
-const PULSE_LOOP = { frames: { v: [0, 1, 0] }, periodMs: 1600, stepMs: 100, curve: "sine" as const, apply: setVar("--map-pulse", 3) };
-const TINT_LOOP = { frames: { v: [0.03, 0.12, 0.03] }, periodMs: 8000, stepMs: 250, curve: "sine" as const, apply: setVar("--map-tint", 3) };
-const SCAN_LOOP = { frames: { v: [0, 6] }, periodMs: 3000, stepMs: 250, apply: setVar("--map-scan", 1) };
+// The pulses, the scan lines and the tint move by one stepped loop each, mounted only while the
+// replay plays: paused, everything rests. Without a GPU every repaint of the map costs a
+// software raster of its whole square, so the map's picture is drawn once on its own layer,
+// and the scan lines, the tint and each pulse are layers of their own, moved and faded by the
+// compositor. The pulse step writes to the pulses themselves: a value inherited from the map
+// would restyle every element of it ten times a second.
+const pulseOpacity = (v: number) => (0.45 - v * 0.35).toFixed(3);
+const pulseScale = (v: number) => `scale(${(1 + v * 0.6).toFixed(3)})`;
+const PULSE_LOOP = {
+  frames: { v: [0, 1, 0] },
+  periodMs: 1600,
+  stepMs: 100,
+  curve: "sine" as const,
+  apply: (map: HTMLElement, sample: Record<"v", number>) => {
+    for (const pulse of map.querySelectorAll<HTMLElement>('[data-slot="marker-pulse"]')) {
+      pulse.style.opacity = pulseOpacity(sample.v);
+      pulse.style.transform = pulseScale(sample.v);
+    }
+  },
+};
+const TINT_LOOP = {
+  frames: { v: [0.03, 0.12, 0.03] },
+  periodMs: 8000,
+  stepMs: 250,
+  curve: "sine" as const,
+  apply: (element: HTMLElement, sample: Record<"v", number>) => {
+    element.style.opacity = sample.v.toFixed(3);
+  },
+};
+// The lines repeat every 3 px; the layer reaches 6 px above the map, so shifting it down by up
+// to 6 px leaves no gap.
+const SCAN_LOOP = {
+  frames: { v: [0, 6] },
+  periodMs: 3000,
+  stepMs: 250,
+  apply: (element: HTMLElement, sample: Record<"v", number>) => {
+    element.style.transform = `translate3d(0, ${sample.v.toFixed(1)}px, 0)`;
+  },
+};
 
-function DecorLoops({ target }: { target: RefObject<HTMLDivElement | null> }) {
-  useSteppedLoop(target, PULSE_LOOP);
-  useSteppedLoop(target, TINT_LOOP);
-  useSteppedLoop(target, SCAN_LOOP);
+interface DecorTargets {
+  map: RefObject<HTMLDivElement | null>;
+  tint: RefObject<HTMLDivElement | null>;
+  scan: RefObject<HTMLDivElement | null>;
+}
+
+function DecorLoops({ map, tint, scan }: DecorTargets) {
+  useSteppedLoop(map, PULSE_LOOP);
+  useSteppedLoop(tint, TINT_LOOP);
+  useSteppedLoop(scan, SCAN_LOOP);
   return null;
 }
 
-// A pulse behind a marker: its size and fading follow the map's pulse value.
+// The ring that widens and fades once round a champion as its marker appears. A keyframe
+// animation of transform and opacity runs in the compositor, with no work on the page's
+// thread per frame.
+const SPAWN_KEYFRAMES: Keyframe[] = [
+  { transform: "scale(0.6)", opacity: 0.9 },
+  { transform: "scale(2.8)", opacity: 0 },
+];
+const SPAWN_TIMING: KeyframeAnimationOptions = { duration: 1200, easing: "cubic-bezier(0, 0, 0.58, 1)", fill: "forwards" };
+
+function SpawnRing({ colour }: { colour: string }) {
+  const ref = useRef<HTMLSpanElement | null>(null);
+  useLayoutEffect(() => {
+    const element = ref.current;
+    if (!element || typeof element.animate !== "function") return;
+    const animation = element.animate(SPAWN_KEYFRAMES, SPAWN_TIMING);
+    return () => animation.cancel();
+  }, []);
+  return <span ref={ref} aria-hidden className="pointer-events-none absolute inset-0 rounded-full border-2 opacity-0" style={{ borderColor: colour }} />;
+}
+
+// A pulse behind a marker: the map's pulse loop sizes and fades it.
 function Pulse({ colour }: { colour: string }) {
   return (
     <span
       aria-hidden
-      className="pointer-events-none absolute inset-0 rounded-full"
-      style={{
-        backgroundColor: colour,
-        opacity: "calc(0.45 - var(--map-pulse, 0) * 0.35)",
-        transform: "scale(calc(1 + var(--map-pulse, 0) * 0.6))",
-      }}
+      data-slot="marker-pulse"
+      className="pointer-events-none absolute inset-0 rounded-full will-change-[transform,opacity]"
+      style={{ backgroundColor: colour, opacity: pulseOpacity(0), transform: pulseScale(0) }}
     />
   );
 }
@@ -99,7 +154,7 @@ const DeathSpot = memo(function DeathSpot({ marker, icon, side }: MarkerProps) {
       transition={{ duration: 0.35 }}
       data-left={left.toFixed(2)}
       data-top={top.toFixed(2)}
-      className="absolute left-0 top-0 flex size-5 items-center justify-center overflow-hidden rounded-full border border-red-500 bg-black/80"
+      className="absolute left-0 top-0 flex size-5 items-center justify-center overflow-hidden rounded-full border border-red-500 bg-black/80 will-change-transform"
       style={{ x, y, zIndex: stackOrder(marker) }}
     >
       {icon ? <img src={icon} alt="" className="size-full opacity-70 grayscale" /> : <span className="size-2 rounded-full bg-red-500" />}
@@ -137,16 +192,7 @@ const Marker = memo(function Marker({ marker, icon, side }: MarkerProps) {
     >
       {(objective || building) && <Pulse colour={objective ? "#A855F7" : "#F59E0B"} />}
       {marker.type === "participant" && highlighted && <Pulse colour={colour} />}
-      {marker.type === "participant" && (
-        <motion.span
-          aria-hidden
-          className="pointer-events-none absolute inset-0 rounded-full border-2"
-          style={{ borderColor: colour }}
-          initial={{ scale: 0.6, opacity: 0.9 }}
-          animate={{ scale: 2.8, opacity: 0 }}
-          transition={{ duration: 1.2, ease: "easeOut" }}
-        />
-      )}
+      {marker.type === "participant" && <SpawnRing colour={colour} />}
       <span
         className="relative flex size-full items-center justify-center overflow-hidden rounded-full border-2 bg-black/80"
         style={{ borderColor: border }}
@@ -163,7 +209,8 @@ const Marker = memo(function Marker({ marker, icon, side }: MarkerProps) {
         )}
       </span>
       {dead && (
-        <svg viewBox="0 0 36 36" className="pointer-events-none absolute -inset-0.5 -rotate-90" aria-hidden>
+        // The ring redraws as it fills; on a layer of its own it does not redraw the icon under it.
+        <svg viewBox="0 0 36 36" className="pointer-events-none absolute -inset-0.5 -rotate-90 will-change-transform" aria-hidden>
           <circle cx="18" cy="18" r="16" fill="none" stroke="#7f1d1d" strokeWidth="2.5" />
           <circle
             data-slot="respawn-ring"
@@ -214,30 +261,31 @@ export interface TimelineMapProps {
 
 export const TimelineMap = memo(function TimelineMap({ markers, championName, version, playing }: TimelineMapProps) {
   const ref = useRef<HTMLDivElement | null>(null);
+  const tint = useRef<HTMLDivElement | null>(null);
+  const scan = useRef<HTMLDivElement | null>(null);
   const side = useSide(ref);
   return (
     <div ref={ref} data-slot="timeline-map" data-playing={playing || undefined} className="group relative aspect-square w-full overflow-hidden border border-line bg-black">
-      {playing && <DecorLoops target={ref} />}
-      <img src={mapImageUrl()} alt="" className="absolute inset-0 size-full opacity-90 transition-opacity group-hover:opacity-100" />
-      <div aria-hidden className="pointer-events-none absolute inset-0 bg-gradient-to-t from-black/60 via-transparent to-transparent" />
+      {playing && <DecorLoops map={ref} tint={tint} scan={scan} />}
+      <div aria-hidden className="pointer-events-none absolute inset-0 will-change-transform">
+        <img src={mapImageUrl()} alt="" className="absolute inset-0 size-full opacity-90 transition-opacity group-hover:opacity-100" />
+        <div className="absolute inset-0 bg-gradient-to-t from-black/60 via-transparent to-transparent" />
+        <div
+          className="absolute inset-0"
+          style={{
+            backgroundImage:
+              "linear-gradient(to right, rgb(255 255 255 / 0.05) 1px, transparent 1px), linear-gradient(to bottom, rgb(255 255 255 / 0.05) 1px, transparent 1px)",
+            backgroundSize: `${100 / 6}% ${100 / 6}%`,
+          }}
+        />
+      </div>
       <div
+        ref={scan}
         aria-hidden
-        className="pointer-events-none absolute inset-0"
-        style={{
-          backgroundImage:
-            "linear-gradient(to right, rgb(255 255 255 / 0.05) 1px, transparent 1px), linear-gradient(to bottom, rgb(255 255 255 / 0.05) 1px, transparent 1px)",
-          backgroundSize: `${100 / 6}% ${100 / 6}%`,
-        }}
+        className="pointer-events-none absolute inset-x-0 -top-[6px] bottom-0 will-change-transform"
+        style={{ backgroundImage: "repeating-linear-gradient(to bottom, rgb(255 255 255 / 0.035) 0 1px, transparent 1px 3px)" }}
       />
-      <div
-        aria-hidden
-        className="pointer-events-none absolute inset-0"
-        style={{
-          backgroundImage: "repeating-linear-gradient(to bottom, rgb(255 255 255 / 0.035) 0 1px, transparent 1px 3px)",
-          backgroundPositionY: "calc(var(--map-scan, 0) * 1px)",
-        }}
-      />
-      <div aria-hidden className="pointer-events-none absolute inset-0 bg-primary" style={{ opacity: "var(--map-tint, 0.05)" }} />
+      <div ref={tint} aria-hidden className="pointer-events-none absolute inset-0 bg-primary opacity-5 will-change-[opacity]" />
       {(["left-2 top-2 border-l-2 border-t-2", "right-2 top-2 border-r-2 border-t-2", "bottom-2 left-2 border-b-2 border-l-2", "bottom-2 right-2 border-b-2 border-r-2"] as const).map(
         (corner) => (
           <span key={corner} aria-hidden className={`pointer-events-none absolute size-5 border-primary ${corner}`} />
