@@ -61,11 +61,11 @@ describe("account search", () => {
   it("sends exactly region, gameName and tagLine and keeps the answer", async () => {
     shell.script("get_summoner", { value: vantrel });
     await searchFor("  Vantrel #LAN#x ");
+    expect(await screen.findByText("¡Bienvenido, Vantrel!")).toBeTruthy();
     expect(shell.callsTo("get_summoner").map((c) => c.args)).toEqual([
       { region: "la1", gameName: "Vantrel ", tagLine: "LAN" },
     ]);
-    expect(appStore.getState()).toMatchObject({ summonerData: vantrel, selectedRegion: "la1" });
-    expect(await screen.findByText("¡Bienvenido, Vantrel!")).toBeTruthy();
+    await waitFor(() => expect(appStore.getState()).toMatchObject({ summonerData: vantrel, selectedRegion: "la1" }));
   });
 
   it.each([
@@ -75,8 +75,8 @@ describe("account search", () => {
   ])("treats %s as not found", async (_, answer) => {
     shell.script("get_summoner", { value: answer });
     const field = await searchFor("Nadie#LAN");
-    expect(appStore.getState().summonerData).toBeNull();
     expect(await screen.findByText("No se encontró el invocador. Verifica el nombre y tag.")).toBeTruthy();
+    expect(appStore.getState().summonerData).toBeNull();
     expect((field as HTMLInputElement).value).toBe("Nadie#LAN");
   });
 
@@ -105,7 +105,7 @@ describe("account search", () => {
   it("disables the field while a search runs", async () => {
     shell.script("get_summoner", { hold: true });
     const field = await searchFor("Vantrel#LAN");
-    expect((field as HTMLInputElement).disabled).toBe(true);
+    await waitFor(() => expect((field as HTMLInputElement).disabled).toBe(true));
     expect(screen.getByRole("status").textContent).toContain("onboarding.searching");
     fireEvent.keyDown(field, { key: "Enter" });
     expect(shell.callsTo("get_summoner")).toHaveLength(1);
@@ -134,7 +134,7 @@ describe("recent accounts", () => {
     let answer: (reply: FakeReply) => void = () => undefined;
     heldSearch = new Promise((resolve) => (answer = resolve));
     await searchFor("Vantrel#LAN");
-    expect(shell.callsTo("get_summoner")).toHaveLength(1);
+    await waitFor(() => expect(shell.callsTo("get_summoner")).toHaveLength(1));
 
     const recent = screen.getAllByRole("button").find((b) => b.textContent?.includes("Ирина#RU1"));
     expect(recent).toBeTruthy();
@@ -162,7 +162,6 @@ describe("corner controls", () => {
   it("the exit button closes the window", async () => {
     show();
     fireEvent.click(screen.getByRole("button", { name: /onboarding.exit/ }));
-    await settle();
-    expect(shell.callsTo("window:close")).toHaveLength(1);
+    await waitFor(() => expect(shell.callsTo("window:close")).toHaveLength(1));
   });
 });
