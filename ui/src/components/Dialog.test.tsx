@@ -11,7 +11,7 @@ const backdrop = () => document.querySelector<HTMLElement>('[data-slot="dialog-o
 const sleep = (ms: number) => act(() => new Promise<void>((resolve) => setTimeout(resolve, ms)));
 // Waits for an animation's end state; the animation clock skips stalls of a busy test run, so
 // a fixed wait could end too early.
-const settled = (done: () => boolean) => waitFor(() => expect(done()).toBe(true), { timeout: 3000 });
+const settled = (done: () => boolean) => waitFor(() => expect(done()).toBe(true));
 
 // An owner like the real ones: the dialog never closes itself, Escape and the backdrop clear
 // `open` through the owner.
@@ -113,7 +113,7 @@ describe("Dialog", () => {
     fireEvent.click(screen.getByText("toggle"));
     await sleep(100);
     expect(panel()).not.toBeNull();
-    await waitFor(() => expect(panel()).toBeNull(), { timeout: 2000 });
+    await waitFor(() => expect(panel()).toBeNull());
   });
 
   it("opens fully when mounted open under StrictMode (effects run twice)", async () => {

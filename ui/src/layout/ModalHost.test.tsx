@@ -9,7 +9,7 @@ import { modalViews, type ModalViewName, type ModalViewProps } from "./modalView
 const sleep = (ms: number) => act(() => new Promise<void>((resolve) => setTimeout(resolve, ms)));
 // Waits for an animation's end state; the animation clock skips stalls of a busy test run, so
 // a fixed wait could end too early.
-const settled = (done: () => boolean) => waitFor(() => expect(done()).toBe(true), { timeout: 3000 });
+const settled = (done: () => boolean) => waitFor(() => expect(done()).toBe(true));
 const panel = () => document.querySelector<HTMLElement>('[data-slot="dialog-content"]');
 const backdrop = () => document.querySelector<HTMLElement>('[data-slot="dialog-overlay"]');
 const content = () => document.querySelector<HTMLElement>('[data-slot="modal-view"]');
@@ -68,7 +68,7 @@ describe("ModalHost", () => {
     fireEvent.keyDown(document.body, { key: "Escape" });
     expect(uiStore.getState().activeView).toBe("none");
     expect(panel()).not.toBeNull(); // still closing
-    await waitFor(() => expect(panel()).toBeNull(), { timeout: 2000 });
+    await waitFor(() => expect(panel()).toBeNull());
   });
 
   it("a backdrop press goes back like Escape; a press inside the panel does nothing", () => {

@@ -35,7 +35,7 @@ afterEach(() => {
 
 const settle = (ms = 20) => act(() => new Promise((resolve) => setTimeout(resolve, ms)));
 // Waits for an outcome of shell replies, however busy the test run is.
-const until = (check: () => void) => waitFor(check, { timeout: 3000 });
+const until = (check: () => void) => waitFor(check);
 const panel = () => document.querySelector<HTMLElement>('[data-slot="dialog-content"]')!;
 
 async function openSettings() {
@@ -146,7 +146,7 @@ describe("shortcut recorder", () => {
     await settle();
     expect(uiStore.getState()[field]).toBe("Alt+AltGraph");
     expect(recorder(name).textContent).toBe("Alt+AltGraph");
-    expect(errors).toHaveBeenCalledWith(log, "Atajo no válido: Alt+AltGraph");
+    await until(() => expect(errors).toHaveBeenCalledWith(log, "Atajo no válido: Alt+AltGraph"));
     expect(alerts()).toEqual([]);
   });
 

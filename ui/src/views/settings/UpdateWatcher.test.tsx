@@ -31,7 +31,7 @@ afterEach(() => {
 
 const settle = (ms = 30) => act(() => new Promise((resolve) => setTimeout(resolve, ms)));
 // Waits for an outcome of shell replies, however busy the test run is.
-const until = (check: () => void) => waitFor(check, { timeout: 3000 });
+const until = (check: () => void) => waitFor(check);
 // Toasts on their way out (dismissed, still animating) are left out.
 const toasts = () => [...document.querySelectorAll('[data-sonner-toast]:not([data-removed="true"])')];
 const toastTitles = () => toasts().map((t) => t.querySelector("[data-title]")?.textContent);
