@@ -24,7 +24,10 @@ int main(int argc, char** argv) {
     return app::Reply("null");
   });
   auto made = shell::gtk::make_gtk_shell(context, commands, {.data_dir = argv[2]});
-  if (!made) return 3;
+  if (!made) {
+    std::fprintf(stderr, "%s\n", made.error().c_str());
+    return 3;
+  }
   running = made->get();
   running->run([&] {
     const std::string page =
