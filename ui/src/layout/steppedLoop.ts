@@ -1,4 +1,4 @@
-import { useEffect, type RefObject } from "react";
+import { useEffect, useRef, type RefObject } from "react";
 
 // Endless decorative loops (the page background's drifting glows, the onboarding glow's pulse)
 // change so slowly that a frame every tenth of a second (the pulse) or every second (the drift
@@ -158,10 +158,11 @@ export function useSteppedLoop<Key extends string>(
   ref: RefObject<HTMLElement | null>,
   options: SteppedLoopOptions<Key>,
 ) {
+  const atMount = useRef(options);
   useEffect(() => {
     const element = ref.current;
     if (!element) return;
-    const { frames, periodMs, stepMs, curve, apply } = options;
+    const { frames, periodMs, stepMs, curve, apply } = atMount.current;
     const started = decorativeNow();
     return onDecorativeStep(stepMs, () =>
       apply(element, sampleLoop(frames, periodMs, decorativeNow() - started, curve)),
