@@ -8,10 +8,12 @@
 // awaited elements are there, so that frame's style, layout and paint are counted; the browser
 // begins the next frame only when its compositor can take one, which on this software drawing
 // comes after the painted frame's rasterising.
-// The charts tab is timed three ways: shown the first time one second after the view turned ready
-// (as a user would, the view having fetched the charts chunk while idle), shown the first time
-// the moment the view turns ready (on a page of its own, the chunk maybe still on its way), and
-// shown again.
+// The charts tab's first screen (gold and XP lines, the breakdown bars; the panels below are drawn
+// as they are scrolled near) is timed three ways: shown the first time one second after the view
+// turned ready (as a user would: the view has fetched the charts chunk while idle and, in long idle
+// periods, had the chart library draw the tab's panels once out of sight, so that its code is
+// compiled and warm), shown the first time the moment the view turns ready (on a page of its own:
+// the chunk maybe still on its way, the library cold, the worst case), and shown again.
 //
 // usage: node bench/ui/matches.mjs [runs]     (QM_BENCH_PAGES=<built folder> reuses a build)
 import { loadavg } from "node:os";
@@ -168,10 +170,12 @@ function timeClick(page, selector, done, arg) {
 const report = (name, times) =>
   console.log(`${name.padEnd(52)}${median(times).toFixed(0).padStart(6)} ms  (runs: ${times.map((t) => t.toFixed(0)).join(", ")})`);
 
+// Asked of the view's own tab: the library's warm-up draws charts of the same kinds, out of
+// sight, outside the view.
 const firstScreen = () =>
-  document.querySelectorAll('[data-slot="gold-chart"] .recharts-line').length === 10 &&
-  document.querySelectorAll('[data-slot="xp-chart"] .recharts-line').length === 10 &&
-  document.querySelectorAll('[data-slot="breakdown-panel"] .recharts-bar-rectangle').length > 0;
+  document.querySelectorAll('[data-slot="charts-tab"] [data-slot="gold-chart"] .recharts-line').length === 10 &&
+  document.querySelectorAll('[data-slot="charts-tab"] [data-slot="xp-chart"] .recharts-line').length === 10 &&
+  document.querySelectorAll('[data-slot="charts-tab"] [data-slot="breakdown-panel"] .recharts-bar-rectangle').length > 0;
 
 const figures = { row200: [], opened: [], events: [], cards: 0, chartsFirst: [], chartsAtOnce: [], chartsWarm: [], chartsRest: [] };
 for (let run = 0; run < runs; run++) {
@@ -208,8 +212,8 @@ for (let run = 0; run < runs; run++) {
           const poll = () => {
             tab.scrollTo(0, tab.scrollHeight);
             const done =
-              document.querySelectorAll('[data-slot="vision-panel"] .recharts-bar-rectangle').length > 0 &&
-              document.querySelectorAll('[data-slot="death-panel"] .recharts-bar-rectangle').length === 10;
+              tab.querySelectorAll('[data-slot="vision-panel"] .recharts-bar-rectangle').length > 0 &&
+              tab.querySelectorAll('[data-slot="death-panel"] .recharts-bar-rectangle').length === 10;
             if (done) requestAnimationFrame(() => resolve(performance.now() - start));
             else requestAnimationFrame(poll);
           };

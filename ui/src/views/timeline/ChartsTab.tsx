@@ -1,4 +1,6 @@
 import { useMemo, useState, type ReactNode } from "react";
+import { flushSync } from "react-dom";
+import { createRoot, type Root } from "react-dom/client";
 import { AnimatePresence, motion } from "framer-motion";
 import { BarChart3, Eye, Flame, HeartPulse, Shield, Skull, Wheat, Zap, type LucideIcon } from "lucide-react";
 import { useTranslation } from "react-i18next";
@@ -33,7 +35,7 @@ import {
   type SeriesRow,
   type VisionRow,
 } from "./chartData";
-import type { ChartsTabProps } from "./tabProps";
+import type { ChartsTabProps, ChartsWarmUpData } from "./tabProps";
 import { Sized } from "./Sized";
 import { WhenNear } from "./WhenNear";
 
@@ -579,4 +581,89 @@ export default function ChartsTab({ timeline, players, version, selection, colou
       </WhenNear>
     </div>
   );
+}
+
+/**
+ * Draws the tab's panels once with the match's data, out of sight, one per long idle period
+ * (first the first screen's: a line chart of ten series and the breakdown panel), and then
+ * throws them away. The chart library's first drawing in a page costs several times a later
+ * one (its code compiled and still cold, its text measures not yet taken); this moves that
+ * cost out of the tab's first showing and out of the first scroll to its lower panels.
+ * Returns the stop; a stopped warm-up still clears its charts in idle time rather than in the
+ * middle of whatever stopped it.
+ */
+export function warmUpCharts(data: ChartsWarmUpData, whenIdle: (step: () => void) => () => void, onDone: () => void): () => void {
+  const host = document.createElement("div");
+  host.setAttribute("aria-hidden", "true");
+  host.dataset.slot = "charts-warm-up";
+  const width = Math.max(320, Math.floor(window.innerWidth * 0.45));
+  Object.assign(host.style, {
+    position: "fixed",
+    left: "0",
+    top: "0",
+    width: `${width}px`,
+    height: "700px",
+    overflow: "hidden",
+    visibility: "hidden",
+    pointerEvents: "none",
+    contain: "strict",
+    zIndex: "-1",
+  });
+  let root: Root | null = null;
+  // A chart that fails here is the tab's to report when it is shown; the warm-up just ends.
+  let failed = false;
+  const draw = (chart: ReactNode) => {
+    if (!root) {
+      document.body.appendChild(host);
+      root = createRoot(host, {
+        onUncaughtError: () => {
+          failed = true;
+        },
+      });
+    }
+    const shown = root;
+    flushSync(() => shown.render(<div className="flex h-full flex-col">{chart}</div>));
+  };
+  const steps = [
+    () => {
+      const { rows, series } = timeSeries(data.timeline, data.players, data.colours);
+      draw(<SeriesChart rows={rows} series={series} prefix="gold_" unit="G" selection={[]} version={data.version} height={400} />);
+    },
+    () => {
+      const { rows, series } = timeSeries(data.timeline, data.players, data.colours);
+      draw(<BreakdownPanel rows={rows} series={series} breakdown={breakdownRows(data.players)} selection={[]} version={data.version} />);
+    },
+    // The panels below come into sight as the tab is scrolled.
+    () => draw(<VisionPanel rows={visionRows(data.timeline, data.players)} selection={[]} version={data.version} />),
+    () => {
+      const deaths = deathRows(data.timeline, data.players, data.colours);
+      draw(<DeathPanel timelineRows={deaths} players={data.players} selection={[]} version={data.version} />);
+    },
+  ];
+  const clear = () => {
+    root?.unmount();
+    root = null;
+    host.remove();
+  };
+  let cancel = () => {};
+  const run = (index: number) => {
+    cancel = whenIdle(() => {
+      if (index === steps.length || failed) {
+        clear();
+        onDone();
+        return;
+      }
+      try {
+        steps[index]();
+      } catch {
+        failed = true;
+      }
+      run(index + 1);
+    });
+  };
+  run(0);
+  return () => {
+    cancel();
+    if (root) whenIdle(clear);
+  };
 }

@@ -74,7 +74,10 @@ export default function MatchTimelineView() {
   }, [storePlayer, fallbackPlayer, selection.length]);
 
   // The charts chunk arrives while the first tab is looked at, not when the charts are asked for.
-  useEffect(() => (timeline ? preloadChartsTabWhenIdle() : undefined), [timeline]);
+  useEffect(
+    () => preloadChartsTabWhenIdle(timeline ? { timeline, players, version, colours } : null),
+    [timeline, players, version, colours],
+  );
 
   // Players who leave the selection lose their summary card.
   useEffect(() => {

@@ -31,6 +31,9 @@ export interface ChartsTabProps {
   colours: ReadonlyMap<string, string>;
 }
 
+/** What the chart library is warmed with before the charts tab is first shown. */
+export type ChartsWarmUpData = Omit<ChartsTabProps, "selection">;
+
 export interface EventsTabProps {
   match: Match;
   players: readonly Participant[];
