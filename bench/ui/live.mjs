@@ -7,9 +7,13 @@
 // the events keeping their times, as a game's do (one event every two seconds, so the newest is
 // at the answer's time and the older ones stay as they were), and with every event's time moving
 // on each answer (five seconds apart from the newest), which redraws every feed row: the worst
-// case, and the only figure this file printed before. Script time is Chromium's own
-// ScriptDuration metric, taken before the answer is released and after the screen shows it.
-// Prints the median and every run; it asserts nothing.
+// case. Script time is Chromium's own ScriptDuration metric, taken once the page's call waits
+// and the answer's text is made, and again when the screen shows it: the answer reaches the page
+// as the shell's reply does, as text in a DOM event. The polls are also measured as this file
+// measured them before, through the fake shell's test binding, whose window also held the test
+// driver's rebuilding of the answer in the page, the fake shell's writing of it as text and the
+// clock ticks while the page's next call was awaited. Prints the median and every run; it
+// asserts nothing.
 //
 // usage: node bench/ui/live.mjs [runs]       QM_E2E_PAGES=<folder> reuses a page build
 import { loadavg } from "node:os";
@@ -120,8 +124,11 @@ const textChange = (page, selector, text, equal) =>
     [selector, text, equal],
   );
 
-async function open(reply) {
+async function open(reply, { holdLiveGame = false } = {}) {
   const context = await browser.newContext({ viewport: { width: 1600, height: 1000 }, locale: "es-MX" });
+  // Before the fake shell: the live-game calls are held in the page and answered there with a
+  // text made before the measured window, as the shell's reply arrives.
+  if (holdLiveGame) await context.addInitScript({ content: HOLD_LIVE_GAME });
   for (const host of Object.values(SERVICE_HOSTS)) {
     await context.route(`${host}/**`, (route) => {
       const answer = serveOutside(route.request().url());
@@ -155,7 +162,64 @@ async function open(reply) {
   return { context, page, scriptMs };
 }
 
-// --- One poll of the live game.
+// The live-game calls held in the page: the shell's bridge answers a call with the reply's text
+// in a DOM event, which the page parses once. Through the fake shell's test binding the answer
+// is instead sent as an object, rebuilt in the page by the test driver's own script and turned
+// back into text by the fake shell: work of the harness, not of the page, counted in the page's
+// script time as well.
+const HOLD_LIVE_GAME = `(() => {
+  const held = [];
+  window.addEventListener("quillmere:call", (event) => {
+    if (typeof event.detail !== "string" || !event.detail.includes('"get_in_game_data"')) return;
+    event.stopImmediatePropagation();
+    held.push(JSON.parse(event.detail).id);
+  }, true);
+  window.__benchHeld = () => held.length;
+  window.__benchAnswer = () => {
+    const id = held.shift();
+    const text = window.__benchNext;
+    document.dispatchEvent(new CustomEvent("quillmere:reply", { detail: '{"id":' + id + ',"reply":{"ok":true,"value":' + text + "}}" }));
+  };
+})();`;
+
+// One poll as the shell delivers it: the call is already waiting and the answer's text made
+// before the window opens, which then holds only the page's work, from the reply's arrival to
+// the redrawn screen.
+async function shellPolls(spacing, title) {
+  let time = 1800;
+  let extra = 0;
+  const { context, page, scriptMs } = await open(
+    async ({ name }) => {
+      if (name === "get_champ_select") return { value: { ...champSelect, is_active: false, is_in_game: true, my_team: [], their_team: [] } };
+      return { value: null };
+    },
+    { holdLiveGame: true },
+  );
+  const answerNext = async () => {
+    await page.waitForFunction(() => window.__benchHeld() > 0, null, { timeout: 60_000, polling: 50 });
+    await page.evaluate((text) => (window.__benchNext = text), JSON.stringify(game(time, extra, spacing)));
+  };
+  await page.getByRole("button", { name: "Real" }).click();
+  await answerNext();
+  await page.evaluate(() => window.__benchAnswer());
+  await page.locator('[data-screen="live-game"]').waitFor({ timeout: 60_000 });
+
+  const polls = [];
+  for (let i = 0; i < runs; i++) {
+    time += 2;
+    extra += 1;
+    const expected = `${String(Math.floor(time / 60)).padStart(2, "0")}:${String(time % 60).padStart(2, "0")}`;
+    await answerNext();
+    const before = await scriptMs();
+    await page.evaluate(() => window.__benchAnswer());
+    await textChange(page, '[data-testid="feed-row"] [data-testid="feed-time"]', expected, true);
+    polls.push((await scriptMs()) - before);
+  }
+  report(title, polls, "< 8 ms");
+  await context.close();
+}
+
+// --- One poll of the live game, through the fake shell's binding (the figure printed before).
 async function polls(spacing, title, withClock) {
   let time = 1800;
   let extra = 0;
@@ -200,8 +264,11 @@ async function polls(spacing, title, withClock) {
 }
 
 console.log(`\nLive view, script time (Chromium ScriptDuration; median of ${runs})`);
-await polls(2, "one live-game poll (10 cards, 67+ events)", true);
-await polls(5, "the same, every event's time moving", false);
+await shellPolls(2, "one live-game poll (10 cards, 67+ events)");
+await shellPolls(5, "the same, every event's time moving");
+console.log("the same polls through the fake shell's test binding, as measured before (harness work included):");
+await polls(2, "one live-game poll, through the binding", true);
+await polls(5, "all event times moving, through the binding", false);
 
 // --- One countdown tick of the champion select (with the rune trees drawn).
 {

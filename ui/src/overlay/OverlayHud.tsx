@@ -1,4 +1,4 @@
-import { useLayoutEffect, useMemo, useState } from "react";
+import { memo, useLayoutEffect, useMemo, useState } from "react";
 import { Eye, Move, RotateCcw, X } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { callCommand } from "../core/bridge";
@@ -7,7 +7,7 @@ import { mergeClasses } from "../components/mergeClasses";
 import { EventsFeed } from "../components/ingame/EventsFeed";
 import { GameClock } from "../components/ingame/GameClock";
 import { PlayerCard } from "../components/ingame/PlayerCard";
-import { findLocalSide, playersOfTeam, type StoredAccount } from "../components/ingame/rules";
+import { findLocalSide, playersOfTeam, sameCardPlayer, type StoredAccount } from "../components/ingame/rules";
 import { OverlayPanel } from "./OverlayPanel";
 import { defaultPlace, resetPanels, showAllPanels, TEAM_PANEL_WIDTH, type PanelKey } from "./panelStorage";
 
@@ -18,20 +18,19 @@ export const leaveEditMode = () =>
 
 const placeOf = (key: PanelKey) => () => defaultPlace(key, window.innerWidth, window.innerHeight);
 
-function TeamPanel({
-  titleKey,
+function TeamPanelView({
+  title,
   tone,
   players,
   myName,
   gameTime,
 }: {
-  titleKey: string;
+  title: string;
   tone: "blue" | "red";
   players: readonly InGamePlayer[];
   myName: string;
   gameTime: number;
 }) {
-  const { t } = useTranslation();
   return (
     <div
       style={{ width: TEAM_PANEL_WIDTH }}
@@ -39,7 +38,7 @@ function TeamPanel({
     >
       <p className="flex items-center gap-1.5 text-[11px] font-bold uppercase">
         <span className={mergeClasses("size-2 rounded-full", tone === "blue" ? "bg-info" : "bg-error")} />
-        {t(titleKey)}
+        {title}
       </p>
       <div className="flex w-full flex-col gap-1 text-left">
         {players.map((player, index) => (
@@ -56,6 +55,20 @@ function TeamPanel({
     </div>
   );
 }
+
+type TeamPanelProps = Parameters<typeof TeamPanelView>[0];
+
+// Compact cards show neither live tags nor anything that moves with the clock: a team whose
+// cards would all look the same is not drawn again on a poll.
+const TeamPanel = memo(
+  TeamPanelView,
+  (a: TeamPanelProps, b: TeamPanelProps) =>
+    a.title === b.title &&
+    a.tone === b.tone &&
+    a.myName === b.myName &&
+    a.players.length === b.players.length &&
+    a.players.every((player, index) => sameCardPlayer(player, b.players[index])),
+);
 
 export function OverlayHud({
   data,
@@ -86,23 +99,31 @@ export function OverlayHud({
     return () => window.removeEventListener("keydown", onKey, { capture: true });
   }, [editMode]);
 
-  const panel = {
-    editMode,
-    collapseLabel: t("liveGame.overlay.collapse"),
-    expandLabel: t("liveGame.overlay.expand"),
-  };
+  // Translated once per language, not on every answer.
+  const text = useMemo(
+    () => ({
+      collapse: t("liveGame.overlay.collapse"),
+      expand: t("liveGame.overlay.expand"),
+      clock: t("liveGame.overlay.panels.clock"),
+      yourTeam: t("liveGame.teams.yourTeam"),
+      enemies: t("liveGame.teams.enemies"),
+      events: t("liveGame.events.title"),
+    }),
+    [t],
+  );
+  const panel = { editMode, collapseLabel: text.collapse, expandLabel: text.expand };
   return (
     <div data-testid="overlay-hud" className="pointer-events-none fixed inset-0 text-foreground">
-      <OverlayPanel key={`clock-${layoutVersion}`} storageKey="clock" defaultPosition={placeOf("clock")} title={t("liveGame.overlay.panels.clock")} {...panel}>
+      <OverlayPanel key={`clock-${layoutVersion}`} storageKey="clock" defaultPosition={placeOf("clock")} title={text.clock} {...panel}>
         <GameClock gameTime={data.game_time} layout="pill" className="rounded-full border border-line bg-canvas/85 px-3 py-1" />
       </OverlayPanel>
-      <OverlayPanel key={`ally-${layoutVersion}`} storageKey="ally" defaultPosition={placeOf("ally")} title={t("liveGame.teams.yourTeam")} {...panel}>
-        <TeamPanel titleKey="liveGame.teams.yourTeam" tone="blue" players={playersOfTeam(data.players, side.myTeam)} myName={side.myName} gameTime={data.game_time} />
+      <OverlayPanel key={`ally-${layoutVersion}`} storageKey="ally" defaultPosition={placeOf("ally")} title={text.yourTeam} {...panel}>
+        <TeamPanel title={text.yourTeam} tone="blue" players={playersOfTeam(data.players, side.myTeam)} myName={side.myName} gameTime={data.game_time} />
       </OverlayPanel>
-      <OverlayPanel key={`enemy-${layoutVersion}`} storageKey="enemy" defaultPosition={placeOf("enemy")} title={t("liveGame.teams.enemies")} {...panel}>
-        <TeamPanel titleKey="liveGame.teams.enemies" tone="red" players={playersOfTeam(data.players, side.enemyTeam)} myName={side.myName} gameTime={data.game_time} />
+      <OverlayPanel key={`enemy-${layoutVersion}`} storageKey="enemy" defaultPosition={placeOf("enemy")} title={text.enemies} {...panel}>
+        <TeamPanel title={text.enemies} tone="red" players={playersOfTeam(data.players, side.enemyTeam)} myName={side.myName} gameTime={data.game_time} />
       </OverlayPanel>
-      <OverlayPanel key={`events-${layoutVersion}`} storageKey="events" defaultPosition={placeOf("events")} title={t("liveGame.events.title")} {...panel}>
+      <OverlayPanel key={`events-${layoutVersion}`} storageKey="events" defaultPosition={placeOf("events")} title={text.events} {...panel}>
         <div className="w-[300px] overflow-hidden bg-canvas/80 p-2" style={{ maxHeight: "40vh" }}>
           <EventsFeed events={data.events} gameTime={data.game_time} players={data.players} className="max-h-[calc(40vh-1rem)]" />
         </div>

@@ -1,4 +1,4 @@
-import { memo, useMemo } from "react";
+import { memo, useMemo, useState } from "react";
 import { Swords } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import type { InGameEvent, InGamePlayer } from "../../core/records/live";
@@ -7,7 +7,7 @@ import { FallbackImage } from "../../static-data/FallbackImage";
 import { appStore } from "../../stores/appStore";
 import { mergeClasses } from "../mergeClasses";
 import { dragonIcon, eventIconUrl, type EventIconName } from "./eventIcons";
-import { buildNameResolver, eventChampions, feedEvents, formatClock, stableKeys } from "./rules";
+import { buildNameResolver, eventChampions, feedEvents, formatClock, rosterKey, sameEvent, stableKeys } from "./rules";
 
 interface IconStyle {
   icon: EventIconName;
@@ -153,29 +153,33 @@ function FeedRowView({ event, champions, version }: { event: InGameEvent; champi
   );
 }
 
-// A poll brings the same events again (the query keeps the objects of an unchanged answer part)
-// with one more at most: the rows already shown are not drawn again. The champions are compared
-// by value, since the players' list changes with every farm or item change.
+// A poll brings the same events again, as new records, with one more at most: the rows already
+// shown are not drawn again. Events and champions are compared by value.
 const FeedRow = memo(
   FeedRowView,
-  (a, b) => a.event === b.event && a.version === b.version && sameChampions(a.champions, b.champions),
+  (a, b) => a.version === b.version && sameEvent(a.event, b.event) && sameChampions(a.champions, b.champions),
 );
 
-function EventsFeedView({
-  events,
-  gameTime,
-  players = [],
-  className,
-}: {
-  events: readonly InGameEvent[];
-  gameTime: number;
-  players?: readonly InGamePlayer[];
+// The resolver is built again only when a player's name or champion changes, not with every
+// answer (the players' records change with every farm or item change).
+function useNameResolver(players: readonly InGamePlayer[]) {
+  const roster = rosterKey(players);
+  const [built, setBuilt] = useState(() => ({ roster, resolve: buildNameResolver(players) }));
+  if (built.roster === roster) return built.resolve;
+  const next = { roster, resolve: buildNameResolver(players) };
+  setBuilt(next);
+  return next.resolve;
+}
+
+interface FeedBodyProps {
+  shown: readonly InGameEvent[];
+  champions: readonly RowChampions[];
+  version: string;
   className?: string;
-}) {
+}
+
+function FeedBodyView({ shown, champions, version, className }: FeedBodyProps) {
   const { t } = useTranslation();
-  const version = appStore((state) => state.dataDragonVersion);
-  const resolve = useMemo(() => buildNameResolver(players), [players]);
-  const shown = useMemo(() => feedEvents(events, gameTime), [events, gameTime]);
   const keys = useMemo(() => stableKeys(shown.map((event) => event.event_id)), [shown]);
   return (
     <section data-testid="events-feed" className={mergeClasses("flex min-h-0 flex-col gap-2", className)}>
@@ -190,12 +194,41 @@ function EventsFeedView({
         <ol className="custom-scrollbar flex min-h-0 flex-col gap-1 overflow-y-auto">
           {shown.map((event, index) => (
             // Ids come from outside and may repeat.
-            <FeedRow key={keys[index]} event={event} champions={eventChampions(event, resolve)} version={version} />
+            <FeedRow key={keys[index]} event={event} champions={champions[index]} version={version} />
           ))}
         </ol>
       )}
     </section>
   );
+}
+
+// Most polls leave the list of the last minute as it was: then nothing of the feed is drawn.
+const FeedBody = memo(
+  FeedBodyView,
+  (a, b) =>
+    a.version === b.version &&
+    a.className === b.className &&
+    a.shown.length === b.shown.length &&
+    a.shown.every((event, index) => sameEvent(event, b.shown[index])) &&
+    a.champions.every((champions, index) => sameChampions(champions, b.champions[index])),
+);
+
+function EventsFeedView({
+  events,
+  gameTime,
+  players = [],
+  className,
+}: {
+  events: readonly InGameEvent[];
+  gameTime: number;
+  players?: readonly InGamePlayer[];
+  className?: string;
+}) {
+  const version = appStore((state) => state.dataDragonVersion);
+  const resolve = useNameResolver(players);
+  const shown = useMemo(() => feedEvents(events, gameTime), [events, gameTime]);
+  const champions = useMemo(() => shown.map((event) => eventChampions(event, resolve)), [shown, resolve]);
+  return <FeedBody shown={shown} champions={champions} version={version} className={className} />;
 }
 
 export const EventsFeed = memo(EventsFeedView);

@@ -1,24 +1,50 @@
-import { useEffect, useState } from "react";
+import { memo, useEffect, useReducer, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { mergeClasses } from "../mergeClasses";
-import { finite, formatClock, GAME_PHASE_CLASS, gamePhase } from "./rules";
+import { usePageShown } from "./pageShown";
+import { clockAt, finite, formatClock, GAME_PHASE_CLASS, gamePhase, msToNextSecond, type GamePhase } from "./rules";
 
 // The game clock runs on by itself between answers and is set again to the answer's time only
 // when that time enters a new three-second step, so a steady poll does not make it jump back.
+// Its value is counted from the moment it was set, so the timer only redraws it at each whole
+// second, and rests while the page is hidden (the main window behind the game): shown again, the
+// clock reads right at once.
 export function useGameClock(gameTime: number): number {
   const answer = finite(gameTime);
   const step = Math.floor(answer / 3);
-  const [state, setState] = useState({ step, clock: answer });
-  if (state.step !== step) setState({ step, clock: answer });
+  const [base, setBase] = useState(() => ({ step, clock: answer, setAt: Date.now() }));
+  let current = base;
+  if (base.step !== step) {
+    current = { step, clock: answer, setAt: Date.now() };
+    setBase(current);
+  }
+  const shown = usePageShown();
+  const [, redraw] = useReducer((count: number) => count + 1, 0);
+  const { setAt } = current;
   useEffect(() => {
-    const timer = window.setInterval(
-      () => setState((current) => ({ ...current, clock: current.clock + 1 })),
-      1000,
-    );
-    return () => window.clearInterval(timer);
-  }, []);
-  return state.step === step ? state.clock : answer;
+    if (!shown) return;
+    let timer: number;
+    const schedule = () => {
+      timer = window.setTimeout(() => {
+        redraw();
+        schedule();
+      }, msToNextSecond(setAt, Date.now()));
+    };
+    schedule();
+    return () => window.clearTimeout(timer);
+  }, [shown, setAt]);
+  return clockAt(current.clock, setAt, Date.now());
 }
+
+// The label changes three times a game: it is not drawn again with every second.
+const PhaseLabel = memo(function PhaseLabel({ phase }: { phase: GamePhase }) {
+  const { t } = useTranslation();
+  return (
+    <span data-testid="game-phase" className={mergeClasses("font-bold uppercase", GAME_PHASE_CLASS[phase])}>
+      {t(`liveGame.phases.${phase}`)}
+    </span>
+  );
+});
 
 // Only this component redraws every second; the cards around it redraw on answers.
 export function GameClock({
@@ -30,14 +56,8 @@ export function GameClock({
   className?: string;
   layout?: "stacked" | "pill";
 }) {
-  const { t } = useTranslation();
   const clock = useGameClock(gameTime);
-  const phase = gamePhase(clock);
-  const label = (
-    <span data-testid="game-phase" className={mergeClasses("font-bold uppercase", GAME_PHASE_CLASS[phase])}>
-      {t(`liveGame.phases.${phase}`)}
-    </span>
-  );
+  const label = <PhaseLabel phase={gamePhase(clock)} />;
   const time = (
     <span data-testid="game-clock" className="font-mono font-bold tabular-nums text-foreground">
       {formatClock(clock)}

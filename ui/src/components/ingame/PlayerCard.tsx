@@ -7,7 +7,7 @@ import { FallbackImage } from "../../static-data/FallbackImage";
 import { appStore } from "../../stores/appStore";
 import { mergeClasses } from "../mergeClasses";
 import { Tooltip, TooltipContent, TooltipTrigger } from "../Tooltip";
-import { computeLiveTags, itemSlots } from "./rules";
+import { computeLiveTags, itemSlots, respawnText, sameCardPlayer, sameLiveTags } from "./rules";
 
 const WARD_ITEM = 3340;
 
@@ -60,7 +60,7 @@ function PlayerCardView({ player, isActivePlayer, gameTime, analysis, isOverlay 
   const tags = compact ? [] : computeLiveTags(player, gameTime);
   const medals = compact || !analysis ? [] : analysis.tags;
   const slots = itemSlots(player.items);
-  const respawn = player.respawn_timer > 0 ? `${Math.ceil(player.respawn_timer)}s` : "";
+  const respawn = respawnText(player);
   return (
     <div
       data-testid="player-card"
@@ -188,24 +188,16 @@ function PlayerCardView({ player, isActivePlayer, gameTime, analysis, isOverlay 
   );
 }
 
-// The game time matters to a card only through its live tags: a card whose player, analysis
-// and tags stay the same is not drawn again on a poll.
-function sameTags(a: PlayerCardProps, b: PlayerCardProps) {
-  if (a.gameTime === b.gameTime || a.isOverlay) return true;
-  const before = computeLiveTags(a.player, a.gameTime);
-  const after = computeLiveTags(b.player, b.gameTime);
-  return (
-    before.length === after.length &&
-    before.every((tag, index) => tag.id === after[index].id && tag.count === after[index].count)
-  );
+// A card is drawn again on a poll only when what it shows changed: its player's shown fields,
+// and for a full card its live tags (the game time and the scores matter to them only through
+// their thresholds); the compact card has no tags.
+function sameCard(a: PlayerCardProps, b: PlayerCardProps) {
+  if (a.isActivePlayer !== b.isActivePlayer || a.analysis !== b.analysis || a.isOverlay !== b.isOverlay) {
+    return false;
+  }
+  if (a.player === b.player && (a.isOverlay || a.gameTime === b.gameTime)) return true;
+  if (!sameCardPlayer(a.player, b.player)) return false;
+  return a.isOverlay || sameLiveTags(computeLiveTags(a.player, a.gameTime), computeLiveTags(b.player, b.gameTime));
 }
 
-export const PlayerCard = memo(
-  PlayerCardView,
-  (a, b) =>
-    a.player === b.player &&
-    a.isActivePlayer === b.isActivePlayer &&
-    a.analysis === b.analysis &&
-    a.isOverlay === b.isOverlay &&
-    sameTags(a, b),
-);
+export const PlayerCard = memo(PlayerCardView, sameCard);

@@ -3,6 +3,7 @@ import type { InGameEvent, InGamePlayer, PlayerAnalysis } from "../../core/recor
 import { dragonIcon } from "./eventIcons";
 import {
   buildNameResolver,
+  clockAt,
   computeLiveTags,
   eventChampions,
   feedEvents,
@@ -11,8 +12,12 @@ import {
   formatClock,
   gamePhase,
   itemSlots,
+  msToNextSecond,
   preGameLookup,
   readInGameData,
+  rosterKey,
+  sameCardPlayer,
+  sameEvent,
   stableKeys,
 } from "./rules";
 
@@ -225,5 +230,80 @@ describe("stableKeys", () => {
   it("keeps an id's key when rows arrive above it, and tells repeats apart", () => {
     expect(stableKeys([7, 5, 5, 3])).toEqual(["7", "5", "5#1", "3"]);
     expect(stableKeys([9, 7, 5, 5, 3]).slice(1)).toEqual(["7", "5", "5#1", "3"]);
+  });
+});
+
+describe("the clock counted from when it was set", () => {
+  it.each([
+    { set: 1423, after: 0, reads: 1423, next: 1000 },
+    { set: 1423, after: 999, reads: 1423, next: 1 },
+    { set: 1423, after: 1000, reads: 1424, next: 1000 },
+    { set: 1423, after: 61_500, reads: 1484, next: 500 },
+    // A system clock set back counts as no time passed.
+    { set: 1423, after: -5000, reads: 1423, next: 1000 },
+  ])("set to $set, $after ms later reads $reads, next second in $next ms", ({ set, after, reads, next }) => {
+    expect(clockAt(set, 10_000, 10_000 + after)).toBe(reads);
+    expect(msToNextSecond(10_000, 10_000 + after)).toBe(next);
+  });
+});
+
+// Each answer brings new records: what a card or a feed row shows must still be told apart.
+describe("comparing what a card shows", () => {
+  const base = (): InGamePlayer => ({
+    ...player({ k: 3, d: 1, a: 4, cs: 150, wards: 12.5 }),
+    is_dead: true,
+    respawn_timer: 21.2,
+    items: [{ item_id: 3078, display_name: "Trinity Force", slot: 0 }],
+  });
+  it.each<[string, (p: InGamePlayer) => void, boolean]>([
+    ["a new record of the same player", () => undefined, true],
+    ["another ward score", (p) => (p.scores.ward_score = 12.9), true],
+    ["a respawn wait within the same second", (p) => (p.respawn_timer = 21.9), true],
+    ["an item in the trinket slot", (p) => p.items.push({ item_id: 3340, display_name: "Ward", slot: 6 }), true],
+    ["a kill", (p) => (p.scores.kills = 4), false],
+    ["a death", (p) => (p.scores.deaths = 2), false],
+    ["an assist", (p) => (p.scores.assists = 5), false],
+    ["creep score", (p) => (p.scores.creep_score = 151), false],
+    ["a level", (p) => (p.level = 11), false],
+    ["the respawn wait's second", (p) => (p.respawn_timer = 20.9), false],
+    ["alive again", (p) => (p.is_dead = false), false],
+    ["another name", (p) => (p.summoner_name = "Bo"), false],
+    ["another champion", (p) => (p.champion_name = "Zed"), false],
+    ["streamer mode", (p) => (p.streamer_mode = true), false],
+    ["an item bought", (p) => p.items.push({ item_id: 3031, display_name: "Infinity Edge", slot: 1 }), false],
+    ["an item's name", (p) => (p.items[0] = { ...p.items[0], display_name: "Fuerza" }), false],
+  ])("%s: same card %s", (_, change, same) => {
+    const next = structuredClone(base());
+    change(next);
+    expect(sameCardPlayer(base(), next)).toBe(same);
+  });
+});
+
+describe("comparing events of two answers", () => {
+  const kill = () =>
+    event(7, "ChampionKill", 100, { killer_name: "Cy", victim_name: "Bo", assisters: ["Da"], assister_champions: [null] });
+  it.each<[string, Partial<InGameEvent>, boolean]>([
+    ["a new record of the same event", {}, true],
+    ["another time", { event_time: 101 }, false],
+    ["another id", { event_id: 8 }, false],
+    ["another name", { event_name: "Multikill" }, false],
+    ["another killer", { killer_name: "Ek" }, false],
+    ["another victim", { victim_name: "Ek" }, false],
+    ["another assister", { assisters: ["Ek"] }, false],
+    ["one more assister", { assisters: ["Da", "Ek"], assister_champions: [null, null] }, false],
+    ["an assister's champion", { assister_champions: ["Vi"] }, false],
+    ["the killer's champion", { killer_champion: "Ahri" }, false],
+    ["the victim's champion", { victim_champion: "Garen" }, false],
+    ["a dragon type", { dragon_type: "Fire" }, false],
+    ["stolen", { stolen: true }, false],
+  ])("%s: same %s", (_, over, same) => {
+    expect(sameEvent(kill(), { ...kill(), ...over })).toBe(same);
+  });
+
+  it("tells rosters apart by every name and champion, whatever they hold", () => {
+    const roster = (...pairs: [string, string][]) => pairs.map(([name, champion]) => player({ summoner_name: name, champion_name: champion }));
+    expect(rosterKey(roster(["Cy", "Ahri"]))).toBe(rosterKey([{ ...player({ summoner_name: "Cy", champion_name: "Ahri" }), level: 18 }]));
+    expect(rosterKey(roster(["Cy", "Ahri"]))).not.toBe(rosterKey(roster(["Cy", "Zed"])));
+    expect(rosterKey(roster(['a","b', "c"]))).not.toBe(rosterKey(roster(["a", 'b","c'])));
   });
 });

@@ -167,6 +167,18 @@ export function formatClock(seconds: number): string {
   return `${pad2(Math.floor(total / 60))}:${pad2(total % 60)}`;
 }
 
+/** The game clock at `nowMs`, set to `clock` at `setAtMs`: one more for every whole second
+ *  since, so it is right whenever it is read, however late its redraw comes (none at all while
+ *  the page is hidden); a system clock set back counts as no time passed. */
+export function clockAt(clock: number, setAtMs: number, nowMs: number): number {
+  return clock + Math.floor(Math.max(0, nowMs - setAtMs) / 1000);
+}
+
+/** Milliseconds from `nowMs` to the next whole second of a clock set at `setAtMs`. */
+export function msToNextSecond(setAtMs: number, nowMs: number): number {
+  return 1000 - (Math.max(0, nowMs - setAtMs) % 1000);
+}
+
 export type GamePhase = "early" | "mid" | "late";
 
 export function gamePhase(seconds: number): GamePhase {
@@ -225,6 +237,44 @@ export function itemSlots(items: readonly InGameItem[]): (InGameItem | null)[] {
   return slots;
 }
 
+/** The wait a dead player's card shows: whole seconds rounded up, "" when there is none. */
+export const respawnText = (player: InGamePlayer): string =>
+  player.respawn_timer > 0 ? `${Math.ceil(player.respawn_timer)}s` : "";
+
+const sameItem = (a: InGameItem | null | undefined, b: InGameItem | null | undefined) =>
+  a?.item_id === b?.item_id && a?.display_name === b?.display_name && a?.slot === b?.slot;
+
+const sameSlots = (a: readonly InGameItem[], b: readonly InGameItem[]) => {
+  // The same list item by item, as most answers bring it, shows the same slots.
+  if (a === b || (a.length === b.length && a.every((item, index) => sameItem(item, b[index])))) return true;
+  const before = itemSlots(a);
+  const after = itemSlots(b);
+  return before.every((item, slot) => item?.item_id === after[slot]?.item_id && item?.display_name === after[slot]?.display_name);
+};
+
+/** Whether two answers' records of a player draw the same card, its live tags aside. Every poll
+ *  brings new records that differ in what no card shows (the ward score moves on by the
+ *  second), so the cards compare what they show instead of the records. */
+export function sameCardPlayer(a: InGamePlayer, b: InGamePlayer): boolean {
+  if (a === b) return true;
+  return (
+    a.summoner_name === b.summoner_name &&
+    a.champion_name === b.champion_name &&
+    a.level === b.level &&
+    a.is_dead === b.is_dead &&
+    respawnText(a) === respawnText(b) &&
+    a.streamer_mode === b.streamer_mode &&
+    a.scores.kills === b.scores.kills &&
+    a.scores.deaths === b.scores.deaths &&
+    a.scores.assists === b.scores.assists &&
+    a.scores.creep_score === b.scores.creep_score &&
+    sameSlots(a.items, b.items)
+  );
+}
+
+export const sameLiveTags = (a: readonly LiveTag[], b: readonly LiveTag[]) =>
+  a.length === b.length && a.every((tag, index) => tag.id === b[index].id && tag.count === b[index].count);
+
 // --- Events feed.
 
 export const FEED_EVENTS: ReadonlySet<string> = new Set([
@@ -253,6 +303,31 @@ export function feedEvents(events: readonly InGameEvent[], gameTime: number): In
   }
   return kept;
 }
+
+const sameList = <T,>(a: readonly T[], b: readonly T[]) =>
+  a === b || (a.length === b.length && a.every((item, index) => item === b[index]));
+
+/** Whether two answers carry the same event: each answer brings the whole list anew. */
+export function sameEvent(a: InGameEvent, b: InGameEvent): boolean {
+  return (
+    a === b ||
+    (a.event_id === b.event_id &&
+      a.event_name === b.event_name &&
+      a.event_time === b.event_time &&
+      a.killer_name === b.killer_name &&
+      a.victim_name === b.victim_name &&
+      a.dragon_type === b.dragon_type &&
+      a.stolen === b.stolen &&
+      a.killer_champion === b.killer_champion &&
+      a.victim_champion === b.victim_champion &&
+      sameList(a.assisters, b.assisters) &&
+      sameList(a.assister_champions, b.assister_champions))
+  );
+}
+
+/** What the name resolver is built from, as one text: every player's name and champion. */
+export const rosterKey = (players: readonly InGamePlayer[]): string =>
+  JSON.stringify(players.map((player) => [player.summoner_name, player.champion_name]));
 
 /** Lower-cased, cut before the first "#", without any blank. */
 export function normalName(name: string): string {

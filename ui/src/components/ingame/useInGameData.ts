@@ -1,6 +1,7 @@
 import { useQuery } from "@tanstack/react-query";
 import { callCommand } from "../../core/bridge";
 import type { InGameData } from "../../core/records/live";
+import { quietWhileHidden, usePageShown } from "./pageShown";
 import { readInGameData } from "./rules";
 
 export const IN_GAME_POLL_WITH_DATA_MS = 2000;
@@ -18,6 +19,8 @@ export async function fetchInGameData(region: string | null | undefined): Promis
 }
 
 export function useInGameData(region: string | null | undefined) {
+  // Hidden, the page keeps the answers without drawing them; shown again, it draws the newest.
+  usePageShown();
   return useQuery({
     queryKey: ["in-game", region ?? null],
     queryFn: () => fetchInGameData(region),
@@ -27,5 +30,10 @@ export function useInGameData(region: string | null | undefined) {
     refetchIntervalInBackground: true,
     staleTime: 0,
     retry: false,
+    // Every answer differs from the one before (the clock, the ward scores), so keeping the
+    // unchanged parts of the previous one would walk the whole answer every two seconds for
+    // little: the cards and feed rows compare what they show instead.
+    structuralSharing: false,
+    notifyOnChangeProps: quietWhileHidden,
   });
 }

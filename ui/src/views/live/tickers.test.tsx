@@ -57,6 +57,28 @@ describe("GameClock", () => {
     expect(screen.getByTestId("game-phase").textContent).toBe("Mid Game");
   });
 
+  it("keeps counting while the page is hidden and reads right as soon as it is shown", () => {
+    let state: DocumentVisibilityState = "visible";
+    const visibility = vi.spyOn(document, "visibilityState", "get").mockImplementation(() => state);
+    const show = (next: DocumentVisibilityState) =>
+      act(() => {
+        state = next;
+        document.dispatchEvent(new Event("visibilitychange"));
+      });
+    try {
+      render(<GameClock gameTime={1423} />);
+      tick(1500);
+      show("hidden");
+      tick(5000);
+      show("visible");
+      expect(screen.getByTestId("game-clock").textContent).toBe("23:49");
+      tick(500);
+      expect(screen.getByTestId("game-clock").textContent).toBe("23:50");
+    } finally {
+      visibility.mockRestore();
+    }
+  });
+
   it("never shows NaN for a missing time", () => {
     render(<GameClock gameTime={Number.NaN} />);
     expect(screen.getByTestId("game-clock").textContent).toBe("00:00");

@@ -1,6 +1,7 @@
 import { useEffect } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { callCommand, subscribeEvent } from "../../core/bridge";
+import { quietWhileHidden } from "../../components/ingame/pageShown";
 import type { ChampSelectState } from "../../core/records/live";
 import { readChampSelectState } from "./liveRules";
 
@@ -67,6 +68,7 @@ export function useChampSelect(region: string | null | undefined) {
     refetchIntervalInBackground: true,
     staleTime: 0,
     gcTime: 0,
+    notifyOnChangeProps: quietWhileHidden,
   });
 
   useEffect(() => {
