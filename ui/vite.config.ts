@@ -75,6 +75,10 @@ export default defineConfig(({ mode }) => {
       environment: "jsdom",
       include: ["src/**/*.test.{ts,tsx}"],
       setupFiles: ["./vitest.setup.ts"],
+      // A test may wait for several states in a row, each up to the setup's 30-s deadline; the
+      // default of 5 s for the whole test fails on a busy machine before any wait has ended.
+      testTimeout: 120_000,
+      hookTimeout: 120_000,
     },
   };
 });
