@@ -4,6 +4,7 @@ import tailwindcss from "@tailwindcss/vite";
 import { loadEnv, type Plugin } from "vite";
 import { defineConfig } from "vitest/config";
 import { demoStaticData } from "./vite.demo.ts";
+import { scaled } from "./e2e/harness/deadline.ts";
 
 // The web-font families and axes both documents ask for.
 const FONT_FAMILIES = [
@@ -77,8 +78,8 @@ export default defineConfig(({ mode }) => {
       setupFiles: ["./vitest.setup.ts"],
       // A test may wait for several states in a row, each up to the setup's 30-s deadline; the
       // default of 5 s for the whole test fails on a busy machine before any wait has ended.
-      testTimeout: 120_000,
-      hookTimeout: 120_000,
+      testTimeout: scaled(120_000),
+      hookTimeout: scaled(120_000),
     },
   };
 });
