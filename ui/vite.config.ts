@@ -4,6 +4,7 @@ import tailwindcss from "@tailwindcss/vite";
 import { loadEnv, type Plugin } from "vite";
 import { defineConfig } from "vitest/config";
 import { demoStaticData } from "./vite.demo.ts";
+import { scaled } from "./e2e/harness/deadline.ts";
 
 // The web-font families and axes both documents ask for.
 const FONT_FAMILIES = [
@@ -75,6 +76,10 @@ export default defineConfig(({ mode }) => {
       environment: "jsdom",
       include: ["src/**/*.test.{ts,tsx}"],
       setupFiles: ["./vitest.setup.ts"],
+      // A test may wait for several states in a row, each up to the setup's 30-s deadline; the
+      // default of 5 s for the whole test fails on a busy machine before any wait has ended.
+      testTimeout: scaled(120_000),
+      hookTimeout: scaled(120_000),
     },
   };
 });

@@ -1,7 +1,7 @@
 import { QueryClientProvider } from "@tanstack/react-query";
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
-import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { installFakeShell } from "../../e2e/fake-shell.mjs";
 import { createQueryClient } from "../core/queryClient";
 import i18n from "../i18n";
@@ -12,9 +12,6 @@ import { modalViews } from "./modalViews";
 import { SeasonSplitSelector } from "./SeasonSplitSelector";
 import { Sidebar } from "./Sidebar";
 import { TitleBar } from "./TitleBar";
-
-// Select lists and route changes are slow in jsdom when the whole suite runs at once.
-vi.setConfig({ testTimeout: 30_000 });
 
 const shell = installFakeShell(window);
 const settle = (ms = 20) => act(() => new Promise<void>((resolve) => setTimeout(resolve, ms)));
