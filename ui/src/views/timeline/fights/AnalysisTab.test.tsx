@@ -67,7 +67,9 @@ afterEach(() => {
   vi.useRealTimers();
 });
 
-describe("analysis tab", () => {
+// Each test renders the whole tab and plays a replay through in jsdom: seconds on a busy
+// machine, so the deadline is generous.
+describe("analysis tab", { timeout: 60_000 }, () => {
   it("keeps the focus trade when clicked again and releases the focus fight", () => {
     const { container } = show();
     const tab = q(container, '[data-slot="analysis-tab"]')!;

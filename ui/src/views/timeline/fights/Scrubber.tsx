@@ -78,6 +78,45 @@ const Dots = memo(function Dots({ dots, championName, version }: Pick<ScrubberPr
   );
 });
 
+// The buttons change with play and speed only, not with the clock.
+const Controls = memo(function Controls({
+  playing,
+  speed,
+  onToggle,
+  onReset,
+  onSpeed,
+}: Pick<ScrubberProps, "playing" | "speed" | "onToggle" | "onReset" | "onSpeed">) {
+  const { t } = useTranslation();
+  return (
+    <div className="flex items-center gap-2">
+      <Button size="icon-sm" onClick={onToggle} data-slot="replay-play" data-playing={playing || undefined} aria-label={playing ? "pause" : "play"}>
+        {playing ? <Pause /> : <Play />}
+      </Button>
+      <Button size="icon-sm" variant="ghost" onClick={onReset} data-slot="replay-reset" aria-label={t("modals.matchTimeline.restart")}>
+        <RotateCcw />
+      </Button>
+      <div className="ml-auto flex items-center gap-1" role="group" data-slot="replay-speeds">
+        {REPLAY_SPEEDS.map((value) => (
+          <Button
+            key={value}
+            size="xs"
+            variant={speed === value ? "default" : "ghost"}
+            aria-pressed={speed === value}
+            data-slot="replay-speed"
+            data-speed={value}
+            onClick={() => onSpeed(value)}
+          >
+            {value}x
+          </Button>
+        ))}
+        <Button size="icon-xs" variant="ghost" onClick={() => onSpeed(4)} data-slot="replay-fast" aria-label="4x">
+          <Gauge />
+        </Button>
+      </div>
+    </div>
+  );
+});
+
 export const Scrubber = memo(function Scrubber({
   window,
   clock,
@@ -116,32 +155,7 @@ export const Scrubber = memo(function Scrubber({
           {clockText(window.end - window.start)}
         </span>
       </div>
-      <div className="flex items-center gap-2">
-        <Button size="icon-sm" onClick={onToggle} data-slot="replay-play" data-playing={playing || undefined} aria-label={playing ? "pause" : "play"}>
-          {playing ? <Pause /> : <Play />}
-        </Button>
-        <Button size="icon-sm" variant="ghost" onClick={onReset} data-slot="replay-reset" aria-label={t("modals.matchTimeline.restart")}>
-          <RotateCcw />
-        </Button>
-        <div className="ml-auto flex items-center gap-1" role="group" data-slot="replay-speeds">
-          {REPLAY_SPEEDS.map((value) => (
-            <Button
-              key={value}
-              size="xs"
-              variant={speed === value ? "default" : "ghost"}
-              aria-pressed={speed === value}
-              data-slot="replay-speed"
-              data-speed={value}
-              onClick={() => onSpeed(value)}
-            >
-              {value}x
-            </Button>
-          ))}
-          <Button size="icon-xs" variant="ghost" onClick={() => onSpeed(4)} data-slot="replay-fast" aria-label="4x">
-            <Gauge />
-          </Button>
-        </div>
-      </div>
+      <Controls playing={playing} speed={speed} onToggle={onToggle} onReset={onReset} onSpeed={onSpeed} />
     </div>
   );
 });

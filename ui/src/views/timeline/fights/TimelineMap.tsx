@@ -165,8 +165,26 @@ const DeathSpot = memo(function DeathSpot({ marker, icon, side }: MarkerProps) {
   );
 }, sameMarker);
 
-const Marker = memo(function Marker({ marker, icon, side }: MarkerProps) {
-  const { left, top, x, y } = offsets(marker, side, 16);
+interface MarkerBodyProps {
+  marker: MapMarker;
+  icon: string | undefined;
+}
+
+// What a marker shows: drawn again only when that changes, not as the marker moves.
+function sameBody(a: MarkerBodyProps, b: MarkerBodyProps): boolean {
+  const m = a.marker;
+  const n = b.marker;
+  return (
+    a.icon === b.icon &&
+    m.type === n.type &&
+    m.participantId === n.participantId &&
+    m.isHighlighted === n.isHighlighted &&
+    m.respawnProgress === n.respawnProgress &&
+    Math.ceil((m.respawnRemainingMs ?? 0) / 1000) === Math.ceil((n.respawnRemainingMs ?? 0) / 1000)
+  );
+}
+
+const MarkerBody = memo(function MarkerBody({ marker, icon }: MarkerBodyProps) {
   const id = marker.participantId ?? 0;
   const colour = colourOfParticipant(id);
   const highlighted = marker.isHighlighted;
@@ -175,21 +193,7 @@ const Marker = memo(function Marker({ marker, icon, side }: MarkerProps) {
   const building = marker.type === "building";
   const border = objective ? "#A855F7" : building ? "#F59E0B" : dead ? "#EF4444" : colour;
   return (
-    <motion.div
-      data-slot="map-marker"
-      data-type={marker.type}
-      data-participant={marker.participantId}
-      data-highlighted={highlighted || undefined}
-      data-left={left.toFixed(2)}
-      data-top={top.toFixed(2)}
-      title={marker.label}
-      initial={{ x, y, opacity: 0, scale: 0.5 }}
-      animate={{ x, y, opacity: highlighted ? 1 : 0.35, scale: highlighted ? 1.25 : 0.8 }}
-      exit={{ opacity: 0, scale: 0.5 }}
-      transition={{ x: SPRING, y: SPRING, opacity: { duration: 0.25 }, scale: { duration: 0.25 } }}
-      className="absolute left-0 top-0 size-8 will-change-transform"
-      style={{ zIndex: stackOrder(marker) }}
-    >
+    <>
       {(objective || building) && <Pulse colour={objective ? "#A855F7" : "#F59E0B"} />}
       {marker.type === "participant" && highlighted && <Pulse colour={colour} />}
       {marker.type === "participant" && <SpawnRing colour={colour} />}
@@ -231,6 +235,30 @@ const Marker = memo(function Marker({ marker, icon, side }: MarkerProps) {
           {Math.ceil((marker.respawnRemainingMs ?? 0) / 1000)}s
         </span>
       )}
+    </>
+  );
+}, sameBody);
+
+const Marker = memo(function Marker({ marker, icon, side }: MarkerProps) {
+  const { left, top, x, y } = offsets(marker, side, 16);
+  const highlighted = marker.isHighlighted;
+  return (
+    <motion.div
+      data-slot="map-marker"
+      data-type={marker.type}
+      data-participant={marker.participantId}
+      data-highlighted={highlighted || undefined}
+      data-left={left.toFixed(2)}
+      data-top={top.toFixed(2)}
+      title={marker.label}
+      initial={{ x, y, opacity: 0, scale: 0.5 }}
+      animate={{ x, y, opacity: highlighted ? 1 : 0.35, scale: highlighted ? 1.25 : 0.8 }}
+      exit={{ opacity: 0, scale: 0.5 }}
+      transition={{ x: SPRING, y: SPRING, opacity: { duration: 0.25 }, scale: { duration: 0.25 } }}
+      className="absolute left-0 top-0 size-8 will-change-transform"
+      style={{ zIndex: stackOrder(marker) }}
+    >
+      <MarkerBody marker={marker} icon={icon} />
     </motion.div>
   );
 }, sameMarker);
