@@ -1,20 +1,14 @@
 import { QueryClientProvider } from "@tanstack/react-query";
-import { act, render, screen, waitFor } from "@testing-library/react";
+import { render, screen, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { installFakeShell } from "../../../e2e/fake-shell.mjs";
 import { createQueryClient } from "../../core/queryClient";
 import { useInGameData } from "./useInGameData";
+import { resetVisibility, setVisibility } from "./pageVisibility.testing";
 
 const shell = installFakeShell(window);
-let visibility: DocumentVisibilityState = "visible";
-Object.defineProperty(document, "visibilityState", { configurable: true, get: () => visibility });
-const setVisibility = (next: DocumentVisibilityState) =>
-  act(() => {
-    visibility = next;
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
 afterEach(() => {
-  visibility = "visible";
+  resetVisibility();
   shell.reset();
 });
 

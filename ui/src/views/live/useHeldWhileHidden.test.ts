@@ -1,16 +1,10 @@
-import { act, renderHook } from "@testing-library/react";
+import { renderHook } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { useHeldWhileHidden } from "./useHeldWhileHidden";
+import { resetVisibility, setVisibility } from "../../components/ingame/pageVisibility.testing";
 
-let visibility: DocumentVisibilityState = "visible";
-Object.defineProperty(document, "visibilityState", { configurable: true, get: () => visibility });
-const setVisibility = (next: DocumentVisibilityState) =>
-  act(() => {
-    visibility = next;
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
 afterEach(() => {
-  visibility = "visible";
+  resetVisibility();
 });
 
 describe("useHeldWhileHidden", () => {
