@@ -11,7 +11,9 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <chrono>
 #include <deque>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <variant>
@@ -181,12 +183,29 @@ void EventSocketHub::ping(const std::string& payload) {
 }
 
 void EventSocketHub::go_silent() {
-  for_each([](const std::shared_ptr<Connection>& c) {
-    c->silent = true;
-    // Abandons the pending read so that nothing, not even a pong, goes out any more.
-    beast::get_lowest_layer(c->ws).socket().cancel();
-    c->wake.cancel();
-  });
+  std::vector<std::shared_ptr<Connection>> alive;
+  {
+    std::lock_guard lock(mutex_);
+    if (shut_down_) return;
+    for (const auto& [id, weak] : connections_) {
+      if (auto c = weak.lock()) alive.push_back(std::move(c));
+    }
+  }
+  // Returns only once every socket has gone silent, so that a ping sent right after is never
+  // answered. (Called from test threads, never from a socket's own executor.)
+  std::vector<std::future<void>> silenced;
+  for (const auto& c : alive) {
+    auto done = std::make_shared<std::promise<void>>();
+    silenced.push_back(done->get_future());
+    asio::post(c->ws.get_executor(), [c, done] {
+      c->silent = true;
+      // Abandons the pending read so that nothing, not even a pong, goes out any more.
+      beast::get_lowest_layer(c->ws).socket().cancel();
+      c->wake.cancel();
+      done->set_value();
+    });
+  }
+  for (auto& f : silenced) f.wait_for(std::chrono::seconds(30));
 }
 
 void EventSocketHub::close() {

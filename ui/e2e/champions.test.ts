@@ -115,7 +115,9 @@ describe("champions view with the simulated peers", () => {
     const page = await s.open("#/campeones");
     await ready(page);
     const played = new Set((answer.top_champions ?? []).map((entry) => String(entry.champion_id)));
-    expect(await page.getByTestId("champions-count").textContent()).toBe(String((answer.top_champions ?? []).length));
+    await expect
+      .poll(() => page.getByTestId("champions-count").textContent(), WAIT)
+      .toBe(String((answer.top_champions ?? []).length));
     if (played.size === 0) {
       await page.getByTestId("champions-empty").waitFor(WAIT);
       return;

@@ -1,14 +1,13 @@
 import { memo, useEffect, useReducer, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { mergeClasses } from "../mergeClasses";
-import { usePageShown } from "./pageShown";
 import { clockAt, finite, formatClock, GAME_PHASE_CLASS, gamePhase, msToNextSecond, type GamePhase } from "./rules";
 
 // The game clock runs on by itself between answers and is set again to the answer's time only
 // when that time enters a new three-second step, so a steady poll does not make it jump back.
 // Its value is counted from the moment it was set, so the timer only redraws it at each whole
-// second, and rests while the page is hidden (the main window behind the game): shown again, the
-// clock reads right at once.
+// second. It runs on while the page is hidden (the main window behind the game): the page keeps
+// its timers there, and a covered window draws nothing anyway.
 export function useGameClock(gameTime: number): number {
   const answer = finite(gameTime);
   const step = Math.floor(answer / 3);
@@ -18,11 +17,9 @@ export function useGameClock(gameTime: number): number {
     current = { step, clock: answer, setAt: Date.now() };
     setBase(current);
   }
-  const shown = usePageShown();
   const [, redraw] = useReducer((count: number) => count + 1, 0);
   const { setAt } = current;
   useEffect(() => {
-    if (!shown) return;
     let timer: number;
     const schedule = () => {
       timer = window.setTimeout(() => {
@@ -32,7 +29,7 @@ export function useGameClock(gameTime: number): number {
     };
     schedule();
     return () => window.clearTimeout(timer);
-  }, [shown, setAt]);
+  }, [setAt]);
   return clockAt(current.clock, setAt, Date.now());
 }
 
