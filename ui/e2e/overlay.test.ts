@@ -71,6 +71,13 @@ describe("overlay page", () => {
     expect(s.shell.calls("get_in_game_data")).toEqual([]);
     // The main page stores the account; the overlay hears of it through the storage event.
     const main = await s.open("#/");
+    // The main page stores its whole record when the static-data version arrives; a write made
+    // before that would be overwritten by its account-less record.
+    await expect
+      .poll(() => main.evaluate(() => JSON.parse(localStorage.getItem("quillmere-storage") ?? "{}")?.state?.dataDragonVersion ?? null), {
+        timeout: DEADLINE,
+      })
+      .not.toBeNull();
     await main.evaluate((record) => {
       for (const [key, value] of Object.entries(record)) localStorage.setItem(key, JSON.stringify(value));
     }, withAccount(vantrel, "kr"));
