@@ -5,8 +5,12 @@
 #include "json/value.hpp"
 #include "peers/live_game_sim.hpp"
 #include "peers/test_ca.hpp"
+#include "support/time_scale.hpp"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
 
 namespace qm::in_game {
 namespace {
@@ -23,24 +27,30 @@ class InGameCommand : public testing::Test {
     ca_.emplace(std::move(*ca));
   }
 
-  void start_game(peers::LiveGameSim::Options options = {}) {
+  void start_game(peers::LiveGameSim::Options options = {},
+                  std::optional<std::chrono::milliseconds> deadline = std::nullopt) {
     game_ = std::make_unique<peers::LiveGameSim>(*ca_, options);
     auto started = game_->start();
     ASSERT_TRUE(started) << started.error();
     game_->set_game_time(900.0);
-    install(game_->base_url());
+    install(game_->base_url(), std::chrono::milliseconds(20), deadline);
   }
 
+  // The client keeps the program's own deadlines, stretched by the time scale (a loaded machine
+  // may take a while to build a large answer); a case about a peer that stalls sets a short one.
   void install(std::string base_url,
-               std::chrono::milliseconds first_pause = std::chrono::milliseconds(20)) {
+               std::chrono::milliseconds first_pause = std::chrono::milliseconds(20),
+               std::optional<std::chrono::milliseconds> deadline = std::nullopt) {
     app::Endpoints endpoints;
     endpoints.live_game_base_url = std::move(base_url);
     endpoints.game_client_root_pem = ca_->cert_pem();
     LiveGameRetry retry;
     retry.first_pause = first_pause;
     retry.client_options = net::local_client_options(ca_->cert_pem());
-    retry.client_options->connect_timeout = std::chrono::milliseconds(500);
-    retry.client_options->total_timeout = std::chrono::milliseconds(500);
+    auto& options = *retry.client_options;
+    options.connect_timeout =
+        deadline ? *deadline : testing_support::scaled(*options.connect_timeout);
+    options.total_timeout = deadline ? *deadline : testing_support::scaled(*options.total_timeout);
     add_in_game_commands(harness_.table(), harness_.runtime().executor(), endpoints, retry);
   }
 
@@ -138,18 +148,21 @@ struct FailureCase {
   peers::Fault fault;
   const char* want_prefix;
   std::size_t requests;
+  std::optional<std::chrono::milliseconds> deadline = std::nullopt;
 };
 
 class InGameFailures : public InGameCommand, public testing::WithParamInterface<FailureCase> {};
 
 TEST_P(InGameFailures, ResponsesAreNotRetried) {
   LogCapture logs;
-  start_game();
+  start_game({}, GetParam().deadline);
   game_->faults().always(std::string(peers::LiveGameSim::kPath), GetParam().fault);
   auto reply = call();
   ASSERT_FALSE(reply);
   EXPECT_TRUE(reply.error().starts_with(GetParam().want_prefix)) << reply.error();
-  EXPECT_EQ(game_->meters().requests(peers::LiveGameSim::kPath), GetParam().requests);
+  std::string logged;
+  for (const auto& line : logs.lines()) logged += line + "\n";
+  EXPECT_EQ(game_->meters().requests(peers::LiveGameSim::kPath), GetParam().requests) << logged;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A body over the cap is a response that arrived: not a connection error to retry.
         FailureCase{peers::Fault::huge_body(std::size_t{40} << 20),
                     "Error parseando datos de partida: response body too large for url (", 1},
-        FailureCase{peers::Fault::stall(std::chrono::milliseconds(3000)),
-                    "Partida no activa: ", 3}));
+        FailureCase{peers::Fault::stall(std::chrono::milliseconds(3000)), "Partida no activa: ", 3,
+                    std::chrono::milliseconds(500)}));
 
 TEST_F(InGameCommand, ExpiredLeafIsAcceptedForeignOneIsNot) {
   peers::LiveGameSim::Options expired;
