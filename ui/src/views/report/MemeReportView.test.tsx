@@ -102,6 +102,8 @@ describe("joke report", () => {
     expect(html).toContain("#LAN&#39;");
     expect(html).not.toContain("<b>");
     expect(html).toContain(i18next.getFixedT("es")("memes.tiers.GOLD.II"));
+    // The frame goes once it has printed; the test ends after that, with no timer left behind.
+    await waitFor(() => expect(document.querySelector("iframe[data-print-frame]")).toBeNull());
   });
 
   it("renders nothing inside the panel until the answer is there", () => {
