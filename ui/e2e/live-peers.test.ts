@@ -3,7 +3,8 @@
 import { describe, expect, it } from "vitest";
 import { liveScript, livePoints, peerFile, shotPath, useHarness, withAccount, STATE_DEADLINE_MS } from "./harness";
 import { feedEvents, findLocalSide, readInGameData } from "../src/components/ingame/rules";
-import { banSlots, liveTips, localPlayerOf, readChampSelectState } from "../src/views/live/liveRules";
+import { readChampSelectState } from "../src/core/records/live";
+import { banSlots, liveTips, localPlayerOf } from "../src/views/live/liveRules";
 
 const { session, expectNoPolicyViolations } = useHarness();
 const DEADLINE = STATE_DEADLINE_MS;

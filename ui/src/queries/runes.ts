@@ -3,7 +3,7 @@ import { callCommand } from "../core/bridge";
 import { appStore } from "../stores/appStore";
 import { runesDataUrl } from "../static-data/urls";
 import { addressVersion } from "../core/version";
-import { filterClientPages, importTarget, type ImportTarget, type RunePageRecord } from "../views/live/liveRules";
+import { filterClientPages, importTarget, readRuneTrees, type ImportTarget, type RunePageRecord } from "../core/records/runes";
 
 const FIVE_MINUTES = 5 * 60 * 1000;
 const DAY = 24 * 60 * 60 * 1000;
@@ -39,47 +39,6 @@ export function useChampionRunes(championId: number, position: string, enabled =
     enabled: enabled && championId > 0,
     staleTime: FIVE_MINUTES,
     retry: 1,
-  });
-}
-
-export interface RuneRecord {
-  id: number;
-  icon: string;
-  name: string;
-}
-export interface RuneTree extends RuneRecord {
-  slots: { runes: RuneRecord[] }[];
-}
-
-const isObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
-const own = (record: Record<string, unknown>, key: string): unknown =>
-  Object.hasOwn(record, key) ? record[key] : undefined;
-
-function readRune(value: unknown): RuneRecord | undefined {
-  if (!isObject(value)) return undefined;
-  const id = own(value, "id");
-  if (typeof id !== "number") return undefined;
-  const icon = own(value, "icon");
-  const name = own(value, "name");
-  return { id, icon: typeof icon === "string" ? icon : "", name: typeof name === "string" ? name : "" };
-}
-
-export function readRuneTrees(document: unknown): RuneTree[] {
-  if (!Array.isArray(document)) return [];
-  return document.flatMap((tree) => {
-    const base = readRune(tree);
-    if (!base || !isObject(tree)) return [];
-    const slots = own(tree, "slots");
-    return [
-      {
-        ...base,
-        slots: (Array.isArray(slots) ? slots : []).map((slot) => {
-          const runes = isObject(slot) ? own(slot, "runes") : undefined;
-          return { runes: (Array.isArray(runes) ? runes : []).flatMap((rune) => readRune(rune) ?? []) };
-        }),
-      },
-    ];
   });
 }
 

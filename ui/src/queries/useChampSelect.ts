@@ -2,8 +2,7 @@ import { useEffect } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { callCommand, subscribeEvent } from "../core/bridge";
 import { quietWhileHidden } from "../components/motion/pageShown";
-import type { ChampSelectState } from "../core/records/live";
-import { readChampSelectState } from "../views/live/liveRules";
+import { readChampSelectState, type ChampSelectState } from "../core/records/live";
 
 export const CHAMP_SELECT_POLL_MS = 5000;
 export const ENDED_REFRESH_DELAYS_MS = [0, 1500, 3500] as const;

@@ -1,9 +1,25 @@
 import { useInfiniteQuery } from "@tanstack/react-query";
 import { callCommand } from "../core/bridge";
 import { appStore } from "../stores/appStore";
-import { nextStart, PAGE_SIZE } from "../views/history/historyRules";
+import { finite, list, member } from "../core/records/read";
 
 const STALE_MS = 300_000;
+
+export const PAGE_SIZE = 10;
+
+const pageSize = (page: unknown) => list(member(page, "solo_matches")).length;
+
+// The next `start`: the number of matches loaded while it is below the last page's total. A
+// page that brings nothing ends the paging too, or the button would ask for the same start
+// for ever.
+export function nextStart(pages: readonly unknown[]): number | undefined {
+  if (pages.length === 0) return 0;
+  const last = pages[pages.length - 1];
+  if (pageSize(last) === 0) return undefined;
+  const loaded = pages.reduce<number>((sum, page) => sum + pageSize(page), 0);
+  const total = finite(member(last, "total_solo_games"));
+  return loaded < total ? loaded : undefined;
+}
 
 // The season's solo matches, ten at a time; 0 in the season selection means "current" and is
 // sent as null.

@@ -2,6 +2,8 @@
 // outside data: views check texts before they key anything and numbers before they size or
 // divide anything.
 
+import { finite, isRecord, list, member, text } from "./read";
+
 export interface TopChampionBrief {
   champion_id: number;
   champion_name: string;
@@ -109,3 +111,77 @@ export interface InGameData {
 // `selectedPerkIds`, `primaryStyleId`, `subStyleId`, `isEditable` and `name`, and accept
 // `perks`, `primaryPerkStyleId` and `secondaryPerkStyleId` in their place.
 export type ClientRunePage = Record<string, unknown>;
+
+// --- Reading the champion-select answer.
+
+function readEntry(value: unknown): ChampMatchupEntry | undefined {
+  if (!isRecord(value)) return undefined;
+  return {
+    champion_name: text(member(value, "champion_name")),
+    wins: finite(member(value, "wins")),
+    games: finite(member(value, "games")),
+  };
+}
+
+function readStats(value: unknown): LocalChampionStats | null {
+  if (!isRecord(value)) return null;
+  return {
+    games: finite(member(value, "games")),
+    wins: finite(member(value, "wins")),
+    avg_kills: finite(member(value, "avg_kills")),
+    avg_deaths: finite(member(value, "avg_deaths")),
+    avg_assists: finite(member(value, "avg_assists")),
+  };
+}
+
+function readTop(value: unknown): TopChampionBrief | undefined {
+  if (!isRecord(value)) return undefined;
+  return {
+    champion_id: finite(member(value, "champion_id")),
+    champion_name: text(member(value, "champion_name")),
+    games_played: finite(member(value, "games_played")),
+  };
+}
+
+function readTag(value: unknown): SmartTag | undefined {
+  if (!isRecord(value)) return undefined;
+  return {
+    id: text(member(value, "id")),
+    label: text(member(value, "label")),
+    category: text(member(value, "category")),
+    positive: member(value, "positive") === true,
+  };
+}
+
+function readAnalysis(value: unknown): PlayerAnalysis | undefined {
+  if (!isRecord(value)) return undefined;
+  return {
+    summoner_id: text(member(value, "summoner_id")),
+    puuid: text(member(value, "puuid")),
+    game_name: text(member(value, "game_name")),
+    tag_line: text(member(value, "tag_line")),
+    assigned_position: text(member(value, "assigned_position")),
+    champion_id: finite(member(value, "champion_id")),
+    top_champions: list(member(value, "top_champions")).flatMap((entry) => readTop(entry) ?? []),
+    tags: list(member(value, "tags")).flatMap((entry) => readTag(entry) ?? []),
+    is_local_player: member(value, "is_local_player") === true,
+    matchup_history: list(member(value, "matchup_history")).flatMap((entry) => readEntry(entry) ?? []),
+    synergy_history: list(member(value, "synergy_history")).flatMap((entry) => readEntry(entry) ?? []),
+    current_champ_stats: readStats(member(value, "current_champ_stats")),
+  };
+}
+
+/** The champion-select answer with every field the view reads, or null. */
+export function readChampSelectState(value: unknown): ChampSelectState | null {
+  if (!isRecord(value)) return null;
+  return {
+    is_active: member(value, "is_active") === true,
+    is_in_game: member(value, "is_in_game") === true,
+    phase: text(member(value, "phase")),
+    time_left: finite(member(value, "time_left")),
+    my_team: list(member(value, "my_team")).flatMap((entry) => readAnalysis(entry) ?? []),
+    their_team: list(member(value, "their_team")).flatMap((entry) => readAnalysis(entry) ?? []),
+    my_bans: list(member(value, "my_bans")).map((ban) => finite(ban)),
+    their_bans: list(member(value, "their_bans")).map((ban) => finite(ban)),
+  };
+}

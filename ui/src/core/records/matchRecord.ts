@@ -2,29 +2,9 @@
 // field is checked here once: numbers must be finite, texts must be texts, lists must be lists.
 // The views below read only these shapes.
 import type { TeamObjectives } from "./matches";
+import { finite, isRecord, list, member, text } from "./read";
 
-export function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
-}
-
-/** The record's own member, never one inherited from Object.prototype. */
-export function field(record: unknown, key: string): unknown {
-  return isRecord(record) && Object.hasOwn(record, key) ? record[key] : undefined;
-}
-
-export function num(value: unknown, fallback = 0): number {
-  return typeof value === "number" && Number.isFinite(value) ? value : fallback;
-}
-
-export function text(value: unknown, fallback = ""): string {
-  return typeof value === "string" ? value : fallback;
-}
-
-export function list(value: unknown): unknown[] {
-  return Array.isArray(value) ? value : [];
-}
-
-const numbers = (value: unknown) => list(value).map((entry) => num(entry));
+const numbers = (value: unknown) => list(value).map((entry) => finite(entry));
 const texts = (value: unknown) =>
   list(value).filter((entry): entry is string => typeof entry === "string");
 
@@ -56,30 +36,30 @@ export interface Participant {
 }
 
 export function readParticipant(value: unknown): Participant {
-  const get = (key: string) => field(value, key);
+  const get = (key: string) => member(value, key);
   return {
     puuid: text(get("puuid")),
     isLocal: get("is_local") === true,
     summonerName: text(get("summoner_name")),
     championName: text(get("champion_name")),
     position: text(get("individual_position")),
-    kills: num(get("kills")),
-    deaths: num(get("deaths")),
-    assists: num(get("assists")),
+    kills: finite(get("kills")),
+    deaths: finite(get("deaths")),
+    assists: finite(get("assists")),
     items: numbers(get("items")),
     spells: texts(get("spells")),
     runes: texts(get("runes")),
     performanceRank: text(get("performance_rank")),
-    score: num(get("score")),
+    score: finite(get("score")),
     firstBloodKill: get("first_blood_kill") === true,
     firstTowerKill: get("first_tower_kill") === true,
-    pentaKills: num(get("penta_kills")),
-    quadraKills: num(get("quadra_kills")),
-    tripleKills: num(get("triple_kills")),
-    largestKillingStreak: num(get("largest_killing_streak")),
-    goldEarned: num(get("gold_earned")),
-    damage: num(get("total_damage_dealt_to_champions")),
-    visionScore: num(get("vision_score")),
+    pentaKills: finite(get("penta_kills")),
+    quadraKills: finite(get("quadra_kills")),
+    tripleKills: finite(get("triple_kills")),
+    largestKillingStreak: finite(get("largest_killing_streak")),
+    goldEarned: finite(get("gold_earned")),
+    damage: finite(get("total_damage_dealt_to_champions")),
+    visionScore: finite(get("vision_score")),
     raw: value,
   };
 }
@@ -89,12 +69,12 @@ export type TeamObjectiveCounts = TeamObjectives;
 
 function readObjectives(value: unknown): TeamObjectiveCounts {
   return {
-    tower: num(field(value, "tower")),
-    dragon: num(field(value, "dragon")),
-    baron: num(field(value, "baron")),
-    inhibitor: num(field(value, "inhibitor")),
-    rift_herald: num(field(value, "rift_herald")),
-    horde: num(field(value, "horde")),
+    tower: finite(member(value, "tower")),
+    dragon: finite(member(value, "dragon")),
+    baron: finite(member(value, "baron")),
+    inhibitor: finite(member(value, "inhibitor")),
+    rift_herald: finite(member(value, "rift_herald")),
+    horde: finite(member(value, "horde")),
   };
 }
 
@@ -138,31 +118,31 @@ export function readMatch(value: unknown): Match | null {
 }
 
 function readMatchRecord(value: Record<string, unknown>): Match {
-  const get = (key: string) => field(value, key);
+  const get = (key: string) => member(value, key);
   const participants = get("participants");
   const objectives = get("team_objectives");
   return {
     id: text(get("id")),
     win: get("win") === true,
-    timestamp: num(get("timestamp"), Number.NaN),
-    duration: Math.max(0, num(get("duration"))),
+    timestamp: finite(get("timestamp"), Number.NaN),
+    duration: Math.max(0, finite(get("duration"))),
     championName: text(get("champion_name")),
-    kills: num(get("kills")),
-    deaths: num(get("deaths")),
-    assists: num(get("assists")),
-    cs: num(get("cs")),
-    gold: num(get("gold")),
-    damage: num(get("total_damage_dealt_to_champions")),
-    visionScore: num(get("vision_score")),
-    score: num(get("score")),
+    kills: finite(get("kills")),
+    deaths: finite(get("deaths")),
+    assists: finite(get("assists")),
+    cs: finite(get("cs")),
+    gold: finite(get("gold")),
+    damage: finite(get("total_damage_dealt_to_champions")),
+    visionScore: finite(get("vision_score")),
+    score: finite(get("score")),
     performanceRank: text(get("performance_rank")),
     items: numbers(get("items")),
     spells: texts(get("spells")),
     runes: texts(get("runes")),
-    allies: list(field(participants, "allies")).map(readParticipant),
-    enemies: list(field(participants, "enemies")).map(readParticipant),
+    allies: list(member(participants, "allies")).map(readParticipant),
+    enemies: list(member(participants, "enemies")).map(readParticipant),
     objectives: isRecord(objectives)
-      ? { allies: readObjectives(field(objectives, "allies")), enemies: readObjectives(field(objectives, "enemies")) }
+      ? { allies: readObjectives(member(objectives, "allies")), enemies: readObjectives(member(objectives, "enemies")) }
       : null,
     raw: value,
   };

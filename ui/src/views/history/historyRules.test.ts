@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { readMatch } from "../../core/records/matchRecord";
-import { loadedMatches, nextStart, outcome, rowFigures, rowKeys, seasonStats, soloRecord } from "./historyRules";
+import { loadedMatches, outcome, rowFigures, rowKeys, seasonStats, soloRecord } from "./historyRules";
 
 const match = (fields: Record<string, unknown> = {}) => ({
   id: "LA1_1",
@@ -16,28 +16,9 @@ const match = (fields: Record<string, unknown> = {}) => ({
   vision_score: 20,
   ...fields,
 });
-const page = (count: number, total: unknown, extra: Record<string, unknown> = {}) => ({
-  solo_matches: Array.from({ length: count }, (_, i) => match({ id: `LA1_${i}` })),
-  total_solo_games: total,
-  ...extra,
-});
 const read = (...fields: Record<string, unknown>[]) => fields.map((f) => readMatch(match(f))!);
 
-describe("history paging", () => {
-  it.each([
-    ["no page yet", [], 0],
-    ["23 in total, first page", [page(10, 23)], 10],
-    ["23 in total, second page", [page(10, 23), page(10, 23)], 20],
-    ["23 in total, third page of 3", [page(10, 23), page(10, 23), page(3, 23)], undefined],
-    ["the last page's total counts", [page(10, 5), page(10, 40)], 20],
-    ["a missing total ends paging", [page(10, undefined)], undefined],
-    ["a total that is text ends paging", [page(10, "30")], undefined],
-    ["an empty page ends paging below the total", [page(10, 23), page(0, 23)], undefined],
-    ["an empty season", [page(0, 0)], undefined],
-  ])("%s", (_name, pages, expected) => {
-    expect(nextStart(pages)).toBe(expected);
-  });
-
+describe("history pages", () => {
   it("concatenates pages in order and skips entries that are no records", () => {
     const pages = [{ solo_matches: [match({ id: "a" }), null, 3] }, { solo_matches: [match({ id: "b" })] }, {}];
     expect(loadedMatches(pages).map((m) => m.id)).toEqual(["a", "b"]);

@@ -1,35 +1,20 @@
-import { field, isRecord, list, num, readMatch, text, type Match } from "../../core/records/matchRecord";
+import { readMatch, type Match } from "../../core/records/matchRecord";
+import { finite, isRecord, list, member, text } from "../../core/records/read";
 import { fixedOrDash, perMinute } from "../../components/matchFormats";
 
-// Rules of the history list: paging over the backend's pages, the header figures and each
+// Rules of the history list: the matches of the loaded pages, the header figures and each
 // row's outcome. No React here.
-
-export const PAGE_SIZE = 10;
 
 /** The matches of all pages in page order, the pages' answers read through the match reader. */
 export function loadedMatches(pages: readonly unknown[]): Match[] {
   const matches: Match[] = [];
   for (const page of pages) {
-    for (const entry of list(field(page, "solo_matches"))) {
+    for (const entry of list(member(page, "solo_matches"))) {
       const match = readMatch(entry);
       if (match) matches.push(match);
     }
   }
   return matches;
-}
-
-const pageSize = (page: unknown) => list(field(page, "solo_matches")).length;
-
-// The next `start`: the number of matches loaded while it is below the last page's total. A
-// page that brings nothing ends the paging too, or the button would ask for the same start
-// for ever.
-export function nextStart(pages: readonly unknown[]): number | undefined {
-  if (pages.length === 0) return 0;
-  const last = pages[pages.length - 1];
-  if (pageSize(last) === 0) return undefined;
-  const loaded = pages.reduce<number>((sum, page) => sum + pageSize(page), 0);
-  const total = num(field(last, "total_solo_games"));
-  return loaded < total ? loaded : undefined;
 }
 
 export interface SeasonStats {
@@ -74,12 +59,12 @@ export interface RankHeader {
 }
 
 export function rankHeader(page: unknown): RankHeader | null {
-  const history = field(page, "rank_history");
+  const history = member(page, "rank_history");
   if (!isRecord(history)) return null;
   return {
-    tier: text(field(history, "current_tier")),
-    rank: text(field(history, "current_rank")),
-    lp: num(field(history, "current_lp")),
+    tier: text(member(history, "current_tier")),
+    rank: text(member(history, "current_rank")),
+    lp: finite(member(history, "current_lp")),
   };
 }
 
@@ -94,14 +79,14 @@ export interface SoloRecord {
 // losses: the season's match count is another population, so dividing one by the other can
 // exceed 100 %. The games shown stay the season's count.
 export function soloRecord(page: unknown): SoloRecord {
-  const league = list(field(page, "ranked_leagues")).find((entry) =>
-    text(field(entry, "queue_type")).includes("SOLO"),
+  const league = list(member(page, "ranked_leagues")).find((entry) =>
+    text(member(entry, "queue_type")).includes("SOLO"),
   );
-  const wins = Math.max(0, num(field(league, "wins")));
-  const losses = Math.max(0, num(field(league, "losses")));
+  const wins = Math.max(0, finite(member(league, "wins")));
+  const losses = Math.max(0, finite(member(league, "losses")));
   const decided = wins + losses;
   return {
-    games: Math.max(0, num(field(page, "total_solo_games"))),
+    games: Math.max(0, finite(member(page, "total_solo_games"))),
     wins,
     losses,
     winRate: decided > 0 ? (wins / decided) * 100 : 0,

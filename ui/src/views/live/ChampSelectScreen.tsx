@@ -25,8 +25,8 @@ import {
   TONE_BAR,
   TONE_TEXT,
   winRateCell,
-  type RunePageRecord,
 } from "./liveRules";
+import type { RunePageRecord } from "../../core/records/runes";
 import { RuneRecommendation } from "./RuneRecommendation";
 
 // The only part of the screen that redraws every second.

@@ -7,8 +7,9 @@ import { mergeClasses } from "../../components/mergeClasses";
 import { Pulsing, Spinning } from "../../components/motion/Motion";
 import { Tooltip, TooltipContent, TooltipTrigger } from "../../components/Tooltip";
 import { staticImageUrl } from "../../static-data/urls";
-import { runePageName, tabStats, type ImportTarget, type RunePageRecord } from "./liveRules";
-import { useChampionRunes, useRunesData, type RuneRecord, type RuneTree } from "../../queries/runes";
+import { runePageName, type ImportTarget, type RunePageRecord, type RuneRecord, type RuneTree } from "../../core/records/runes";
+import { useChampionRunes, useRunesData } from "../../queries/runes";
+import { tabStats } from "./liveRules";
 
 const KEYSTONE_RINGS = new Map<number, string>([
   [8000, "ring-warning"],

@@ -7,92 +7,11 @@ import type {
   InGameEvent,
   LocalChampionStats,
   PlayerAnalysis,
-  SmartTag,
-  TopChampionBrief,
 } from "../../core/records/live";
-import { finite } from "../../components/ingame/rules";
+import { finite } from "../../core/records/read";
+import type { RunePageRecord } from "../../core/records/runes";
 
-const isObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
-const own = (record: Record<string, unknown>, key: string): unknown =>
-  Object.hasOwn(record, key) ? record[key] : undefined;
-const text = (value: unknown) => (typeof value === "string" ? value : "");
-const list = (value: unknown): unknown[] => (Array.isArray(value) ? value : []);
 const lower = (value: string) => value.toLowerCase();
-
-// --- Reading the champion-select answer.
-
-function readEntry(value: unknown): ChampMatchupEntry | undefined {
-  if (!isObject(value)) return undefined;
-  return {
-    champion_name: text(own(value, "champion_name")),
-    wins: finite(own(value, "wins")),
-    games: finite(own(value, "games")),
-  };
-}
-
-function readStats(value: unknown): LocalChampionStats | null {
-  if (!isObject(value)) return null;
-  return {
-    games: finite(own(value, "games")),
-    wins: finite(own(value, "wins")),
-    avg_kills: finite(own(value, "avg_kills")),
-    avg_deaths: finite(own(value, "avg_deaths")),
-    avg_assists: finite(own(value, "avg_assists")),
-  };
-}
-
-function readTop(value: unknown): TopChampionBrief | undefined {
-  if (!isObject(value)) return undefined;
-  return {
-    champion_id: finite(own(value, "champion_id")),
-    champion_name: text(own(value, "champion_name")),
-    games_played: finite(own(value, "games_played")),
-  };
-}
-
-function readTag(value: unknown): SmartTag | undefined {
-  if (!isObject(value)) return undefined;
-  return {
-    id: text(own(value, "id")),
-    label: text(own(value, "label")),
-    category: text(own(value, "category")),
-    positive: own(value, "positive") === true,
-  };
-}
-
-function readAnalysis(value: unknown): PlayerAnalysis | undefined {
-  if (!isObject(value)) return undefined;
-  return {
-    summoner_id: text(own(value, "summoner_id")),
-    puuid: text(own(value, "puuid")),
-    game_name: text(own(value, "game_name")),
-    tag_line: text(own(value, "tag_line")),
-    assigned_position: text(own(value, "assigned_position")),
-    champion_id: finite(own(value, "champion_id")),
-    top_champions: list(own(value, "top_champions")).flatMap((entry) => readTop(entry) ?? []),
-    tags: list(own(value, "tags")).flatMap((entry) => readTag(entry) ?? []),
-    is_local_player: own(value, "is_local_player") === true,
-    matchup_history: list(own(value, "matchup_history")).flatMap((entry) => readEntry(entry) ?? []),
-    synergy_history: list(own(value, "synergy_history")).flatMap((entry) => readEntry(entry) ?? []),
-    current_champ_stats: readStats(own(value, "current_champ_stats")),
-  };
-}
-
-/** The champion-select answer with every field the view reads, or null. */
-export function readChampSelectState(value: unknown): ChampSelectState | null {
-  if (!isObject(value)) return null;
-  return {
-    is_active: own(value, "is_active") === true,
-    is_in_game: own(value, "is_in_game") === true,
-    phase: text(own(value, "phase")),
-    time_left: finite(own(value, "time_left")),
-    my_team: list(own(value, "my_team")).flatMap((entry) => readAnalysis(entry) ?? []),
-    their_team: list(own(value, "their_team")).flatMap((entry) => readAnalysis(entry) ?? []),
-    my_bans: list(own(value, "my_bans")).map(finite),
-    their_bans: list(own(value, "their_bans")).map(finite),
-  };
-}
 
 // --- Screen choice.
 
@@ -315,70 +234,6 @@ export function wrVsTone(wrVs: number): Tone {
 export const initials = (name: string) => Array.from(name).slice(0, 2).join("");
 
 // --- Rune pages of the game client.
-
-export interface RunePageRecord {
-  primaryStyleId: number;
-  subStyleId: number;
-  selectedPerkIds: number[];
-  games: number;
-  winRate: number;
-}
-
-export const RUNE_PAGE_PREFIX = "Quillmere — ";
-export const runePageName = (champName: string) => `${RUNE_PAGE_PREFIX}${champName}`;
-
-type Log = (...parts: unknown[]) => void;
-
-const styleId = (value: unknown) => (typeof value === "number" && Number.isFinite(value) ? value : 0);
-const perkId = (value: unknown) => (typeof value === "number" ? value : Number(value));
-
-export function filterClientPages(answer: unknown, log: Log = () => undefined): RunePageRecord[] {
-  if (!Array.isArray(answer)) {
-    log("[useChampionRunes] respuesta no es array:", typeof answer, answer);
-    return [];
-  }
-  const pages: RunePageRecord[] = [];
-  for (const element of answer) {
-    if (!isObject(element)) continue;
-    const selected = own(element, "selectedPerkIds");
-    const alternative = own(element, "perks");
-    const perks = Array.isArray(selected) ? selected : Array.isArray(alternative) ? alternative : [];
-    const primary = styleId(own(element, "primaryStyleId") ?? own(element, "primaryPerkStyleId"));
-    const secondary = styleId(own(element, "subStyleId") ?? own(element, "secondaryPerkStyleId"));
-    const nine = perks.slice(0, 9).map(perkId);
-    // A perk that is no whole number would be sent as null and refused by the import.
-    if (perks.length < 9 || primary === 0 || secondary === 0 || !nine.every(Number.isSafeInteger)) {
-      log("[useChampionRunes] entrada inválida:", own(element, "name"), perks.length, primary, secondary);
-      continue;
-    }
-    if (own(element, "isEditable") === false) continue;
-    pages.push({ primaryStyleId: primary, subStyleId: secondary, selectedPerkIds: nine, games: 0, winRate: 0 });
-    if (pages.length === 5) break;
-  }
-  return pages;
-}
-
-export interface ImportTarget {
-  id: number;
-  name: string;
-}
-
-// The page an import replaces, by the backend's own rule: one this program wrote before when one
-// is editable, else the first editable page. Only pages marked editable with a whole id count.
-export function importTarget(answer: unknown): ImportTarget | null {
-  if (!Array.isArray(answer)) return null;
-  const editable = answer.filter(
-    (page): page is Record<string, unknown> =>
-      isObject(page) && own(page, "isEditable") === true,
-  );
-  const usable = (page: Record<string, unknown>) => Number.isSafeInteger(own(page, "id"));
-  const ours = editable.find(
-    (page) => usable(page) && text(own(page, "name")).startsWith(RUNE_PAGE_PREFIX),
-  );
-  const chosen = ours ?? editable[0];
-  if (!chosen || !usable(chosen)) return null;
-  return { id: own(chosen, "id") as number, name: text(own(chosen, "name")) };
-}
 
 /** A tab's figures: "52%" and "42.3K", only for pages that carry them. */
 export function tabStats(page: RunePageRecord): { rate: string; games: string } | null {

@@ -8,7 +8,7 @@ import type {
   InGamePlayer,
   PlayerAnalysis,
 } from "../../core/records/live";
-import type { RunePageRecord } from "./liveRules";
+import type { RunePageRecord } from "../../core/records/runes";
 
 function deepFreeze<T>(value: T): T {
   if (typeof value === "object" && value !== null) {

@@ -1,14 +1,14 @@
-import { field, isRecord } from "../../core/records/matchRecord";
+import { isRecord, member } from "../../core/records/read";
 
 // Item id → name from the static item document. Keys are read as integers; names stay text
 // and are only ever shown as text.
 export function itemNamesFrom(document: unknown): Map<number, string> {
   const names = new Map<number, string>();
-  const data = field(document, "data");
+  const data = member(document, "data");
   if (!isRecord(data)) return names;
   for (const key of Object.keys(data)) {
     if (!/^\d+$/.test(key)) continue;
-    const name = field(data[key], "name");
+    const name = member(data[key], "name");
     if (typeof name === "string") names.set(Number(key), name);
   }
   return names;

@@ -1,4 +1,4 @@
-import { field, isRecord, list, num, text } from "../../core/records/matchRecord";
+import { finite, isRecord, list, member, text } from "../../core/records/read";
 
 // The timeline answer read once into checked shapes: participant ids are integers 1..10, frame
 // values that are not numbers read as 0, event texts that are not texts read as "".
@@ -66,17 +66,17 @@ export const isParticipantId = (value: unknown): value is number =>
 const idOf = (value: unknown) => (isParticipantId(value) ? value : 0);
 
 function position(value: unknown): { x: number; y: number } | null {
-  const x = field(value, "x");
-  const y = field(value, "y");
+  const x = member(value, "x");
+  const y = member(value, "y");
   return typeof x === "number" && Number.isFinite(x) && typeof y === "number" && Number.isFinite(y)
     ? { x, y }
     : null;
 }
 
 function readFrameEntry(value: unknown): FrameEntry | null {
-  const id = field(value, "participant_id");
+  const id = member(value, "participant_id");
   if (!isParticipantId(id)) return null;
-  const get = (key: string) => num(field(value, key));
+  const get = (key: string) => finite(member(value, key));
   return {
     participantId: id,
     level: get("level"),
@@ -84,7 +84,7 @@ function readFrameEntry(value: unknown): FrameEntry | null {
     xp: get("xp"),
     minionsKilled: get("minions_killed"),
     jungleMinionsKilled: get("jungle_minions_killed"),
-    position: position(field(value, "position")),
+    position: position(member(value, "position")),
     totalDamageToChampions: get("total_damage_to_champions"),
     totalDamageTaken: get("total_damage_taken"),
     totalDamageDone: get("total_damage_done"),
@@ -94,21 +94,21 @@ function readFrameEntry(value: unknown): FrameEntry | null {
 
 function readEvent(value: unknown, index: number): TimelineEventRecord | null {
   if (!isRecord(value)) return null;
-  const get = (key: string) => field(value, key);
+  const get = (key: string) => member(value, key);
   const ward = get("ward_type");
   return {
     index,
-    timestamp: num(get("timestamp")),
+    timestamp: finite(get("timestamp")),
     type: text(get("event_type")),
     participantId: idOf(get("participant_id")),
     killerId: idOf(get("killer_id")),
     victimId: idOf(get("victim_id")),
     creatorId: idOf(get("creator_id")),
     assists: list(get("assists")).filter(isParticipantId),
-    teamId: num(get("team_id")),
-    killerTeamId: num(get("killer_team_id")),
-    goldReward: num(get("gold_reward")),
-    itemId: num(get("item_id")),
+    teamId: finite(get("team_id")),
+    killerTeamId: finite(get("killer_team_id")),
+    goldReward: finite(get("gold_reward")),
+    itemId: finite(get("item_id")),
     wardType: typeof ward === "string" ? ward : null,
     monsterType: text(get("monster_type")),
     monsterSubType: text(get("monster_sub_type")),
@@ -123,18 +123,18 @@ function readEvent(value: unknown, index: number): TimelineEventRecord | null {
 export function readTimeline(value: unknown): Timeline | null {
   if (!isRecord(value)) return null;
   const participants: TimelineParticipant[] = [];
-  for (const entry of list(field(value, "participants"))) {
-    const id = field(entry, "participant_id");
-    const puuid = field(entry, "puuid");
+  for (const entry of list(member(value, "participants"))) {
+    const id = member(entry, "participant_id");
+    const puuid = member(entry, "puuid");
     if (isParticipantId(id) && typeof puuid === "string") participants.push({ id, puuid });
   }
-  const frames: Frame[] = list(field(value, "frames")).map((frame) => ({
-    timestamp: num(field(frame, "timestamp")),
-    entries: list(field(frame, "participant_frames"))
+  const frames: Frame[] = list(member(value, "frames")).map((frame) => ({
+    timestamp: finite(member(frame, "timestamp")),
+    entries: list(member(frame, "participant_frames"))
       .map(readFrameEntry)
       .filter((entry): entry is FrameEntry => entry !== null),
   }));
-  const events = list(field(value, "events"))
+  const events = list(member(value, "events"))
     .map(readEvent)
     .filter((event): event is TimelineEventRecord => event !== null);
   return { participants, frames, events, raw: value };
