@@ -1,6 +1,7 @@
 // The shell's self-updater as the pages use it: the check, the one-step download and install
 // with its progress channel, and the process restart that follows an install.
 import { callShell } from "./bridge";
+import { isRecord } from "./records/read";
 
 export { getVersion, relaunch } from "./bridge";
 
@@ -19,8 +20,6 @@ export type DownloadEvent =
   | { event: "Progress"; data: { chunk_length: number } }
   | { event: "Finished"; data: null };
 
-const isRecord = (value: unknown): value is Record<string, unknown> =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
 
 const textOrNull = (value: unknown) => (typeof value === "string" ? value : null);
 

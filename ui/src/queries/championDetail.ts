@@ -5,8 +5,8 @@ import { fetchDataMap, ownEntry } from "../static-data/documents";
 import { useStaticDataParams } from "./staticData";
 import { championDetailUrl } from "../static-data/urls";
 import { addressVersion } from "../core/version";
+import { DAY } from "./staleTimes";
 
-const DAY = 24 * 60 * 60 * 1000;
 
 export interface AbilityRecord {
   id?: string;
@@ -28,12 +28,17 @@ export function abilityImageUrl(folder: "passive" | "spell", file: unknown, vers
   return `${services.staticData}/cdn/${addressVersion(version)}/img/${folder}/${encodeURIComponent(file)}`;
 }
 
+export const championDetailKey = (assetId: string | undefined, version: string, locale: string) =>
+  ["champion-detail", assetId, version, locale] as const;
+export const championBuildsKey = (assetId: string | undefined, version: string, locale: string) =>
+  ["champion-builds", assetId, version, locale] as const;
+
 export const ITEM_PLACEHOLDER = `${services.staticData}/cdn/14.5.1/img/item/0.png`;
 
 export function useChampionDetail(assetId: string | undefined) {
   const { version, locale } = useStaticDataParams();
   return useQuery({
-    queryKey: ["champion-detail", assetId, version, locale],
+    queryKey: championDetailKey(assetId, version, locale),
     queryFn: async ({ signal }) => {
       const data = await fetchDataMap<ChampionDetailRecord>(
         championDetailUrl(assetId ?? "", version, locale),
@@ -54,7 +59,7 @@ export function useChampionDetail(assetId: string | undefined) {
 export function useChampionBuilds(assetId: string | undefined) {
   const { version, locale } = useStaticDataParams();
   return useQuery({
-    queryKey: ["champion-builds", assetId, version, locale],
+    queryKey: championBuildsKey(assetId, version, locale),
     queryFn: async () => {
       try {
         return await callCommand("get_champion_builds", { championId: assetId ?? "", version, locale });

@@ -1,12 +1,11 @@
-import { useQuery } from "@tanstack/react-query";
+import { useQuery, type QueryClient } from "@tanstack/react-query";
 import { callCommand } from "../core/bridge";
 import { appStore } from "../stores/appStore";
 import { runesDataUrl } from "../static-data/urls";
 import { addressVersion } from "../core/version";
 import { filterClientPages, importTarget, readRuneTrees, type ImportTarget, type RunePageRecord } from "../core/records/runes";
+import { DAY, MINUTE } from "./staleTimes";
 
-const FIVE_MINUTES = 5 * 60 * 1000;
-const DAY = 24 * 60 * 60 * 1000;
 
 export interface ClientRunePages {
   pages: RunePageRecord[];
@@ -16,8 +15,15 @@ export interface ClientRunePages {
 
 const EMPTY: ClientRunePages = { pages: [], target: null };
 
+const CHAMPION_RUNES = "champion-runes";
 export const championRunesKey = (championId: number, position: string) =>
-  ["champion-runes", championId, position] as const;
+  [CHAMPION_RUNES, championId, position] as const;
+
+/** Asks the client's pages again for every position of the champion. */
+export const invalidateChampionRunes = (queryClient: QueryClient, championId: number) =>
+  queryClient.invalidateQueries({ queryKey: [CHAMPION_RUNES, championId] });
+
+export const runesDataKey = (version: string) => ["runes-data", version] as const;
 
 export async function fetchChampionRunes(championId: number, position: string): Promise<ClientRunePages> {
   if (!(championId > 0)) return EMPTY;
@@ -37,7 +43,7 @@ export function useChampionRunes(championId: number, position: string, enabled =
     queryKey: championRunesKey(championId, position),
     queryFn: () => fetchChampionRunes(championId, position),
     enabled: enabled && championId > 0,
-    staleTime: FIVE_MINUTES,
+    staleTime: 5 * MINUTE,
     retry: 1,
   });
 }
@@ -45,7 +51,7 @@ export function useChampionRunes(championId: number, position: string, enabled =
 export function useRunesData() {
   const version = addressVersion(appStore((state) => state.dataDragonVersion));
   return useQuery({
-    queryKey: ["runes-data", version],
+    queryKey: runesDataKey(version),
     queryFn: async ({ signal }) => {
       const reply = await fetch(runesDataUrl(version), { signal });
       if (!reply.ok) throw new Error("Failed to fetch runes data");

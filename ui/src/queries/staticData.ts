@@ -5,8 +5,11 @@ import { fetchDataMap } from "../static-data/documents";
 import type { ChampionRecord, ItemRecord } from "../static-data/types";
 import { championDataUrl, itemDataUrl } from "../static-data/urls";
 import { addressVersion, staticDataLocale } from "../core/version";
+import { DAY } from "./staleTimes";
 
-const DAY = 24 * 60 * 60 * 1000;
+export const championsDataKey = (version: string, locale: string) => ["champions-data", version, locale] as const;
+export const itemsDataKey = (version: string, locale: string) => ["items-data", version, locale] as const;
+
 
 // The version and locale every static-data query of a view uses: the stored version and
 // the active interface language.
@@ -19,7 +22,7 @@ export function useStaticDataParams() {
 export function useChampionsData() {
   const { version, locale } = useStaticDataParams();
   return useQuery({
-    queryKey: ["champions-data", version, locale],
+    queryKey: championsDataKey(version, locale),
     queryFn: ({ signal }) =>
       fetchDataMap<ChampionRecord>(
         championDataUrl(version, locale),
@@ -35,7 +38,7 @@ export function useChampionsData() {
 export function useItemsData() {
   const { version, locale } = useStaticDataParams();
   return useQuery({
-    queryKey: ["items-data", version, locale],
+    queryKey: itemsDataKey(version, locale),
     queryFn: ({ signal }) =>
       fetchDataMap<ItemRecord>(itemDataUrl(version, locale), "Failed to fetch items data", signal),
     staleTime: DAY,

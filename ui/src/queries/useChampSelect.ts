@@ -4,6 +4,8 @@ import { callCommand, subscribeEvent } from "../core/bridge";
 import { quietWhileHidden } from "../components/motion/pageShown";
 import { readChampSelectState, type ChampSelectState } from "../core/records/live";
 
+export const champSelectKey = (region: string | null | undefined) => ["champ-select", region ?? null] as const;
+
 export const CHAMP_SELECT_POLL_MS = 5000;
 export const ENDED_REFRESH_DELAYS_MS = [0, 1500, 3500] as const;
 
@@ -60,7 +62,7 @@ function gateFor(region: string) {
 export function useChampSelect(region: string | null | undefined) {
   const queryClient = useQueryClient();
   const query = useQuery({
-    queryKey: ["champ-select", region ?? null],
+    queryKey: champSelectKey(region),
     queryFn: () => (region ? gateFor(region)() : Promise.resolve(null)),
     enabled: Boolean(region),
     refetchInterval: CHAMP_SELECT_POLL_MS,
@@ -75,7 +77,7 @@ export function useChampSelect(region: string | null | undefined) {
     let mounted = true;
     const stops: (() => void)[] = [];
     const timers = new Set<number>();
-    const refresh = () => void queryClient.invalidateQueries({ queryKey: ["champ-select", region] });
+    const refresh = () => void queryClient.invalidateQueries({ queryKey: champSelectKey(region) });
     const listen = <T,>(name: string, handler: (payload: T) => void) =>
       subscribeEvent<T>(name, ({ payload }) => {
         if (mounted) handler(payload);

@@ -1,11 +1,14 @@
 import { useQuery } from "@tanstack/react-query";
 import { callCommand } from "../core/bridge";
 import type { ChampionMasteryEntry } from "../core/records/summoner";
+import { MINUTE } from "./staleTimes";
+
+export const championMasteryKey = (region: string | null, puuid: string | undefined) => ["champion-mastery", region, puuid] as const;
 
 // The account's champion mastery; a rejection is logged and read as no mastery.
 export function useChampionMastery(region: string | null, puuid: string | undefined) {
   return useQuery<ChampionMasteryEntry[]>({
-    queryKey: ["champion-mastery", region, puuid],
+    queryKey: championMasteryKey(region, puuid),
     queryFn: async () => {
       try {
         const answer = await callCommand("get_champion_mastery", { region: region ?? "", puuid: puuid ?? "" });
@@ -16,6 +19,6 @@ export function useChampionMastery(region: string | null, puuid: string | undefi
       }
     },
     enabled: Boolean(region && puuid),
-    staleTime: 30 * 60_000,
+    staleTime: 30 * MINUTE,
   });
 }

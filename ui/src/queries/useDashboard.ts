@@ -1,4 +1,6 @@
-import { MINUTE, useSeasonQuery, type SeasonQueryOptions } from "./seasonQuery";
+import { readDashboard } from "../core/records/season";
+import { MINUTE } from "./staleTimes";
+import { useSeasonQuery, type SeasonQueryOptions } from "./seasonQuery";
 
 export type DashboardOptions = SeasonQueryOptions;
 
@@ -10,6 +12,7 @@ export function dashboardKey(region: string, puuid: string, count: number, year:
 export function useDashboard({ region, puuid, matchCount = 20, isSeasonal = false, enabled = true }: DashboardOptions) {
   return useSeasonQuery<"get_dashboard">({
     command: "get_dashboard",
+    read: readDashboard,
     key: dashboardKey,
     region,
     puuid,

@@ -2,8 +2,10 @@ import { useInfiniteQuery } from "@tanstack/react-query";
 import { callCommand } from "../core/bridge";
 import { appStore } from "../stores/appStore";
 import { finite, list, member } from "../core/records/read";
+import { MINUTE } from "./staleTimes";
 
-const STALE_MS = 300_000;
+export const historyKey = (region: string, puuid: string, year: number, split: number) =>
+  ["history", region, puuid, year, split] as const;
 
 export const PAGE_SIZE = 10;
 
@@ -27,7 +29,7 @@ export function useHistory(region: string, puuid: string, enabled = true) {
   const year = appStore((state) => state.selectedYear);
   const split = appStore((state) => state.selectedSplit);
   return useInfiniteQuery({
-    queryKey: ["history", region, puuid, year, split],
+    queryKey: historyKey(region, puuid, year, split),
     queryFn: ({ pageParam }) =>
       callCommand("get_history", {
         region,
@@ -36,10 +38,10 @@ export function useHistory(region: string, puuid: string, enabled = true) {
         count: PAGE_SIZE,
         year: year === 0 ? null : year,
         split: split === 0 ? null : split,
-      }) as Promise<unknown>,
+      }),
     initialPageParam: 0,
     getNextPageParam: (_last: unknown, pages: unknown[]) => nextStart(pages),
-    staleTime: STALE_MS,
+    staleTime: 5 * MINUTE,
     enabled: enabled && puuid !== "",
   });
 }

@@ -4,6 +4,8 @@ import type { InGameData } from "../core/records/live";
 import { quietWhileHidden, usePageShown } from "../components/motion/pageShown";
 import { readInGameData } from "../components/ingame/rules";
 
+export const inGameKey = (region: string | null | undefined) => ["in-game", region ?? null] as const;
+
 export const IN_GAME_POLL_WITH_DATA_MS = 2000;
 export const IN_GAME_POLL_WITHOUT_DATA_MS = 5000;
 
@@ -22,7 +24,7 @@ export function useInGameData(region: string | null | undefined) {
   // Hidden, the page keeps the answers without drawing them; shown again, it draws the newest.
   usePageShown();
   return useQuery({
-    queryKey: ["in-game", region ?? null],
+    queryKey: inGameKey(region),
     queryFn: () => fetchInGameData(region),
     enabled: Boolean(region),
     refetchInterval: (query) =>

@@ -1,7 +1,8 @@
 import { useMutation } from "@tanstack/react-query";
 import { toast } from "sonner";
 import { callCommand } from "../core/bridge";
-import { appStore, isSummonerData } from "../stores/appStore";
+import { readSummonerRecord } from "../core/records/summoner";
+import { appStore } from "../stores/appStore";
 
 export interface SummonerSearch {
   region: string;
@@ -17,14 +18,12 @@ export function useSummoner() {
   const clearSummoner = appStore((state) => state.clearSummoner);
 
   const searchMutation = useMutation({
-    mutationFn: ({ region, gameName, tagLine }: SummonerSearch) =>
-      callCommand("get_summoner", { region, gameName, tagLine }),
+    mutationFn: async ({ region, gameName, tagLine }: SummonerSearch) =>
+      readSummonerRecord(await callCommand("get_summoner", { region, gameName, tagLine })),
     onSuccess: (answer, { region }) => {
-      // Views key everything by the account's puuid: an answer without one is no account.
-      if (isSummonerData(answer)) {
+      if (answer) {
         appStore.getState().setSummonerData(answer, region);
-        const name = typeof answer.game_name === "string" ? answer.game_name : "";
-        toast.success(`¡Bienvenido, ${name}!`);
+        toast.success(`¡Bienvenido, ${answer.game_name}!`);
       } else {
         toast.error("No se encontró el invocador. Verifica el nombre y tag.");
       }

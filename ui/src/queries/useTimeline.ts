@@ -1,15 +1,16 @@
 import { useQuery } from "@tanstack/react-query";
 import { callCommand } from "../core/bridge";
+import { HOUR } from "./staleTimes";
 
-const HOUR_MS = 3_600_000;
+export const matchTimelineKey = (region: string, matchId: string) => ["matchTimeline", region, matchId] as const;
 
 // No "keep previous data": another match's timeline under this match would map ids to the
 // wrong champions.
 export function useMatchTimeline(region: string, matchId: string, active: boolean) {
   return useQuery({
-    queryKey: ["matchTimeline", region, matchId],
-    queryFn: () => callCommand("get_match_timeline", { region, matchId }) as Promise<unknown>,
-    staleTime: HOUR_MS,
+    queryKey: matchTimelineKey(region, matchId),
+    queryFn: () => callCommand("get_match_timeline", { region, matchId }),
+    staleTime: HOUR,
     enabled: active && matchId !== "",
   });
 }

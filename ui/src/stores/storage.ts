@@ -1,4 +1,5 @@
 import { createJSONStorage } from "zustand/middleware";
+import { isRecord } from "../core/records/read";
 
 // Local storage for the persisted stores. A save that fails (storage full or disabled) is a
 // console line, never an exception out of the action that changed the store.
@@ -16,9 +17,7 @@ export function pageStorage<S>() {
   }));
 }
 
-export function isRecord(value: unknown): value is Record<string, unknown> {
-  return typeof value === "object" && value !== null && !Array.isArray(value);
-}
+export { isRecord };
 
 // The saved record's own member, never one inherited from Object.prototype.
 export function ownField(record: Record<string, unknown>, key: string): unknown {

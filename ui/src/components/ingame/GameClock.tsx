@@ -1,7 +1,8 @@
 import { memo, useEffect, useReducer, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { mergeClasses } from "../mergeClasses";
-import { clockAt, finite, formatClock, GAME_PHASE_CLASS, gamePhase, msToNextSecond, type GamePhase } from "./rules";
+import { finite } from "../../core/records/read";
+import { clockAt, formatClock, GAME_PHASE_CLASS, gamePhase, msToNextSecond, type GamePhase } from "./rules";
 
 // The game clock runs on by itself between answers and is set again to the answer's time only
 // when that time enters a new three-second step, so a steady poll does not make it jump back.

@@ -9,69 +9,61 @@ import type {
   InGameScores,
   PlayerAnalysis,
 } from "../../core/records/live";
+import { finite, isRecord, list, member, text } from "../../core/records/read";
 
-const isObject = (value: unknown): value is Record<string, unknown> =>
-  typeof value === "object" && value !== null && !Array.isArray(value);
-const own = (record: Record<string, unknown>, key: string): unknown =>
-  Object.hasOwn(record, key) ? record[key] : undefined;
-const text = (value: unknown): string => (typeof value === "string" ? value : "");
 const textOrNull = (value: unknown): string | null => (typeof value === "string" ? value : null);
-// Non-finite numbers arrive as null; they count as 0, never as NaN.
-export const finite = (value: unknown): number =>
-  typeof value === "number" && Number.isFinite(value) ? value : 0;
-const list = (value: unknown): unknown[] => (Array.isArray(value) ? value : []);
 
 function readScores(value: unknown): InGameScores {
-  const scores = isObject(value) ? value : {};
+  const scores = isRecord(value) ? value : {};
   return {
-    kills: finite(own(scores, "kills")),
-    deaths: finite(own(scores, "deaths")),
-    assists: finite(own(scores, "assists")),
-    creep_score: finite(own(scores, "creep_score")),
-    ward_score: finite(own(scores, "ward_score")),
+    kills: finite(member(scores, "kills")),
+    deaths: finite(member(scores, "deaths")),
+    assists: finite(member(scores, "assists")),
+    creep_score: finite(member(scores, "creep_score")),
+    ward_score: finite(member(scores, "ward_score")),
   };
 }
 
 function readItem(value: unknown): InGameItem | undefined {
-  if (!isObject(value)) return undefined;
+  if (!isRecord(value)) return undefined;
   return {
-    item_id: finite(own(value, "item_id")),
-    display_name: text(own(value, "display_name")),
-    slot: finite(own(value, "slot")),
+    item_id: finite(member(value, "item_id")),
+    display_name: text(member(value, "display_name")),
+    slot: finite(member(value, "slot")),
   };
 }
 
 function readPlayer(value: unknown): InGamePlayer | undefined {
-  if (!isObject(value)) return undefined;
+  if (!isRecord(value)) return undefined;
   const player: InGamePlayer = {
-    summoner_name: text(own(value, "summoner_name")),
-    champion_name: text(own(value, "champion_name")),
-    level: finite(own(value, "level")),
-    team: text(own(value, "team")),
-    is_dead: own(value, "is_dead") === true,
-    respawn_timer: finite(own(value, "respawn_timer")),
-    scores: readScores(own(value, "scores")),
-    items: list(own(value, "items")).flatMap((item) => readItem(item) ?? []),
+    summoner_name: text(member(value, "summoner_name")),
+    champion_name: text(member(value, "champion_name")),
+    level: finite(member(value, "level")),
+    team: text(member(value, "team")),
+    is_dead: member(value, "is_dead") === true,
+    respawn_timer: finite(member(value, "respawn_timer")),
+    scores: readScores(member(value, "scores")),
+    items: list(member(value, "items")).flatMap((item) => readItem(item) ?? []),
   };
-  if (own(value, "streamer_mode") === true) player.streamer_mode = true;
+  if (member(value, "streamer_mode") === true) player.streamer_mode = true;
   return player;
 }
 
 function readEvent(value: unknown): InGameEvent | undefined {
-  if (!isObject(value)) return undefined;
-  const assisters = list(own(value, "assisters")).map(text);
-  const champions = list(own(value, "assister_champions"));
+  if (!isRecord(value)) return undefined;
+  const assisters = list(member(value, "assisters")).map((name) => text(name));
+  const champions = list(member(value, "assister_champions"));
   return {
-    event_id: finite(own(value, "event_id")),
-    event_name: text(own(value, "event_name")),
-    event_time: finite(own(value, "event_time")),
-    killer_name: textOrNull(own(value, "killer_name")),
-    victim_name: textOrNull(own(value, "victim_name")),
+    event_id: finite(member(value, "event_id")),
+    event_name: text(member(value, "event_name")),
+    event_time: finite(member(value, "event_time")),
+    killer_name: textOrNull(member(value, "killer_name")),
+    victim_name: textOrNull(member(value, "victim_name")),
     assisters,
-    dragon_type: textOrNull(own(value, "dragon_type")),
-    stolen: own(value, "stolen") === true,
-    killer_champion: textOrNull(own(value, "killer_champion")),
-    victim_champion: textOrNull(own(value, "victim_champion")),
+    dragon_type: textOrNull(member(value, "dragon_type")),
+    stolen: member(value, "stolen") === true,
+    killer_champion: textOrNull(member(value, "killer_champion")),
+    victim_champion: textOrNull(member(value, "victim_champion")),
     // Entry i belongs to assister i; a shorter list leaves the rest unknown.
     assister_champions: assisters.map((_, index) => textOrNull(champions[index])),
   };
@@ -79,13 +71,13 @@ function readEvent(value: unknown): InGameEvent | undefined {
 
 /** The live-game answer in the shape the widgets read, or null for anything that is not one. */
 export function readInGameData(value: unknown): InGameData | null {
-  if (!isObject(value)) return null;
+  if (!isRecord(value)) return null;
   return {
-    game_time: finite(own(value, "game_time")),
-    game_mode: text(own(value, "game_mode")),
-    active_player_name: text(own(value, "active_player_name")),
-    players: list(own(value, "players")).flatMap((player) => readPlayer(player) ?? []),
-    events: list(own(value, "events")).flatMap((event) => readEvent(event) ?? []),
+    game_time: finite(member(value, "game_time")),
+    game_mode: text(member(value, "game_mode")),
+    active_player_name: text(member(value, "active_player_name")),
+    players: list(member(value, "players")).flatMap((player) => readPlayer(player) ?? []),
+    events: list(member(value, "events")).flatMap((event) => readEvent(event) ?? []),
   };
 }
 

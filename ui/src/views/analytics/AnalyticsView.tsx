@@ -18,7 +18,7 @@ import { PerformanceRadar } from "./charts/PerformanceRadar";
 import { cleanMatchups, findChampionByName, matchupsByRole, mergeMatchups, roleEntries } from "./matchups";
 import { MasteryGrid } from "./MasteryGrid";
 import { MatchupAnalysis } from "./MatchupAnalysis";
-import { finite } from "./numbers";
+import { finite } from "../../core/records/read";
 import { SpecializationPanel } from "./SpecializationPanel";
 import { TacticalList } from "./TacticalList";
 import { computeTacticalInsights } from "./tactical";

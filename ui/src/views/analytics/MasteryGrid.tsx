@@ -20,7 +20,7 @@ import {
   type TableColumn,
   type TableSort,
 } from "./matchups";
-import { clampPercent, finite } from "./numbers";
+import { clampPercent, finite } from "../../core/records/read";
 import { ViewModal } from "./ViewModal";
 
 const TABLE_TONES = { strong: "text-emerald-400", good: "text-emerald-300", muted: "text-muted-foreground", bad: "text-red-400" } as const;

@@ -3,7 +3,7 @@
 import type { RawMatchup, RoleStat } from "../../core/records/season";
 import type { ChampionsDocument, ChampionRecord } from "../../static-data/types";
 import { displayRole } from "../../static-data/roles";
-import { finite, text } from "./numbers";
+import { finite, textOrNumber } from "../../core/records/read";
 
 export const UNKNOWN_ROLE = "UNKNOWN";
 
@@ -19,7 +19,7 @@ export interface RoleMatchups {
 function cleanMatchup(entry: Partial<RawMatchup>): Matchup {
   const role = typeof entry.role === "string" && entry.role !== "" ? entry.role : undefined;
   return {
-    name: text(entry.name),
+    name: textOrNumber(entry.name),
     ...(role !== undefined ? { role } : {}),
     total: finite(entry.total),
     wins: finite(entry.wins),
@@ -27,7 +27,7 @@ function cleanMatchup(entry: Partial<RawMatchup>): Matchup {
     avg_kills: finite(entry.avg_kills),
     avg_deaths: finite(entry.avg_deaths),
     avg_assists: finite(entry.avg_assists),
-    user_champion: text(entry.user_champion),
+    user_champion: textOrNumber(entry.user_champion),
   };
 }
 
@@ -210,7 +210,7 @@ export function roleEntries(stats: readonly Partial<RoleStat>[] | null | undefin
   return stats
     .filter((stat) => stat && typeof stat === "object")
     .map((stat) => {
-      const role = text(stat.role);
+      const role = textOrNumber(stat.role);
       const wins = finite(stat.wins);
       const total = finite(stat.total);
       return { role, name: displayRole(role), wins, total, winRate: total > 0 ? (wins / total) * 100 : 0 };

@@ -3,7 +3,7 @@
 // so a caller that recomputes on a language change shows them in the new language.
 import type { MatchSummary } from "../../core/records/matches";
 import type { RawMatchup, RankedSummary, RoleStat } from "../../core/records/season";
-import { finite, text } from "./numbers";
+import { finite, textOrNumber } from "../../core/records/read";
 
 type Translate = (key: string, options?: Record<string, unknown>) => string;
 
@@ -70,7 +70,7 @@ export function computeTacticalInsights(
   const bestRole = sortedBy(roleList, share, -1)[0];
   if (bestRole && finite(bestRole.total) >= 3) {
     add("specialist", "positive", "swords", {
-      role: text(bestRole.role),
+      role: textOrNumber(bestRole.role),
       winrate: (share(bestRole) * 100).toFixed(2),
     });
   }
@@ -91,7 +91,7 @@ export function computeTacticalInsights(
   const lowest = sortedBy(matchupList, (matchup) => finite(matchup.win_rate), 1)[0];
   if (lowest && finite(lowest.total) >= 3 && finite(lowest.win_rate) < 35) {
     add("nemesis", "negative", "flame", {
-      name: text(lowest.name),
+      name: textOrNumber(lowest.name),
       winrate: finite(lowest.win_rate).toFixed(2),
     });
   }

@@ -7,7 +7,7 @@ import { Pulsing } from "../../components/motion/Motion";
 import { championIconUrl, roleIconUrl } from "../../static-data/urls";
 import { displayRole } from "../../static-data/roles";
 import { FallbackImage } from "../../static-data/FallbackImage";
-import { finite } from "../../components/ingame/rules";
+import { finite } from "../../core/records/read";
 import { BanSuggestions } from "./BanSuggestions";
 import { useChampionLookup, type ChampionLookup } from "./championIndex";
 import {

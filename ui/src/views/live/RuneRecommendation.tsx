@@ -8,7 +8,7 @@ import { Pulsing, Spinning } from "../../components/motion/Motion";
 import { Tooltip, TooltipContent, TooltipTrigger } from "../../components/Tooltip";
 import { staticImageUrl } from "../../static-data/urls";
 import { runePageName, type ImportTarget, type RunePageRecord, type RuneRecord, type RuneTree } from "../../core/records/runes";
-import { useChampionRunes, useRunesData } from "../../queries/runes";
+import { invalidateChampionRunes, useChampionRunes, useRunesData } from "../../queries/runes";
 import { tabStats } from "./liveRules";
 
 const KEYSTONE_RINGS = new Map<number, string>([
@@ -286,7 +286,7 @@ export function RuneRecommendation({
         onImported={
           preview
             ? undefined
-            : () => void queryClient.invalidateQueries({ queryKey: ["champion-runes", championId] })
+            : () => void invalidateChampionRunes(queryClient, championId)
         }
       />
     </section>

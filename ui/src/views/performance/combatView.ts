@@ -8,6 +8,7 @@ import {
   type CategoryId,
   type CombatGrade,
 } from "../../components/performance/rating";
+import { finite, member } from "../../core/records/read";
 
 export interface CategoryRow {
   id: CategoryId;
@@ -18,14 +19,6 @@ export interface CategoryRow {
   valueText: string;
   benchmarkText: string;
 }
-
-const finite = (value: unknown) =>
-  typeof value === "number" && Number.isFinite(value) ? value : 0;
-
-const member = (record: unknown, key: string): unknown =>
-  typeof record === "object" && record !== null && Object.hasOwn(record, key)
-    ? (record as Record<string, unknown>)[key]
-    : undefined;
 
 export function categoryRows(summary: unknown): CategoryRow[] {
   const benchmarks = member(summary, "benchmarks");

@@ -14,9 +14,9 @@ export function useItemNames(version: string): ReadonlyMap<number, string> {
     fetch(itemDataUrl(version, "es_MX"), { signal: controller.signal })
       .then((reply) => {
         if (!reply.ok) throw new Error(`HTTP ${reply.status}`);
-        return reply.json() as Promise<unknown>;
+        return reply.json();
       })
-      .then((document) => {
+      .then((document: unknown) => {
         if (!controller.signal.aborted) setNames({ version, names: itemNamesFrom(document) });
       })
       .catch((error: unknown) => {

@@ -4,9 +4,9 @@
 import { format, startOfMonth, startOfWeek } from "date-fns";
 import { enUS, es } from "date-fns/locale";
 import type { MatchSummary } from "../../../core/records/matches";
-import type { AnalyticsData } from "../../../core/records/season";
+import type { AnalyticsData, BenchmarkSet } from "../../../core/records/season";
 import { seasonRange } from "../../../layout/season";
-import { finite } from "../numbers";
+import { finite } from "../../../core/records/read";
 
 type Translate = (key: string, options?: Record<string, unknown>) => string;
 
@@ -191,7 +191,7 @@ export function buildRadarData(
     values.pressure = Math.min(100, scoreAverage / 10);
     values.gold = role === "ALL" ? finite(summary.avg_gold_share) : 20;
   }
-  const bench = summary.benchmarks ?? ({} as Partial<AnalyticsData["ranked_summary"]["benchmarks"]>);
+  const bench = summary.benchmarks ?? ({} as Partial<BenchmarkSet>);
   return [
     radarPoint(translate("analytics.radar.kda"), values.kda, finite(bench.kda), 5),
     radarPoint(translate("analytics.radar.farm"), values.farm, finite(bench.cs), 10),

@@ -31,7 +31,7 @@ import { useSteppedLoop, type SteppedLoopOptions } from "../../../components/mot
 import { appStore } from "../../../stores/appStore";
 import { uiStore } from "../../../stores/uiStore";
 import { useAnalytics } from "../../../queries/useAnalytics";
-import { finite, text } from "../numbers";
+import { finite, textOrNumber } from "../../../core/records/read";
 import type { BadgeIcon, Translator } from "./memes";
 import { buildPrintableHtml, printDocument } from "./printable";
 import { footerStamp, kdaText, memeReportData, reportModel, type ReportInputs } from "./reportModel";
@@ -173,7 +173,7 @@ export default function MemeReportView(_props: ModalViewProps) {
   const inputs = useMemo<ReportInputs | null>(() => {
     if (!summoner || !data) return null;
     const translator: Translator = { t: (key, options) => t(key, options), exists: (key) => i18n.exists(key) };
-    return { answer: data, playerName: text(summoner.game_name), tagLine: text(summoner.tag_line), year, split, translator };
+    return { answer: data, playerName: textOrNumber(summoner.game_name), tagLine: textOrNumber(summoner.tag_line), year, split, translator };
   }, [summoner, data, year, split, t, i18n]);
   const model = useMemo(() => (inputs ? reportModel(inputs) : null), [inputs]);
 
@@ -207,7 +207,7 @@ export default function MemeReportView(_props: ModalViewProps) {
           <h2 className="truncate font-display text-lg font-bold uppercase tracking-wide">
             {t("analytics.memeReport.title")}{" "}
             <span className="text-brand-accent" data-report-player="">
-              {text(summoner!.game_name)}#{text(summoner!.tag_line)}
+              {textOrNumber(summoner!.game_name)}#{textOrNumber(summoner!.tag_line)}
             </span>
           </h2>
         </div>
@@ -229,8 +229,8 @@ export default function MemeReportView(_props: ModalViewProps) {
               {model.season}
             </span>
             <div className="mt-2 break-words font-display text-5xl font-black uppercase leading-none">
-              {text(summoner!.game_name)}
-              <span className="text-2xl text-muted-foreground">#{text(summoner!.tag_line)}</span>
+              {textOrNumber(summoner!.game_name)}
+              <span className="text-2xl text-muted-foreground">#{textOrNumber(summoner!.tag_line)}</span>
             </div>
             <p className="mt-2 text-sm text-muted-foreground">{t("analytics.memeReport.forensicAnalysis")}</p>
           </div>
@@ -338,7 +338,7 @@ export default function MemeReportView(_props: ModalViewProps) {
                     {game.win === true ? t("analytics.memeReport.victory") : t("analytics.memeReport.defeat")}
                   </span>
                   <div className="mt-1 font-bold">
-                    {text(game.champion_name)} • {text(game.role)}
+                    {textOrNumber(game.champion_name)} • {textOrNumber(game.role)}
                   </div>
                   <div className="italic text-muted-foreground">"{model.gameMemes[index]}"</div>
                   <div className="font-mono">

@@ -4,7 +4,7 @@
 import type { MatchSummary } from "../../../core/records/matches";
 import type { RankedSummary } from "../../../core/records/season";
 import { averagePositive } from "../charts/indices";
-import { finite } from "../numbers";
+import { finite } from "../../../core/records/read";
 
 export interface Translator {
   t: (key: string, options?: Record<string, unknown>) => string;

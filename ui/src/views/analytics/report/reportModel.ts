@@ -4,7 +4,7 @@ import type { MatchSummary } from "../../../core/records/matches";
 import type { AnalyticsData, RankedLeague } from "../../../core/records/season";
 import { seasonLabel } from "../../../layout/season";
 import { impactIndex } from "../charts/indices";
-import { finite, text } from "../numbers";
+import { finite, textOrNumber } from "../../../core/records/read";
 import { computeBehaviorBadges, matchMeme, tierMeme, winRateMeme, type BehaviorBadge, type Translator } from "./memes";
 
 export const SOLO_QUEUE = "RANKED_SOLO_5x5";
@@ -63,7 +63,7 @@ export function rankTexts(solo: RankedLeague | undefined, translator: Translator
     return { rankText: translator.t("analytics.memeReport.unranked"), rankLine: verdict, leagueMeme: verdict };
   }
   return {
-    rankText: `${text(solo.tier)} ${text(solo.rank)}`,
+    rankText: `${textOrNumber(solo.tier)} ${textOrNumber(solo.rank)}`,
     rankLine: `${finite(solo.league_points)} LP • ${finite(solo.win_rate)}% WR`,
     leagueMeme: tierMeme(solo.tier, solo.rank, translator),
   };
@@ -192,7 +192,7 @@ export function memeReportData(inputs: ReportInputs, model: ReportModel = report
     lossesRecent: figures.lossesRecent,
     games: figures.lastTwenty.map((game, index) => ({
       win: game.win === true,
-      champion: text(game.champion_name),
+      champion: textOrNumber(game.champion_name),
       kda: kdaText(game),
       meme: model.gameMemes[index] ?? "",
     })),

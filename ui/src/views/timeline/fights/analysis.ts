@@ -9,6 +9,7 @@ import type {
   TimelineEvent,
   TimelineFrame,
 } from "../../../core/records/matches";
+import { finite, text } from "../../../core/records/read";
 
 export interface TeamFight {
   id: string;
@@ -62,19 +63,14 @@ const FIGHT_GAP_MS = 30_000;
 const TRADE_BEFORE_MS = 5_000;
 const TRADE_AFTER_MS = 2_000;
 
-// Outside numbers: anything that is not a finite number reads as 0.
-function num(value: unknown): number {
-  return typeof value === "number" && Number.isFinite(value) ? value : 0;
-}
 
 function participantId(value: unknown): number {
-  const id = num(value);
+  const id = finite(value);
   return Number.isInteger(id) && id > 0 ? id : 0;
 }
 
-function text(value: unknown): string | undefined {
-  return typeof value === "string" && value !== "" ? value : undefined;
-}
+// A name, where an empty one counts as none.
+const name = (value: unknown): string | undefined => text(value) || undefined;
 
 function position(value: unknown): MapPosition | undefined {
   if (typeof value !== "object" || value === null) return undefined;
@@ -102,7 +98,7 @@ function frameIndexAtOrBefore(frames: readonly TimelineFrame[], t: number): numb
   let hi = frames.length - 1;
   while (lo <= hi) {
     const mid = (lo + hi) >> 1;
-    if (num(frames[mid].timestamp) <= t) {
+    if (finite(frames[mid].timestamp) <= t) {
       found = mid;
       lo = mid + 1;
     } else hi = mid - 1;
@@ -117,7 +113,7 @@ function frameIndexAtOrAfter(frames: readonly TimelineFrame[], t: number): numbe
   let hi = frames.length - 1;
   while (lo <= hi) {
     const mid = (lo + hi) >> 1;
-    if (num(frames[mid].timestamp) >= t) {
+    if (finite(frames[mid].timestamp) >= t) {
       found = mid;
       hi = mid - 1;
     } else lo = mid + 1;
@@ -152,7 +148,7 @@ export function combatStatsBetween(
   if (frames.length === 0) return stats;
   const beforeIndex = frameIndexAtOrBefore(frames, start);
   let afterIndex = frameIndexAtOrAfter(frames, end);
-  if (num(frames[beforeIndex].timestamp) === num(frames[afterIndex].timestamp)) afterIndex += 1;
+  if (finite(frames[beforeIndex].timestamp) === finite(frames[afterIndex].timestamp)) afterIndex += 1;
   const before = frames[beforeIndex];
   const after = frames[afterIndex];
   for (const id of ids) {
@@ -161,17 +157,17 @@ export function combatStatsBetween(
     if (!a || !b) continue;
     const row = {
       participantId: id,
-      damageDealt: Math.max(0, num(a.total_damage_to_champions) - num(b.total_damage_to_champions)),
-      damageTaken: Math.max(0, num(a.total_damage_taken) - num(b.total_damage_taken)),
+      damageDealt: Math.max(0, finite(a.total_damage_to_champions) - finite(b.total_damage_to_champions)),
+      damageTaken: Math.max(0, finite(a.total_damage_taken) - finite(b.total_damage_taken)),
       damageToObjectives: Math.max(
         0,
-        num(a.total_damage_done) -
-          num(a.total_damage_to_champions) -
-          (num(b.total_damage_done) - num(b.total_damage_to_champions)),
+        finite(a.total_damage_done) -
+          finite(a.total_damage_to_champions) -
+          (finite(b.total_damage_done) - finite(b.total_damage_to_champions)),
       ),
       timeCCing: Math.max(
         0,
-        num(a.time_enemy_spent_controlled) - num(b.time_enemy_spent_controlled),
+        finite(a.time_enemy_spent_controlled) - finite(b.time_enemy_spent_controlled),
       ),
     };
     stats.participants.push(row);
@@ -189,18 +185,18 @@ function ownStats(event: TimelineEvent): CombatStats | undefined {
   if (typeof stats !== "object" || stats === null) return undefined;
   const rows = Array.isArray(stats.participants) ? stats.participants : [];
   return {
-    totalDamageDealt: num(stats.totalDamageDealt),
-    totalDamageTaken: num(stats.totalDamageTaken),
-    totalDamageToObjectives: num(stats.totalDamageToObjectives),
-    totalTimeCCing: num(stats.totalTimeCCing),
+    totalDamageDealt: finite(stats.totalDamageDealt),
+    totalDamageTaken: finite(stats.totalDamageTaken),
+    totalDamageToObjectives: finite(stats.totalDamageToObjectives),
+    totalTimeCCing: finite(stats.totalTimeCCing),
     participants: rows
       .filter((row) => typeof row === "object" && row !== null)
       .map((row) => ({
         participantId: participantId(row.participantId),
-        damageDealt: num(row.damageDealt),
-        damageTaken: num(row.damageTaken),
-        damageToObjectives: num(row.damageToObjectives),
-        timeCCing: num(row.timeCCing),
+        damageDealt: finite(row.damageDealt),
+        damageTaken: finite(row.damageTaken),
+        damageToObjectives: finite(row.damageToObjectives),
+        timeCCing: finite(row.timeCCing),
       })),
   };
 }
@@ -238,7 +234,7 @@ function closeGroup(group: Group, frames: readonly TimelineFrame[], out: Timelin
     }
     const first = group.kills[0].event;
     out.teamFights.push({
-      id: `fight-${num(first.timestamp)}`,
+      id: `fight-${finite(first.timestamp)}`,
       startTime: group.startTime,
       endTime: group.endTime,
       kills: group.kills.map(({ event }) => event),
@@ -250,7 +246,7 @@ function closeGroup(group: Group, frames: readonly TimelineFrame[], out: Timelin
     return;
   }
   for (const { event, index } of group.kills) {
-    const t = num(event.timestamp);
+    const t = finite(event.timestamp);
     const killerId = participantId(event.killer_id);
     const victimId = participantId(event.victim_id);
     const ids = [killerId, victimId, ...assistsOf(event)].filter((id) => id > 0);
@@ -293,14 +289,14 @@ function teamWord(team: number): string {
 export function destroyingTeam(event: TimelineEvent): 100 | 200 {
   const killerTeam = teamOf(participantId(event.killer_id));
   if (killerTeam) return killerTeam;
-  const owner = num(event.team_id);
+  const owner = finite(event.team_id);
   if (owner === 100) return 200;
   if (owner === 200) return 100;
   return teamOf(participantId(event.participant_id)) ?? 200;
 }
 
 function keyMoment(event: TimelineEvent, index: number): KeyMoment | null {
-  const t = num(event.timestamp);
+  const t = finite(event.timestamp);
   const common = {
     id: `event-${index}-${t}`,
     timestamp: t,
@@ -314,14 +310,14 @@ function keyMoment(event: TimelineEvent, index: number): KeyMoment | null {
     victimId: participantId(event.victim_id) || undefined,
     assists: assistsOf(event),
     goldReward: typeof event.gold_reward === "number" && Number.isFinite(event.gold_reward) ? event.gold_reward : undefined,
-    monsterType: text(event.monster_type),
-    monsterSubType: text(event.monster_sub_type),
-    buildingType: text(event.building_type),
-    towerType: text(event.tower_type),
+    monsterType: name(event.monster_type),
+    monsterSubType: name(event.monster_sub_type),
+    buildingType: name(event.building_type),
+    towerType: name(event.tower_type),
     stats: ownStats(event),
   };
   if (event.event_type === "ELITE_MONSTER_KILL") {
-    const taker = num(event.killer_team_id);
+    const taker = finite(event.killer_team_id);
     const what = (common.monsterSubType ?? common.monsterType ?? "").replaceAll("_", " ");
     return {
       ...common,
@@ -334,7 +330,7 @@ function keyMoment(event: TimelineEvent, index: number): KeyMoment | null {
   if (event.event_type === "BUILDING_KILL") {
     const team = destroyingTeam(event);
     const structure = towerTierName(common.towerType) ?? common.buildingType ?? "Estructura";
-    const laneType = text(event.lane_type);
+    const laneType = name(event.lane_type);
     const lane = laneType === undefined ? "" : (LANE_NAMES.get(laneType) ?? laneType);
     return {
       ...common,
@@ -355,7 +351,7 @@ export function analyzeTimeline(timeline: MatchTimeline | null | undefined): Tim
   events.forEach((event, index) => {
     if (typeof event !== "object" || event === null) return;
     if (event.event_type === "CHAMPION_KILL") {
-      const t = num(event.timestamp);
+      const t = finite(event.timestamp);
       if (group && t - group.endTime < FIGHT_GAP_MS) {
         group.kills.push({ event, index });
         group.endTime = Math.max(group.endTime, t + FIGHT_MARGIN_MS);
@@ -391,7 +387,7 @@ export function filterAnalysis(analysis: TimelineAnalysis, selected: readonly nu
 
 // Whole minutes and seconds, zero-padded; a time before the start reads 00:00.
 export function clockText(ms: number): string {
-  const total = Math.max(0, Math.floor(num(ms) / 1000));
+  const total = Math.max(0, Math.floor(finite(ms) / 1000));
   const minutes = Math.floor(total / 60);
   const seconds = total % 60;
   return `${String(minutes).padStart(2, "0")}:${String(seconds).padStart(2, "0")}`;

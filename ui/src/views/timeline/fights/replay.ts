@@ -12,6 +12,7 @@ import type {
 } from "../../../core/records/matches";
 import type { KeyMoment, TeamFight, Trade } from "./analysis";
 import { teamOf } from "./analysis";
+import { finite } from "../../../core/records/read";
 
 export type Focus =
   | { kind: "fight"; fight: TeamFight }
@@ -30,18 +31,12 @@ const WALK_SNAP_MS = 100;
 const SPREAD_RADIUS = 250;
 const SPREAD_DISTANCE = 200;
 
-function finite(value: unknown): value is number {
-  return typeof value === "number" && Number.isFinite(value);
-}
-
-function num(value: unknown): number {
-  return finite(value) ? value : 0;
-}
+const isFiniteNumber = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value);
 
 function position(value: unknown): MapPosition | undefined {
   if (typeof value !== "object" || value === null) return undefined;
   const { x, y } = value as { x?: unknown; y?: unknown };
-  return finite(x) && finite(y) ? { x, y } : undefined;
+  return isFiniteNumber(x) && isFiniteNumber(y) ? { x, y } : undefined;
 }
 
 function participantKey(key: unknown): number {
@@ -55,8 +50,8 @@ export function replayWindow(focus: Focus | null, timeline: MatchTimeline | null
   if (!focus) return null;
   const frames = Array.isArray(timeline?.frames) ? timeline.frames : [];
   if (frames.length === 0) return null;
-  const first = num(frames[0]?.timestamp);
-  const last = num(frames[frames.length - 1]?.timestamp);
+  const first = finite(frames[0]?.timestamp);
+  const last = finite(frames[frames.length - 1]?.timestamp);
   let from: number;
   let to: number;
   if (focus.kind === "fight") {
@@ -88,7 +83,7 @@ function samplesFrom(list: unknown): Sample[] {
   const out: Sample[] = [];
   for (const entry of list as MovementSample[]) {
     const p = position(entry?.position);
-    if (p && finite(entry?.timestamp)) out.push({ t: entry.timestamp, x: p.x, y: p.y });
+    if (p && isFiniteNumber(entry?.timestamp)) out.push({ t: entry.timestamp, x: p.x, y: p.y });
   }
   // The lists claim ascending order; sorting makes the binary search safe if one does not.
   return out.sort((a, b) => a.t - b.t);
@@ -119,7 +114,7 @@ export function buildMovement(
   const movement: Movement = new Map();
   if (frames.length === 0 || events.length === 0) return movement;
   for (const frame of frames) {
-    const t = num(frame?.timestamp);
+    const t = finite(frame?.timestamp);
     for (const pf of Array.isArray(frame?.participant_frames) ? frame.participant_frames : []) {
       const id = participantKey(pf?.participant_id);
       if (id === 0) continue;
@@ -131,7 +126,7 @@ export function buildMovement(
   }
   for (const event of events) {
     const p = position(event?.position);
-    if (!p || !finite(event.timestamp)) continue;
+    if (!p || !isFiniteNumber(event.timestamp)) continue;
     for (const field of [event.participant_id, event.killer_id, event.victim_id, event.creator_id]) {
       const list = movement.get(participantKey(field));
       if (list) list.push({ t: event.timestamp, x: p.x, y: p.y });
@@ -190,10 +185,10 @@ export function buildLevelTable(timeline: MatchTimeline | null | undefined): Lev
   const table: LevelTable = new Map();
   const frames = Array.isArray(timeline?.frames) ? timeline.frames : [];
   for (const frame of frames) {
-    const t = num(frame?.timestamp);
+    const t = finite(frame?.timestamp);
     for (const pf of Array.isArray(frame?.participant_frames) ? frame.participant_frames : []) {
       const id = participantKey(pf?.participant_id);
-      if (id === 0 || !finite(pf.level) || pf.level <= 0) continue;
+      if (id === 0 || !isFiniteNumber(pf.level) || pf.level <= 0) continue;
       let steps = table.get(id);
       if (!steps) table.set(id, (steps = []));
       steps.push({ t, level: pf.level });
@@ -226,7 +221,7 @@ export function buildRespawnTable(
   if (!Array.isArray(list)) return null;
   const table: RespawnTable = new Map();
   for (const entry of list as RespawnEntry[]) {
-    if (!finite(entry?.victim_id) || !finite(entry.death_timestamp) || !finite(entry.respawn_ms)) continue;
+    if (!isFiniteNumber(entry?.victim_id) || !isFiniteNumber(entry.death_timestamp) || !isFiniteNumber(entry.respawn_ms)) continue;
     const key = `${entry.victim_id}@${entry.death_timestamp}`;
     if (!table.has(key)) table.set(key, Math.max(0, entry.respawn_ms));
   }
@@ -236,9 +231,9 @@ export function buildRespawnTable(
 export function respawnDuration(level: number, deathTime: number, victimId: number, respawns: RespawnTable | null): number {
   const recorded = respawns?.get(`${victimId}@${deathTime}`);
   if (recorded !== undefined) return recorded;
-  const rounded = finite(level) ? Math.round(level) : 1;
+  const rounded = isFiniteNumber(level) ? Math.round(level) : 1;
   const l = Math.min(18, Math.max(1, rounded === 0 ? 1 : rounded));
-  const minute = Math.min(30, Math.max(0, Math.floor(num(deathTime) / 60_000)));
+  const minute = Math.min(30, Math.max(0, Math.floor(finite(deathTime) / 60_000)));
   const base = BASE_RESPAWN_S[l - 1];
   return (base + base * LATE_GAME_INCREASE[minute]) * 1000;
 }
@@ -317,7 +312,7 @@ export interface MapMarker {
 
 function killOf(event: TimelineEvent): FocusKill {
   return {
-    time: num(event.timestamp),
+    time: finite(event.timestamp),
     victimId: participantKey(event.victim_id),
     killerId: participantKey(event.killer_id),
     position: position(event.position),
@@ -350,7 +345,7 @@ export function focusCast(focus: Focus | null): { kills: FocusKill[]; cast: Set<
 }
 
 export function clockLabel(ms: number): string {
-  const total = Math.max(0, Math.floor(num(ms) / 1000));
+  const total = Math.max(0, Math.floor(finite(ms) / 1000));
   return `${Math.floor(total / 60)}:${String(total % 60).padStart(2, "0")}`;
 }
 
