@@ -153,6 +153,3 @@ export const appStore = create<AppState>()(
     },
   ),
 );
-
-// The same store under the hook naming rule, for components.
-export const useAppStore = appStore;

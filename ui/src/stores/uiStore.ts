@@ -189,5 +189,3 @@ export const uiStore = create<UiState>()(
     },
   ),
 );
-
-export const useUiStore = uiStore;

@@ -47,12 +47,6 @@ export type EventIconName =
 export const eventIconUrl = (name: EventIconName) =>
   `${services.communityMirror}${ASSETS}${ICON_PATHS.get(name) ?? ICON_PATHS.get("kill")}`;
 
-/** A name from outside (an objective's monster type) or none. */
-export function objectiveIconUrl(name: string | null | undefined): string | undefined {
-  const path = name ? ICON_PATHS.get(name) : undefined;
-  return path ? `${services.communityMirror}${ASSETS}${path}` : undefined;
-}
-
 const DRAGON_TYPES = new Map<string, EventIconName>([
   ["fire", "FIRE_DRAGON"],
   ["infernal", "FIRE_DRAGON"],

@@ -6,7 +6,6 @@ import type { ChampionRecord } from "../../static-data/types";
 import { finite, list, member, text } from "../../core/records/read";
 
 export const CLASS_FILTERS = ["all", "Assassin", "Fighter", "Mage", "Marksman", "Support", "Tank"] as const;
-export type ClassFilter = (typeof CLASS_FILTERS)[number];
 export const SORT_KEYS = ["mastery", "name", "role", "winrate", "games"] as const;
 export type SortKey = (typeof SORT_KEYS)[number];
 export type Direction = "asc" | "desc";
