@@ -19,7 +19,8 @@ describe("home view", () => {
     // Twelve top champions: three cards and seven tiles.
     await expect.poll(() => page.getByTestId("champion-card").count(), WAIT).toBe(3);
     expect(await page.getByTestId("champion-tile").count()).toBe(7);
-    expect(await page.getByTestId("champion-name").first().textContent()).toBe("Aatrox");
+    // The names come with the static champion document, which may land after the cards.
+    await expect.poll(() => page.getByTestId("champion-name").first().textContent(), WAIT).toBe("Aatrox");
     expect(await page.getByTestId("recent-game").count()).toBe(12);
     expect(await page.getByTestId("empty-slot").count()).toBeGreaterThan(0);
     await page.getByTestId("promotion-gauge").and(page.locator('[data-phase="filling"]')).waitFor(WAIT);
