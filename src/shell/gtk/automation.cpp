@@ -50,8 +50,8 @@ struct Session : std::enable_shared_from_this<Session> {
     std::unique_ptr<std::shared_ptr<Session>> keep(static_cast<std::shared_ptr<Session>*>(data));
     Session& self = **keep;
     gsize length = 0;
-    const GCharPtr line(
-        g_data_input_stream_read_line_finish(G_DATA_INPUT_STREAM(source), result, &length, nullptr));
+    const GCharPtr line(g_data_input_stream_read_line_finish(G_DATA_INPUT_STREAM(source), result,
+                                                             &length, nullptr));
     if (line == nullptr) {  // end of input or a broken connection: the check is gone
       self.closed = true;
       return;
