@@ -6,12 +6,18 @@
 
 namespace qm::app {
 
-void CommandTable::add_sync(std::string name, SyncBody body) {
-  rows_[std::move(name)] = Row{std::move(body), {}};
+void CommandTable::add_sync(std::string name, SyncBody body, ArgKeys arg_keys) {
+  rows_[std::move(name)] = Row{std::move(body), {}, std::move(arg_keys)};
 }
 
-void CommandTable::add_async(std::string name, AsyncBody body) {
-  rows_[std::move(name)] = Row{{}, std::move(body)};
+void CommandTable::add_async(std::string name, AsyncBody body, ArgKeys arg_keys) {
+  rows_[std::move(name)] = Row{{}, std::move(body), std::move(arg_keys)};
+}
+
+std::map<std::string, ArgKeys, std::less<>> CommandTable::argument_keys() const {
+  std::map<std::string, ArgKeys, std::less<>> keys;
+  for (const auto& [name, row] : rows_) keys.emplace(name, row.arg_keys);
+  return keys;
 }
 
 bool CommandTable::contains(std::string_view name) const {

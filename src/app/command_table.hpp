@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace qm::app {
 
@@ -32,14 +33,17 @@ struct CommandCall {
 using SyncBody = std::function<Reply(const CommandArgs&, AppHandle&)>;
 // Network commands: a task on the runtime. The body reads its own arguments inside the task.
 using AsyncBody = std::function<boost::asio::awaitable<Reply>(CommandArgs, AppHandle&)>;
+// The argument keys a command reads, in the pages' spelling: what the pages' own command map must
+// name too.
+using ArgKeys = std::vector<std::string>;
 
 class CommandTable {
  public:
   explicit CommandTable(boost::asio::io_context::executor_type executor)
       : executor_(std::move(executor)) {}
 
-  void add_sync(std::string name, SyncBody body);
-  void add_async(std::string name, AsyncBody body);
+  void add_sync(std::string name, SyncBody body, ArgKeys arg_keys = {});
+  void add_async(std::string name, AsyncBody body, ArgKeys arg_keys = {});
 
   // Matches the name exactly. Unknown name: returns false and leaves `call` unanswered (the shell
   // rejects it with `not_found_text`). Known: answers now (sync) or when the task ends (async)
@@ -48,6 +52,8 @@ class CommandTable {
 
   bool contains(std::string_view name) const;
   std::size_t size() const { return rows_.size(); }
+  // Every command's name with the argument keys it reads.
+  std::map<std::string, ArgKeys, std::less<>> argument_keys() const;
 
   static std::string not_found_text(std::string_view name);
 
@@ -55,6 +61,7 @@ class CommandTable {
   struct Row {
     SyncBody sync;
     AsyncBody async;
+    ArgKeys arg_keys;
   };
   boost::asio::io_context::executor_type executor_;
   std::map<std::string, Row, std::less<>> rows_;

@@ -35,7 +35,8 @@ void add_cache_commands(app::CommandTable& table,
                    std::string out;
                    models::write_high_elo_build_stats_json(out, *stats);
                    return out;
-                 });
+                 },
+                 {"championId"});
 }
 
 }  // namespace qm::cache

@@ -77,7 +77,8 @@ void add_champ_select_commands(app::CommandTable& table, ChampSelectPeers peers)
                     auto state = co_await get_champ_select(peers, std::move(*region));
                     if (!state) co_return std::unexpected(std::move(state.error()));
                     co_return models::write_champ_select_state_to_text(*state);
-                  });
+                  },
+                  {"region"});
 }
 
 }  // namespace qm::champ_select

@@ -101,6 +101,12 @@ std::expected<std::vector<net::QueryPair>, std::string> read_query(const app::Co
   return pairs;
 }
 
+app::ArgKeys arg_keys(std::span<const QueryArg> args) {
+  app::ArgKeys keys;
+  for (const auto& a : args) keys.emplace_back(a.key);
+  return keys;
+}
+
 }  // namespace
 
 void add_analytics_commands(app::CommandTable& table,
@@ -116,7 +122,8 @@ void add_analytics_commands(app::CommandTable& table,
           auto reply = co_await backend_get(executor, endpoints, command.path, std::move(*query));
           if (!reply) co_return std::unexpected(reply.error());
           co_return json::to_text(*reply);
-        });
+        },
+        arg_keys(command.args));
   }
 }
 

@@ -58,7 +58,8 @@ void add_emblem_commands(app::CommandTable& table, EmblemPlace place) {
         std::string reply;
         json::write_string(reply, *path);
         return reply;
-      });
+      },
+      {"tier"});
 }
 
 }  // namespace qm::emblems

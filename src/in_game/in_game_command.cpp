@@ -77,7 +77,8 @@ void add_in_game_commands(app::CommandTable& table,
         auto region = args.get<std::string>("region");
         if (!region) co_return std::unexpected(region.error());
         co_return co_await fetch_in_game_data(client, base_url, retry);
-      });
+      },
+      {"region"});
 }
 
 }  // namespace qm::in_game

@@ -25,19 +25,22 @@ void add_overlay_commands(app::CommandTable& table, Overlay& overlay) {
                    if (!enabled) return std::unexpected(enabled.error());
                    overlay.window.set_overlay_edit_mode(app, *enabled);
                    return "null";
-                 });
+                 },
+                 {"enabled"});
   table.add_sync("register_overlay_shortcut",
                  [&overlay](const app::CommandArgs& args, app::AppHandle& app) -> app::Reply {
                    auto text = args.get<std::string>("shortcutStr");
                    if (!text) return std::unexpected(text.error());
                    return nothing_or(overlay.shortcuts.register_overlay_shortcut(app, *text));
-                 });
+                 },
+                 {"shortcutStr"});
   table.add_sync("register_overlay_edit_shortcut",
                  [&overlay](const app::CommandArgs& args, app::AppHandle& app) -> app::Reply {
                    auto text = args.get<std::string>("shortcutStr");
                    if (!text) return std::unexpected(text.error());
                    return nothing_or(overlay.shortcuts.register_overlay_edit_shortcut(app, *text));
-                 });
+                 },
+                 {"shortcutStr"});
 }
 
 }  // namespace qm::overlay

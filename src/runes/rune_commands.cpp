@@ -45,12 +45,16 @@ boost::asio::awaitable<app::Reply> run_import_rune_page(Finder finder, Client cl
 }  // namespace
 
 void add_rune_commands(app::CommandTable& table, const Finder& finder, const Client& client) {
-  table.add_async("get_champion_runes", [finder, client](app::CommandArgs args, app::AppHandle&) {
-    return run_get_champion_runes(finder, client, std::move(args));
-  });
-  table.add_async("import_rune_page", [finder, client](app::CommandArgs args, app::AppHandle&) {
-    return run_import_rune_page(finder, client, std::move(args));
-  });
+  table.add_async("get_champion_runes",
+                  [finder, client](app::CommandArgs args, app::AppHandle&) {
+                    return run_get_champion_runes(finder, client, std::move(args));
+                  },
+                  {"championId", "position"});
+  table.add_async("import_rune_page",
+                  [finder, client](app::CommandArgs args, app::AppHandle&) {
+                    return run_import_rune_page(finder, client, std::move(args));
+                  },
+                  {"primaryStyleId", "subStyleId", "selectedPerkIds", "name", "pageId"});
 }
 
 }  // namespace qm::runes

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/identity.hpp"
+
 namespace qm::updater {
 
 // The manifest's name for the platform this program was built for.
@@ -30,7 +32,7 @@ struct UpdaterConfig {
   // The application's own data folder; the install area lies in it.
   std::filesystem::path install_root;
   // The program file inside an app folder, started after an update.
-  std::string executable_name = "quillmere";
+  std::string executable_name = std::string(app::kProductName);
   std::string platform = std::string(build_platform_key());
   // Trusted besides the system's authorities (a test's CA); empty in release builds.
   std::string extra_ca_pem;

@@ -127,6 +127,7 @@ class Generator {
     write_live(writer);
     write_catalog(writer);
     write_meta(writer);
+    write_commands(writer);
   }
 
  private:
@@ -510,6 +511,13 @@ class Generator {
                          {"static_data_version", kStaticVersion},
                          {"live_points", live_points_}};
     put(writer, "meta.json", meta, true);
+  }
+
+  // The program's command table as the pages must call it: each name with its argument keys.
+  void write_commands(const FixtureWriter& writer) const {
+    ordered_json commands = ordered_json::object();
+    for (const auto& [name, keys] : table_->argument_keys()) commands[name] = keys;
+    put(writer, "commands.json", commands, true);
   }
 
   fs::path work_;

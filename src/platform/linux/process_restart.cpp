@@ -9,6 +9,8 @@
 #include <iterator>
 #include <vector>
 
+#include "app/identity.hpp"
+
 namespace qm::platform {
 
 std::expected<void, std::string> restart_current_process() {
@@ -23,7 +25,7 @@ std::expected<void, std::string> restart_current_process() {
       start = i + 1;
     }
   }
-  if (args.empty()) args.emplace_back("quillmere");
+  if (args.empty()) args.emplace_back(app::kProductName);
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (auto& arg : args) argv.push_back(arg.data());

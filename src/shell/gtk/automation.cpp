@@ -1,5 +1,6 @@
 #include "shell/gtk/automation.hpp"
 
+#include "shell/gtk/glib_ptr.hpp"
 #include "shell/gtk/gtk_shell_impl.hpp"
 
 #include <gio/gunixsocketaddress.h>
@@ -15,22 +16,20 @@ namespace qm::shell::gtk {
 namespace {
 
 using nlohmann::json;
+using SurfacePtr = std::unique_ptr<cairo_surface_t, ReleaseWith<&cairo_surface_destroy>>;
 
 // One connected check. Requests are read one line at a time; answers may come back in any
 // order (each carries its request's id), written whole on the main thread.
 struct Session : std::enable_shared_from_this<Session> {
   GtkShell* shell = nullptr;
-  GSocketConnection* connection = nullptr;
-  GDataInputStream* input = nullptr;
-  GOutputStream* output = nullptr;
+  GObjectPtr<GSocketConnection> connection;
+  GObjectPtr<GDataInputStream> input;
+  GOutputStream* output = nullptr;  // owned by the connection
   bool closed = false;
 
   ~Session() {
-    if (input != nullptr) g_object_unref(input);
-    if (connection != nullptr) {
-      g_io_stream_close(G_IO_STREAM(connection), nullptr, nullptr);
-      g_object_unref(connection);
-    }
+    input.reset();
+    if (connection != nullptr) g_io_stream_close(G_IO_STREAM(connection.get()), nullptr, nullptr);
   }
 
   void answer(const json& reply) {
@@ -44,22 +43,20 @@ struct Session : std::enable_shared_from_this<Session> {
   void read_next() {
     if (closed) return;
     auto* keep = new std::shared_ptr<Session>(shared_from_this());
-    g_data_input_stream_read_line_async(input, G_PRIORITY_DEFAULT, nullptr, &on_line, keep);
+    g_data_input_stream_read_line_async(input.get(), G_PRIORITY_DEFAULT, nullptr, &on_line, keep);
   }
 
   static void on_line(GObject* source, GAsyncResult* result, gpointer data) {
     std::unique_ptr<std::shared_ptr<Session>> keep(static_cast<std::shared_ptr<Session>*>(data));
     Session& self = **keep;
     gsize length = 0;
-    char* line =
-        g_data_input_stream_read_line_finish(G_DATA_INPUT_STREAM(source), result, &length, nullptr);
+    const GCharPtr line(g_data_input_stream_read_line_finish(G_DATA_INPUT_STREAM(source), result,
+                                                             &length, nullptr));
     if (line == nullptr) {  // end of input or a broken connection: the check is gone
       self.closed = true;
       return;
     }
-    const std::string text(line, length);
-    g_free(line);
-    self.handle(text);
+    self.handle(std::string(line.get(), length));
     self.read_next();
   }
 
@@ -103,24 +100,22 @@ struct Session : std::enable_shared_from_this<Session> {
 
   static void on_evaluated(GObject* source, GAsyncResult* result, gpointer data) {
     std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source),
-                                                                            result, &error);
+    GError* raw_error = nullptr;
+    const GObjectPtr<JSCValue> value(webkit_web_view_call_async_javascript_function_finish(
+        WEBKIT_WEB_VIEW(source), result, &raw_error));
+    const GErrorPtr error(raw_error);
     if (value == nullptr) {
       const std::string why = error != nullptr ? error->message : "the script failed";
-      if (error != nullptr) g_error_free(error);
       pending->session->answer({{"id", pending->id}, {"ok", false}, {"error", why}});
       return;
     }
     json answer = nullptr;
-    if (!jsc_value_is_undefined(value)) {
-      if (char* text = jsc_value_to_json(value, 0); text != nullptr) {
-        answer = json::parse(text, nullptr, false);
-        g_free(text);
+    if (!jsc_value_is_undefined(value.get())) {
+      if (const GCharPtr text(jsc_value_to_json(value.get(), 0)); text != nullptr) {
+        answer = json::parse(text.get(), nullptr, false);
         if (answer.is_discarded()) answer = nullptr;
       }
     }
-    g_object_unref(value);
     pending->session->answer({{"id", pending->id}, {"ok", true}, {"value", answer}});
   }
 
@@ -131,17 +126,16 @@ struct Session : std::enable_shared_from_this<Session> {
 
   static void on_snapshot(GObject* source, GAsyncResult* result, gpointer data) {
     std::unique_ptr<Pending> pending(static_cast<Pending*>(data));
-    GError* error = nullptr;
-    cairo_surface_t* surface =
-        webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    GError* raw_error = nullptr;
+    const SurfacePtr surface(
+        webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &raw_error));
+    const GErrorPtr error(raw_error);
     if (surface == nullptr) {
       const std::string why = error != nullptr ? error->message : "no snapshot";
-      if (error != nullptr) g_error_free(error);
       pending->session->answer({{"id", pending->id}, {"ok", false}, {"error", why}});
       return;
     }
-    const cairo_status_t written = cairo_surface_write_to_png(surface, pending->path.c_str());
-    cairo_surface_destroy(surface);
+    const cairo_status_t written = cairo_surface_write_to_png(surface.get(), pending->path.c_str());
     if (written != CAIRO_STATUS_SUCCESS) {
       pending->session->answer({{"id", pending->id},
                                 {"ok", false},
@@ -156,8 +150,9 @@ struct Session : std::enable_shared_from_this<Session> {
 gboolean on_incoming(GSocketService*, GSocketConnection* connection, GObject*, gpointer shell) {
   auto session = std::make_shared<Session>();
   session->shell = static_cast<GtkShell*>(shell);
-  session->connection = G_SOCKET_CONNECTION(g_object_ref(connection));
-  session->input = g_data_input_stream_new(g_io_stream_get_input_stream(G_IO_STREAM(connection)));
+  session->connection = add_ref(connection);
+  session->input.reset(
+      g_data_input_stream_new(g_io_stream_get_input_stream(G_IO_STREAM(connection))));
   session->output = g_io_stream_get_output_stream(G_IO_STREAM(connection));
   session->read_next();
   return TRUE;
@@ -172,30 +167,28 @@ std::expected<void, std::string> start_automation(Shell& shell,
   std::error_code ignored;
   std::filesystem::remove(socket_path, ignored);  // a socket left by an earlier run
 
-  GSocketService* service = g_socket_service_new();
-  GSocketAddress* address = g_unix_socket_address_new(socket_path.c_str());
-  GError* error = nullptr;
-  const gboolean added =
-      g_socket_listener_add_address(G_SOCKET_LISTENER(service), address, G_SOCKET_TYPE_STREAM,
-                                    G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &error);
-  g_object_unref(address);
+  GObjectPtr<GSocketService> service(g_socket_service_new());
+  const GObjectPtr<GSocketAddress> address(g_unix_socket_address_new(socket_path.c_str()));
+  GError* raw_error = nullptr;
+  const gboolean added = g_socket_listener_add_address(
+      G_SOCKET_LISTENER(service.get()), address.get(), G_SOCKET_TYPE_STREAM,
+      G_SOCKET_PROTOCOL_DEFAULT, nullptr, nullptr, &raw_error);
+  const GErrorPtr error(raw_error);
   if (!added) {
-    std::string why = error != nullptr ? error->message : "unknown error";
-    if (error != nullptr) g_error_free(error);
-    g_object_unref(service);
+    const std::string why = error != nullptr ? error->message : "unknown error";
     return std::unexpected("automation socket " + socket_path.string() + ": " + why);
   }
   // Owner-only: whoever can connect runs scripts in the pages. Until this, the folder the
   // check made for the socket (its own temporary folder) keeps others out.
   if (::chmod(socket_path.c_str(), 0600) != 0) {
     const int failed = errno;
-    g_object_unref(service);
     return std::unexpected("automation socket " + socket_path.string() + ": " +
                            std::strerror(failed));
   }
-  g_signal_connect(service, "incoming", G_CALLBACK(on_incoming), gtk_shell);
-  g_socket_service_start(service);
+  g_signal_connect(service.get(), "incoming", G_CALLBACK(on_incoming), gtk_shell);
+  g_socket_service_start(service.get());
   // The service lives as long as the process: the test ends the program to end it.
+  static_cast<void>(service.release());
   return {};
 }
 

@@ -1,6 +1,7 @@
 #include "shell/gtk/gtk_shell_impl.hpp"
 #include "shell/gtk/main_loop.hpp"
 
+#include "app/identity.hpp"
 #include "platform/linux/gpu_render_node.hpp"
 #include "platform/process_restart.hpp"
 #include "shell/content_security_policy.hpp"
@@ -49,7 +50,7 @@ std::expected<std::unique_ptr<Shell>, std::string> make_gtk_shell(const AppConte
     ::setenv("GDK_GL", "disable", 0);
     ::setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
   }
-  g_set_prgname("quillmere");
+  g_set_prgname(std::string(app::kProductName).c_str());
   if (!gtk_init_check(nullptr, nullptr)) {
     return std::unexpected(std::string("failed to initialize GTK: cannot open the X11 display"));
   }

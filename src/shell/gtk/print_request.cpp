@@ -1,5 +1,7 @@
 #include "shell/gtk/print_request.hpp"
 
+#include "shell/gtk/glib_ptr.hpp"
+
 #include <gtk/gtkunixprint.h>
 
 #include <cstdio>
@@ -14,12 +16,14 @@ constexpr const char* file_printer_name = "Print to File";
 constexpr guint confirm_deadline_ms = 120'000;
 constexpr guint confirm_poll_ms = 100;
 
-GtkPageSetup* a4_portrait() {
-  GtkPageSetup* setup = gtk_page_setup_new();
-  GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
-  gtk_page_setup_set_paper_size_and_default_margins(setup, a4);
-  gtk_paper_size_free(a4);
-  gtk_page_setup_set_orientation(setup, GTK_PAGE_ORIENTATION_PORTRAIT);
+using PaperSizePtr = std::unique_ptr<GtkPaperSize, ReleaseWith<&gtk_paper_size_free>>;
+using ListPtr = std::unique_ptr<GList, ReleaseWith<&g_list_free>>;
+
+GObjectPtr<GtkPageSetup> a4_portrait() {
+  GObjectPtr<GtkPageSetup> setup(gtk_page_setup_new());
+  const PaperSizePtr a4(gtk_paper_size_new(GTK_PAPER_NAME_A4));
+  gtk_page_setup_set_paper_size_and_default_margins(setup.get(), a4.get());
+  gtk_page_setup_set_orientation(setup.get(), GTK_PAGE_ORIENTATION_PORTRAIT);
   return setup;
 }
 
@@ -32,9 +36,9 @@ struct Confirmation {
 gboolean confirm_when_ready(gpointer data) {
   auto* confirmation = static_cast<Confirmation*>(data);
   confirmation->waited_ms += confirm_poll_ms;
-  GList* toplevels = gtk_window_list_toplevels();
+  const ListPtr toplevels(gtk_window_list_toplevels());
   bool confirmed = false;
-  for (GList* item = toplevels; item != nullptr && !confirmed; item = item->next) {
+  for (GList* item = toplevels.get(); item != nullptr && !confirmed; item = item->next) {
     if (!GTK_IS_PRINT_UNIX_DIALOG(item->data) || !gtk_widget_get_visible(GTK_WIDGET(item->data))) {
       continue;
     }
@@ -45,7 +49,6 @@ gboolean confirm_when_ready(gpointer data) {
       confirmed = true;
     }
   }
-  g_list_free(toplevels);
   if (confirmed) return G_SOURCE_REMOVE;
   if (confirmation->waited_ms >= confirm_deadline_ms) {
     std::fprintf(stderr, "[print] the print-to-file dialog never offered its printer\n");
@@ -55,25 +58,23 @@ gboolean confirm_when_ready(gpointer data) {
 }
 
 gboolean on_print(WebKitWebView*, WebKitPrintOperation* operation, gpointer data) {
-  GtkPageSetup* setup = a4_portrait();
-  webkit_print_operation_set_page_setup(operation, setup);
-  g_object_unref(setup);
+  const auto setup = a4_portrait();
+  webkit_print_operation_set_page_setup(operation, setup.get());
 
   const auto* print_to_file = static_cast<const std::filesystem::path*>(data);
   if (print_to_file != nullptr && !print_to_file->empty()) {
-    GError* error = nullptr;
-    gchar* uri = g_filename_to_uri(print_to_file->c_str(), nullptr, &error);
+    GError* raw_error = nullptr;
+    const GCharPtr uri(g_filename_to_uri(print_to_file->c_str(), nullptr, &raw_error));
+    const GErrorPtr error(raw_error);
     if (uri == nullptr) {
-      std::fprintf(stderr, "[print] no file address for the printout: %s\n", error->message);
-      g_error_free(error);
+      std::fprintf(stderr, "[print] no file address for the printout: %s\n",
+                   error != nullptr ? error->message : "unknown error");
     } else {
-      GtkPrintSettings* settings = gtk_print_settings_new();
-      gtk_print_settings_set_printer(settings, file_printer_name);
-      gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
-      gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-      webkit_print_operation_set_print_settings(operation, settings);
-      g_object_unref(settings);
-      g_free(uri);
+      const GObjectPtr<GtkPrintSettings> settings(gtk_print_settings_new());
+      gtk_print_settings_set_printer(settings.get(), file_printer_name);
+      gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_URI, uri.get());
+      gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+      webkit_print_operation_set_print_settings(operation, settings.get());
       g_timeout_add_full(
           G_PRIORITY_DEFAULT, confirm_poll_ms, confirm_when_ready, new Confirmation{},
           [](gpointer confirmation) { delete static_cast<Confirmation*>(confirmation); });

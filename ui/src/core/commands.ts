@@ -70,3 +70,34 @@ export interface CommandMap {
 export type CommandName = keyof CommandMap;
 export type CommandArgs<K extends CommandName> = CommandMap[K]["args"];
 export type CommandAnswer<K extends CommandName> = CommandMap[K]["answer"];
+
+// The argument keys of every command, as a value: the program's own command table is held against
+// it (core/commands.test.ts), so a key renamed on one side fails a test instead of a call.
+export const COMMAND_ARG_KEYS = {
+  get_summoner: ["region", "gameName", "tagLine"],
+  get_dashboard: ["region", "puuid", "matchCount", "year", "split"],
+  get_analytics: ["region", "puuid", "matchCount", "year", "split"],
+  get_history: ["region", "puuid", "start", "count", "year", "split"],
+  get_champion_mastery: ["region", "puuid"],
+  get_champion_builds: ["championId", "version", "locale"],
+  get_match_timeline: ["region", "matchId"],
+  get_timeline_animation: ["region", "matchId"],
+  get_champ_select: ["region"],
+  get_in_game_data: ["region"],
+  get_emblem_path: ["tier"],
+  get_champion_runes: ["championId", "position"],
+  import_rune_page: ["primaryStyleId", "subStyleId", "selectedPerkIds", "name", "pageId"],
+  register_overlay_shortcut: ["shortcutStr"],
+  register_overlay_edit_shortcut: ["shortcutStr"],
+  set_overlay_edit_mode: ["enabled"],
+  toggle_overlay: [],
+} as const satisfies { [K in CommandName]: readonly (keyof CommandArgs<K> & string)[] };
+
+// Every key of every command's arguments is listed above (a command without arguments has none).
+type UnlistedKey = {
+  [K in CommandName]: string extends keyof CommandArgs<K>
+    ? never
+    : Exclude<keyof CommandArgs<K>, (typeof COMMAND_ARG_KEYS)[K][number]>;
+}[CommandName];
+const everyKeyListed: [UnlistedKey] extends [never] ? true : UnlistedKey = true;
+void everyKeyListed;
