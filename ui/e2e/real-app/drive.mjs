@@ -238,9 +238,10 @@ export async function startApp({ dir, peers, env = {} } = {}) {
     route({ window = "main" } = {}) {
       return app.eval("return location.hash.replace(/^#/, '') || '/';", { window });
     },
-    // A PNG of the window's visible page, into QM_UI_SHOTS (or the build-ui-shots folder).
+    // A PNG of the window's visible page, into QM_UI_SHOTS, else a folder under the system's
+    // temporary folder: a check run by hand leaves nothing in the checkout.
     async screenshot(name, { window = "main" } = {}) {
-      const folder = resolve(process.env.QM_UI_SHOTS ?? join(import.meta.dirname, "../../../build-ui-shots"));
+      const folder = resolve(process.env.QM_UI_SHOTS ?? join(tmpdir(), "quillmere-ui-shots"));
       mkdirSync(folder, { recursive: true });
       const path = join(folder, `${name}.png`);
       await call({ op: "snapshot", window, path });
