@@ -83,16 +83,15 @@ std::size_t InstallArea::remove_stale_work() const {
       stale.push_back(entry);
       continue;
     }
+    // A lock taken means its owner is gone; it is dropped before the folder goes (Windows
+    // cannot remove a file it holds open), and a new owner never takes an existing folder, so
+    // nothing comes between. A folder without a lock file was left by a version that did not
+    // lock its work, unless it is one being made.
     const auto lock = platform::try_lock_file(entry / kLockFile, false);
-    if (lock) {
-      // Its owner is gone. The lock is dropped before the folder goes (Windows cannot remove a
-      // file it holds open); a new owner never takes an existing folder, so nothing comes
-      // between.
-      stale.push_back(entry);
-    } else if (lock.error().outcome == platform::LockOutcome::missing &&
-               !entry.filename().string().starts_with(kMakingPrefix)) {
-      stale.push_back(entry);  // left by a version that did not lock its work
-    }
+    const bool unlocked_leftover = !lock &&
+                                   lock.error().outcome == platform::LockOutcome::missing &&
+                                   !entry.filename().string().starts_with(kMakingPrefix);
+    if (lock || unlocked_leftover) stale.push_back(entry);
   }
   for (const fs::path& entry : stale) {
     std::error_code remove_ec;
