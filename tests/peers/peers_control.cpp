@@ -246,6 +246,22 @@ json PeersControl::handle(std::string_view line) {
       return failure("the live game's clock runs on its own only while the script is held in game");
     }
     peers_.live.run_clock(*speed);
+  } else if (verb == "flood") {
+    std::size_t count = 0;
+    const auto parsed = w.size() == 2
+                            ? std::from_chars(w[1].data(), w[1].data() + w[1].size(), count)
+                            : std::from_chars_result{nullptr, std::errc::invalid_argument};
+    if (parsed.ec != std::errc{} || parsed.ptr != w[1].data() + w[1].size() || count > 1000000) {
+      return failure("usage: flood COUNT (at most 1000000)");
+    }
+    // Champion-select session updates as fast as the socket takes them, each with its own
+    // number; the script's own session is not changed.
+    for (std::size_t i = 0; i < count; ++i) {
+      peers_.client.push_event(GameClientSim::kSessionTopic,
+                               {{"data", {{"flood", i}}},
+                                {"eventType", "Update"},
+                                {"uri", "/lol-champ-select/v1/session"}});
+    }
   } else if (verb == "log") {
     std::size_t from = 0;
     if (w.size() > 2) return failure("usage: log [FROM]");
