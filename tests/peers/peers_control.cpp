@@ -192,6 +192,25 @@ std::expected<void, std::string> PeersControl::set_option(std::string_view key,
       faults.clear(route);
       faults.push(route, Fault::http_status(500), count);
     }
+  } else if (key == "malformed") {
+    // Answers of the wrong shape from the backend, for checks that the pages survive them.
+    auto& faults = peers_.backend.faults();
+    const std::string summoner(BackendSim::kSummonerPath);
+    const std::string dashboard(BackendSim::kDashboardPath);
+    faults.clear(summoner);
+    faults.clear(dashboard);
+    if (value == "summoner") {
+      faults.always(summoner, Fault::http_status(200, R"({"puuid":"malformed-puuid",)"
+                                                      R"("game_name":{"first":"Vantrel"},)"
+                                                      R"("tag_line":"LAN","profile_icon_id":1,)"
+                                                      R"("summoner_level":1})"));
+    } else if (value == "dashboard") {
+      faults.always(dashboard, Fault::http_status(200, R"({"ranked_leagues":{"solo":1},)"
+                                                       R"("recent_games":[{"champion_name":)"
+                                                       R"({"toString":1}}]})"));
+    } else if (value != "off") {
+      return bad();
+    }
   } else if (key == "vision-tags" || key == "history-bands") {
     const auto on = on_off(value);
     if (!on) return bad();
