@@ -2,7 +2,10 @@ import { fireEvent, render, screen } from "@testing-library/react";
 import { MemoryRouter, Route, Routes } from "react-router";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import i18n from "../i18n";
+import { act } from "react";
 import { appStore, type SummonerData } from "../stores/appStore";
+import { uiStore } from "../stores/uiStore";
+import { ModalHost } from "./ModalHost";
 import { ViewErrorBoundary } from "./ViewErrorBoundary";
 
 const account: SummonerData = {
@@ -88,5 +91,21 @@ describe("ViewErrorBoundary", () => {
   it("draws what does not fail untouched", () => {
     const { container } = renderAt("/historial", "Vantrel");
     expect(container.querySelector("[data-view=history]")?.textContent).toBe("Vantrel");
+  });
+
+  it("keeps a dialog view's failure inside the dialog, and going home closes it", () => {
+    const { container } = render(
+      <MemoryRouter initialEntries={["/historial"]}>
+        <Routes>
+          <Route path="*" element={<section data-view="history">history</section>} />
+        </Routes>
+        <ModalHost views={{ settings: () => <Name value={{ a: 1 }} /> }} />
+      </MemoryRouter>,
+    );
+    act(() => uiStore.getState().openSettings());
+    expect(screen.getByRole("alert").closest("[data-view=settings]")).not.toBeNull();
+    expect(container.querySelector("[data-view=history]")?.textContent).toBe("history");
+    fireEvent.click(screen.getByRole("button", { name: "Go home" }));
+    expect(uiStore.getState().activeView).toBe("none");
   });
 });

@@ -3,6 +3,7 @@ import { useTranslation } from "react-i18next";
 import { useLocation, useNavigate } from "react-router";
 import { Button } from "../components/Button";
 import { appStore } from "../stores/appStore";
+import { uiStore } from "../stores/uiStore";
 
 // What a view shows when drawing it failed: its own marker, the reason in general words and a
 // way out (home, or signing out when the account itself is what fails to draw).
@@ -11,6 +12,7 @@ function ViewErrorState({ view, onLeave }: { view: string; onLeave: () => void }
   const navigate = useNavigate();
   const leave = (signOut: boolean) => {
     if (signOut) appStore.getState().clearSummoner();
+    uiStore.getState().closeAllModals();
     onLeave();
     navigate("/", { replace: true });
   };
@@ -48,7 +50,9 @@ interface BoundaryState {
   key: string;
 }
 
-class Boundary extends Component<BoundaryProps, BoundaryState> {
+// The boundary itself, drawn again when `resetKey` changes; it needs a router only to show its
+// error state.
+export class KeyedViewErrorBoundary extends Component<BoundaryProps, BoundaryState> {
   override state: BoundaryState = { failed: false, key: this.props.resetKey };
 
   static getDerivedStateFromError(): Partial<BoundaryState> {
@@ -75,8 +79,8 @@ class Boundary extends Component<BoundaryProps, BoundaryState> {
 export function ViewErrorBoundary({ view, children }: { view: string; children: ReactNode }) {
   const { pathname } = useLocation();
   return (
-    <Boundary view={view} resetKey={pathname}>
+    <KeyedViewErrorBoundary view={view} resetKey={pathname}>
       {children}
-    </Boundary>
+    </KeyedViewErrorBoundary>
   );
 }
