@@ -30,10 +30,17 @@ std::string describe_number(const Number& n) {
 }
 
 std::string describe_string(std::string_view s) {
-  // Quoted and escaped the way a debug print of the text shows it.
+  // Quoted and escaped the way a debug print of the text shows it. A long text is quoted only in
+  // part: error texts travel to the page and the log, and a 30 MB answer must not travel with it.
   static constexpr char kHex[] = "0123456789abcdef";
+  std::string_view quoted = s;
+  if (quoted.size() > kDescribedStringBytes) {
+    std::size_t cut = kDescribedStringBytes;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    quoted = s.substr(0, cut);
+  }
   std::string out = "string \"";
-  for (unsigned char c : s) {
+  for (unsigned char c : quoted) {
     switch (c) {
       case '"':
         out += "\\\"";
@@ -63,6 +70,10 @@ std::string describe_string(std::string_view s) {
           out += static_cast<char>(c);
         }
     }
+  }
+  if (quoted.size() < s.size()) {
+    out += "\u2026\" (" + std::to_string(s.size()) + " bytes)";
+    return out;
   }
   out += '"';
   return out;

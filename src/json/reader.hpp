@@ -21,6 +21,9 @@ struct Number {
 
 // What a value was, for "invalid type"/"invalid value" messages ("integer `5`", "null", ...).
 std::string describe_number(const Number& n);
+// A text longer than kDescribedStringBytes is quoted up to there (never inside a character),
+// followed by "…" and its whole length: `string "abc…" (31457280 bytes)`.
+inline constexpr std::size_t kDescribedStringBytes = 64;
 std::string describe_string(std::string_view s);
 
 // The single-pass pull reader the typed readers and the untyped reader are built on. It owns no

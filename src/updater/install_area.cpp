@@ -3,7 +3,9 @@
 #include <sodium.h>
 
 #include <array>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace qm::updater {
 
@@ -39,16 +41,63 @@ std::optional<SemVer> InstallArea::highest_installed_version() const {
   return highest;
 }
 
-std::expected<fs::path, std::string> InstallArea::new_work_folder() const {
+// A work folder is made under a name no cleaner touches, gets its lock, and only then takes the
+// name of a work folder: a cleaner never meets one of ours without its lock file.
+constexpr std::string_view kLockFile = ".lock";
+constexpr std::string_view kMakingPrefix = ".making-";
+
+std::expected<InstallArea::WorkFolder, std::string> InstallArea::new_work_folder() const {
   std::error_code ec;
   fs::create_directories(staging(), ec);
   if (ec) return std::unexpected(failure("the staging folder could not be created", ec));
   // Random names keep concurrent updates of the same area apart.
-  fs::path folder = staging() / ("update-" + random_suffix());
-  if (!fs::create_directory(folder, ec) || ec) {
+  const std::string suffix = random_suffix();
+  const fs::path making = staging() / (std::string(kMakingPrefix) + suffix);
+  if (!fs::create_directory(making, ec) || ec) {
     return std::unexpected(failure("a staging folder could not be created", ec));
   }
-  return folder;
+  auto lock = platform::try_lock_file(making / kLockFile, true);
+  fs::path folder = staging() / ("update-" + suffix);
+  if (lock) fs::rename(making, folder, ec);
+  if (!lock || ec) {
+    std::error_code ignored;
+    fs::remove_all(making, ignored);
+    return std::unexpected(lock ? failure("a staging folder could not be named", ec)
+                                : "the update could not be installed: a staging folder could "
+                                  "not be locked (" +
+                                      lock.error().text + ")");
+  }
+  return WorkFolder{std::move(folder), std::move(*lock)};
+}
+
+std::size_t InstallArea::remove_stale_work() const {
+  std::size_t removed = 0;
+  std::error_code ec;
+  fs::directory_iterator entries(staging(), ec);
+  if (ec) return removed;
+  std::vector<fs::path> stale;
+  for (; !ec && entries != fs::directory_iterator(); entries.increment(ec)) {
+    const fs::path entry = entries->path();
+    std::error_code type_ec;
+    if (!fs::is_directory(fs::symlink_status(entry, type_ec))) {
+      stale.push_back(entry);
+      continue;
+    }
+    // A lock taken means its owner is gone; it is dropped before the folder goes (Windows
+    // cannot remove a file it holds open), and a new owner never takes an existing folder, so
+    // nothing comes between. A folder without a lock file was left by a version that did not
+    // lock its work, unless it is one being made.
+    const auto lock = platform::try_lock_file(entry / kLockFile, false);
+    const bool unlocked_leftover = !lock &&
+                                   lock.error().outcome == platform::LockOutcome::missing &&
+                                   !entry.filename().string().starts_with(kMakingPrefix);
+    if (lock || unlocked_leftover) stale.push_back(entry);
+  }
+  for (const fs::path& entry : stale) {
+    std::error_code remove_ec;
+    if (fs::remove_all(entry, remove_ec) > 0 && !remove_ec) ++removed;
+  }
+  return removed;
 }
 
 std::expected<void, std::string> InstallArea::install(const fs::path& app_folder,

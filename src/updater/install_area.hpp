@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file_lock.hpp"
 #include "updater/semver.hpp"
 
 #include <expected>
@@ -27,9 +28,20 @@ class InstallArea {
   // or nothing when it holds none or cannot be read.
   std::optional<SemVer> highest_installed_version() const;
 
+  // A folder of work in progress and the lock that marks it in use while it is held.
+  struct WorkFolder {
+    std::filesystem::path path;
+    platform::FileLock lock;
+  };
+
   // A new empty folder under staging/, on the same file system as versions/ so that renames
-  // from it are atomic.
-  std::expected<std::filesystem::path, std::string> new_work_folder() const;
+  // from it are atomic. It holds only its lock file, which is held until the value is dropped.
+  std::expected<WorkFolder, std::string> new_work_folder() const;
+
+  // Removes what an interrupted update left under staging/ (a killed download leaves its whole
+  // archive there): every entry but the work folders whose lock another update still holds.
+  // Answers how many entries went.
+  std::size_t remove_stale_work() const;
 
   // Moves `app_folder` (inside staging/) to versions/<version>, replacing a leftover folder of
   // that version, and points `current` at it. On failure the area is as it was.

@@ -40,19 +40,21 @@ UpdateError config_error(std::string message) {
   return UpdateError{UpdateErrorKind::config, std::move(message)};
 }
 
-// Removes a work folder whatever way the update ends.
+// Removes a work folder whatever way the update ends, then lets go of its lock.
 class WorkFolderGuard {
  public:
-  explicit WorkFolderGuard(fs::path folder) : folder_(std::move(folder)) {}
+  explicit WorkFolderGuard(InstallArea::WorkFolder folder) : folder_(std::move(folder)) {}
   ~WorkFolderGuard() {
     std::error_code ignored;
-    fs::remove_all(folder_, ignored);
+    fs::remove_all(folder_.path, ignored);
   }
   WorkFolderGuard(const WorkFolderGuard&) = delete;
   WorkFolderGuard& operator=(const WorkFolderGuard&) = delete;
 
+  const fs::path& path() const { return folder_.path; }
+
  private:
-  fs::path folder_;
+  InstallArea::WorkFolder folder_;
 };
 
 net::HttpClientOptions manifest_client_options(const UpdaterConfig& config) {
@@ -155,14 +157,16 @@ boost::asio::awaitable<std::expected<void, UpdateError>> Updater::download_and_i
     co_return std::unexpected(UpdateError{UpdateErrorKind::signature, shape.error()});
   }
 
+  // A download killed half-way leaves its archive (up to the download cap) behind.
+  state->area.remove_stale_work();
   auto work_folder = state->area.new_work_folder();
   if (!work_folder) {
     co_return std::unexpected(UpdateError{UpdateErrorKind::install, work_folder.error()});
   }
-  WorkFolderGuard cleanup(*work_folder);
+  const WorkFolderGuard cleanup(std::move(*work_folder));
 
-  DownloadedUpdate downloaded{*work_folder / "download.tar.gz.part", *work_folder, update.version,
-                              update.signature, state->config.platform};
+  DownloadedUpdate downloaded{cleanup.path() / "download.tar.gz.part", cleanup.path(),
+                              update.version, update.signature, state->config.platform};
   // GCC 12 destroys temporaries inside a co_await expression twice: only named values go in.
   DownloadTarget target{update.url, downloaded.archive, state->config.max_download_bytes,
                         state->config.extra_ca_pem};

@@ -237,5 +237,28 @@ TEST(TypedReader, LineAndColumnCountBytesAfterNewline) {
   EXPECT_EQ(r.error(), "invalid type: string \"é\", expected i32 at line 3 column 12");
 }
 
+// A long text in an error is quoted only in part, and never cut inside a character.
+TEST(TypedReader, ErrorsQuoteAShortExcerptOfALongText) {
+  struct Case {
+    std::string text;
+    std::string quoted;
+  };
+  const std::string a64(64, 'a');
+  const Case cases[] = {
+      {a64, "string \"" + a64 + "\""},
+      {a64 + "b", "string \"" + a64 + "\u2026\" (65 bytes)"},
+      // "é" is two bytes: one at byte 63 and one at 64 would be cut, so it stays out whole.
+      {std::string(63, 'a') + "\u00e9", "string \"" + std::string(63, 'a') + "\u2026\" (65 bytes)"},
+      {std::string(30 << 20, 'x'),
+       "string \"" + std::string(64, 'x') + "\u2026\" (31457280 bytes)"},
+  };
+  for (const Case& c : cases) {
+    auto r = parse("{\"i32\":\"" + c.text + "\"}");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().substr(0, r.error().find(", expected")), "invalid type: " + c.quoted)
+        << c.text.size();
+  }
+}
+
 }  // namespace
 }  // namespace qm::json

@@ -4,6 +4,7 @@
 #include "command_harness.hpp"
 #include "mute_peer.hpp"
 #include "peers/game_client_sim.hpp"
+#include "support/time_scale.hpp"
 #include "watcher_support.hpp"
 
 #include <gtest/gtest.h>
@@ -134,16 +135,21 @@ TEST_F(EventSocketSessionTest, AClientThatAnswersTheHeartbeatStaysConnectedPastT
   auto& sim = start_client();
   auto quick = settings();
   quick.heartbeat_interval = 20ms;
-  quick.inactivity_limit = 500ms;
+  // Long enough for a busy machine to answer a ping in time; the case is only that Pongs count.
+  quick.inactivity_limit = testing_support::scaled(2s);
   auto session = start_session(client_credentials(), quick);
   ASSERT_TRUE(app_.wait_for(kConnection, kConnected));
 
-  // The client itself never sends an event: only its Pongs show it is alive. Forty pings span
-  // well over the quiet limit.
+  // The client itself never sends an event: only its Pongs show it is alive, for twice the
+  // quiet limit and at least forty pings.
+  const auto past_the_limit = std::chrono::steady_clock::now() + 2 * quick.inactivity_limit;
   bool enough_pings = false;
-  for (auto give_up = std::chrono::steady_clock::now() + kHang;
+  for (auto give_up = std::chrono::steady_clock::now() + kHang + 2 * quick.inactivity_limit;
        std::chrono::steady_clock::now() < give_up && running(session);) {
-    if ((enough_pings = sim.pings_received() >= 40)) break;
+    if ((enough_pings =
+             sim.pings_received() >= 40 && std::chrono::steady_clock::now() >= past_the_limit)) {
+      break;
+    }
     std::this_thread::sleep_for(10ms);
   }
   EXPECT_TRUE(enough_pings) << "ended: " << (running(session) ? "" : session.get());

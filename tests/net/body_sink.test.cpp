@@ -2,6 +2,7 @@
 #include "net/http_client.hpp"
 
 #include "support/test_runtime.hpp"
+#include "support/time_scale.hpp"
 #include "support/tls_test_server.hpp"
 #include "test_pki.hpp"
 
@@ -51,7 +52,8 @@ BodySink recording(Seen& seen, bool accept_head = true) {
 HttpClientOptions download_options(std::size_t cap = std::size_t{1} << 20) {
   HttpClientOptions options;
   options.trust = SystemTrust{TestPki::get().root.cert_pem};
-  options.connect_timeout = 5s;
+  // Generous: a busy, sanitized build may take seconds for a handshake.
+  options.connect_timeout = testing_support::scaled(60s);
   options.max_body_bytes = cap;
   options.max_https_redirects = 3;
   return options;

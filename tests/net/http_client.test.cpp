@@ -53,6 +53,15 @@ test::ServerOptions serving(const Leaf& leaf) {
   return {leaf.cert_pem, leaf.key_pem, true};
 }
 
+// The program's own deadlines (3 s to connect to a local peer, 5 s in all) hold on a user's
+// machine; a busy, sanitized build can take longer than that for fifty handshakes at once. A
+// test about anything but the deadlines keeps them generous, stretched by the time scale.
+HttpClientOptions patient(HttpClientOptions options) {
+  if (options.connect_timeout) options.connect_timeout = testing_support::scaled(60s);
+  if (options.total_timeout) options.total_timeout = testing_support::scaled(120s);
+  return options;
+}
+
 HttpClient make_client(TestRuntime& runtime, HttpClientOptions options) {
   auto client = HttpClient::create(runtime.executor(), std::move(options));
   if (!client) throw std::runtime_error(client.error());
@@ -61,7 +70,7 @@ HttpClient make_client(TestRuntime& runtime, HttpClientOptions options) {
 
 HttpClient local_client(TestRuntime& runtime,
                         const std::string& root_pem = TestPki::get().root.cert_pem) {
-  return make_client(runtime, local_client_options(root_pem));
+  return make_client(runtime, patient(local_client_options(root_pem)));
 }
 
 HttpResult send(TestRuntime& runtime, const HttpClient& client, HttpRequest request) {
@@ -221,14 +230,16 @@ TEST(HttpClient, BackendClientNeverReusesConnections) {
 
   // The rule: a fresh client per request.
   for (int i = 0; i < 3; ++i) {
-    const HttpClient client = make_client(runtime, backend_client_options(pki.root.cert_pem));
+    const HttpClient client =
+        make_client(runtime, patient(backend_client_options(pki.root.cert_pem)));
     const HttpResult result = send(runtime, client, get(server, "/api/summoner"));
     ASSERT_TRUE(result.has_value()) << result.error().text();
   }
   EXPECT_EQ(server.accepted(), 3u);
 
   // Even one backend client used three times opens three connections.
-  const HttpClient shared = make_client(runtime, backend_client_options(pki.root.cert_pem));
+  const HttpClient shared =
+      make_client(runtime, patient(backend_client_options(pki.root.cert_pem)));
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(send(runtime, shared, get(server, "/api/x")).has_value());
   EXPECT_EQ(server.accepted(), 6u);
   EXPECT_EQ(server.handshakes(), 6u);
@@ -343,7 +354,7 @@ TEST(HttpClient, BodyCap) {
     reply.chunked = r.target == "/chunked";
     return reply;
   });
-  HttpClientOptions options = local_client_options(TestPki::get().root.cert_pem);
+  HttpClientOptions options = patient(local_client_options(TestPki::get().root.cert_pem));
   options.max_body_bytes = 4096;
   const HttpClient client = make_client(runtime, options);
 
@@ -394,7 +405,7 @@ TEST(HttpClient, ErrorAnswersEndAtTheirHeadWhenErrorBodiesAreNotRead) {
     }
     return reply;
   });
-  HttpClientOptions options = backend_client_options(TestPki::get().root.cert_pem);
+  HttpClientOptions options = patient(backend_client_options(TestPki::get().root.cert_pem));
   options.max_body_bytes = 4096;
   ASSERT_FALSE(options.read_error_bodies);
   const HttpClient client = make_client(runtime, options);
@@ -433,7 +444,7 @@ TEST(HttpClient, BackendProfileFollowsUpToTenHttpsRedirects) {
   });
   self = &server;
   const HttpClient client =
-      make_client(runtime, backend_client_options(TestPki::get().root.cert_pem));
+      make_client(runtime, patient(backend_client_options(TestPki::get().root.cert_pem)));
 
   const HttpResult ten = send(runtime, client, get(server, "/hop/10/https"));
   ASSERT_TRUE(ten.has_value()) << ten.error().text();
@@ -503,7 +514,7 @@ TEST(HttpClient, LocalProfileTrustRule) {
        false},
       {"no name at all", {.common_name = "qm test leaf"}, false, "127.0.0.1", false},
   };
-  const HttpClientOptions options = local_client_options(TestPki::get().root.cert_pem);
+  const HttpClientOptions options = patient(local_client_options(TestPki::get().root.cert_pem));
   for (const TrustCase& c : cases) {
     const HttpResult result = fetch_with_leaf(c, options);
     if (c.accepted) {
@@ -521,8 +532,8 @@ TEST(HttpClient, LocalProfileAcceptsAVersion1Root) {
   const Leaf leaf = test::make_leaf(v1, {.ip_addresses = {"127.0.0.1"}});
   TestRuntime runtime;
   TlsTestServer server(serving(leaf), [](const auto&) { return ok(); });
-  const HttpResult result =
-      send(runtime, make_client(runtime, local_client_options(v1.cert_pem)), get(server, "/"));
+  const HttpResult result = send(
+      runtime, make_client(runtime, patient(local_client_options(v1.cert_pem))), get(server, "/"));
   EXPECT_TRUE(result.has_value()) << result.error().text();
 }
 
@@ -530,11 +541,11 @@ TEST(HttpClient, BackendProfileTrustRule) {
   const auto& pki = TestPki::get();
   const TrustCase trusted{"valid", {.ip_addresses = {"127.0.0.1"}}};
   // Without the extra authority, the test CA is not trusted (the system store does not hold it).
-  const HttpResult untrusted = fetch_with_leaf(trusted, backend_client_options(""));
+  const HttpResult untrusted = fetch_with_leaf(trusted, patient(backend_client_options("")));
   ASSERT_FALSE(untrusted.has_value());
   EXPECT_EQ(untrusted.error().kind, HttpErrorKind::tls) << untrusted.error().text();
 
-  const HttpClientOptions with_ca = backend_client_options(pki.root.cert_pem);
+  const HttpClientOptions with_ca = patient(backend_client_options(pki.root.cert_pem));
   const HttpResult accepted = fetch_with_leaf(trusted, with_ca);
   EXPECT_TRUE(accepted.has_value()) << accepted.error().text();
 
@@ -583,7 +594,7 @@ TEST(HttpClient, ManyStalledRequestsOnTwoThreadsAllComplete) {
     futures.push_back(client.async_send(get(server, "/r" + std::to_string(i)), asio::use_future));
   }
   for (int i = 0; i < kRequests; ++i) {
-    ASSERT_EQ(futures[i].wait_for(30s), std::future_status::ready) << i;
+    ASSERT_EQ(futures[i].wait_for(testing_support::scaled(300s)), std::future_status::ready) << i;
     const HttpResult result = futures[i].get();
     ASSERT_TRUE(result.has_value()) << i << ": " << result.error().text();
     EXPECT_EQ(result->body, "/r" + std::to_string(i));
@@ -601,7 +612,7 @@ TEST(HttpClient, ManyBackendClientsAtOnce) {
   std::vector<std::future<HttpResult>> futures;
   for (int i = 0; i < 20; ++i) {
     const HttpClient client =
-        make_client(runtime, backend_client_options(TestPki::get().root.cert_pem));
+        make_client(runtime, patient(backend_client_options(TestPki::get().root.cert_pem)));
     futures.push_back(client.async_send(get(server, "/b" + std::to_string(i)), asio::use_future));
   }  // every handle dropped here: each request keeps its own client alive
   for (int i = 0; i < 20; ++i) {
@@ -716,7 +727,7 @@ void exercise_every_path() {
     }
     return reply;
   });
-  HttpClientOptions options = local_client_options(TestPki::get().root.cert_pem);
+  HttpClientOptions options = patient(local_client_options(TestPki::get().root.cert_pem));
   options.max_body_bytes = 4096;
   const HttpClient pooled = make_client(runtime, options);
   options.reuse_connections = false;

@@ -192,6 +192,25 @@ std::expected<void, std::string> PeersControl::set_option(std::string_view key,
       faults.clear(route);
       faults.push(route, Fault::http_status(500), count);
     }
+  } else if (key == "malformed") {
+    // Answers of the wrong shape from the backend, for checks that the pages survive them.
+    auto& faults = peers_.backend.faults();
+    const std::string summoner(BackendSim::kSummonerPath);
+    const std::string dashboard(BackendSim::kDashboardPath);
+    faults.clear(summoner);
+    faults.clear(dashboard);
+    if (value == "summoner") {
+      faults.always(summoner, Fault::http_status(200, R"({"puuid":"malformed-puuid",)"
+                                                      R"("game_name":{"first":"Vantrel"},)"
+                                                      R"("tag_line":"LAN","profile_icon_id":1,)"
+                                                      R"("summoner_level":1})"));
+    } else if (value == "dashboard") {
+      faults.always(dashboard, Fault::http_status(200, R"({"ranked_leagues":{"solo":1},)"
+                                                       R"("recent_games":[{"champion_name":)"
+                                                       R"({"toString":1}}]})"));
+    } else if (value != "off") {
+      return bad();
+    }
   } else if (key == "vision-tags" || key == "history-bands") {
     const auto on = on_off(value);
     if (!on) return bad();
@@ -246,6 +265,22 @@ json PeersControl::handle(std::string_view line) {
       return failure("the live game's clock runs on its own only while the script is held in game");
     }
     peers_.live.run_clock(*speed);
+  } else if (verb == "flood") {
+    std::size_t count = 0;
+    const auto parsed = w.size() == 2
+                            ? std::from_chars(w[1].data(), w[1].data() + w[1].size(), count)
+                            : std::from_chars_result{nullptr, std::errc::invalid_argument};
+    if (parsed.ec != std::errc{} || parsed.ptr != w[1].data() + w[1].size() || count > 1000000) {
+      return failure("usage: flood COUNT (at most 1000000)");
+    }
+    // Champion-select session updates as fast as the socket takes them, each with its own
+    // number; the script's own session is not changed.
+    for (std::size_t i = 0; i < count; ++i) {
+      peers_.client.push_event(GameClientSim::kSessionTopic,
+                               {{"data", {{"flood", i}}},
+                                {"eventType", "Update"},
+                                {"uri", "/lol-champ-select/v1/session"}});
+    }
   } else if (verb == "log") {
     std::size_t from = 0;
     if (w.size() > 2) return failure("usage: log [FROM]");

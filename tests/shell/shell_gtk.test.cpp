@@ -31,7 +31,7 @@ int children_named(const std::string& prefix) {
 TEST_F(ShellFixture, CommandsRoundTripAndFailuresArriveAsPlainText) {
   open("main", "roundtrip.html");
   ASSERT_TRUE(wait_for({"echo", "later", "fail", "unknown", "ill_typed", "missing_arg", "version",
-                        "opener_scope", "main_world_handler"}));
+                        "opener_scope", "main_world_handler", "unreadable"}));
   EXPECT_EQ(reports_["echo"], R"(ok:"hola ñ \"quoted\"")");
   EXPECT_EQ(reports_["later"], "ok:42");
   EXPECT_EQ(reports_["fail"], "rejected:string:Región desconocida: xx");
@@ -47,6 +47,8 @@ TEST_F(ShellFixture, CommandsRoundTripAndFailuresArriveAsPlainText) {
             "rejected:string:" + opener_refusal_text("file:///etc/passwd"));
   // The page's own script world has no way to the native handler.
   EXPECT_EQ(reports_["main_world_handler"], "ok:\"undefined\"");
+  EXPECT_NE(reports_["unreadable"].find("the call could not be read"), std::string::npos)
+      << reports_["unreadable"];
 }
 
 TEST_F(ShellFixture, NestedDocumentsGetNoBridge) {

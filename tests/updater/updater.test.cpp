@@ -2,6 +2,7 @@
 // real minisign tool, archives from GNU tar, installed into a per-user install area.
 #include "updater/updater.hpp"
 
+#include "platform/file_lock.hpp"
 #include "tar_builder.hpp"
 #include "update_fixture.hpp"
 
@@ -84,6 +85,33 @@ TEST_F(UpdaterFlow, TwoInstallsOfTheSameUpdateAtOnceBothSucceed) {
   EXPECT_TRUE(second.get());
   EXPECT_EQ(fs::read_symlink(root() / "current"), fs::path("versions/1.2.3"));
   EXPECT_TRUE(fs::is_empty(root() / "staging"));
+}
+
+// What a killed download leaves under staging/ goes when the next update starts; the work of an
+// update still running (its lock held) stays.
+TEST_F(UpdaterFlow, AnUpdateRemovesWhatInterruptedOnesLeftInStaging) {
+  const fs::path staging = root() / "staging";
+  // Killed before work folders were locked: the archive as far as it came.
+  testing::write_file(staging / "update-0123456789abcdef" / "download.tar.gz.part",
+                      std::string(std::size_t{1} << 20, 'x'));
+  // Killed while it held its lock: the system released the lock with the process.
+  testing::write_file(staging / "update-fedcba9876543210" / ".lock", "");
+  testing::write_file(staging / "update-fedcba9876543210" / "app" / "quillmere", "half");
+  testing::write_file(staging / "stray-file", "x");
+  // Still running.
+  testing::write_file(staging / "update-1111111111111111" / ".lock", "");
+  testing::write_file(staging / "update-1111111111111111" / "download.tar.gz.part", "in progress");
+  auto live = platform::try_lock_file(staging / "update-1111111111111111" / ".lock", false);
+  ASSERT_TRUE(live) << live.error().text;
+
+  const auto installed = check_and_install(make_updater());
+  ASSERT_TRUE(installed) << installed.error().message;
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(staging)) {
+    left.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(left, std::vector<std::string>{"update-1111111111111111"});
+  EXPECT_TRUE(fs::exists(staging / "update-1111111111111111" / "download.tar.gz.part"));
 }
 
 TEST_F(UpdaterFlow, OffersNothingThatIsNotStrictlyNewer) {

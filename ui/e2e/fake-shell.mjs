@@ -84,6 +84,9 @@ export function installFakeShell(target, initialScript, resolver) {
     try {
       message = JSON.parse(event.detail);
     } catch {
+      // As the shell does: the id comes first, so an unreadable call is still answered.
+      const found = /^\{"id":(\d{1,15})[,}]/.exec(event.detail);
+      if (found) answer(Number(found[1]), { error: "the call could not be read" });
       return;
     }
     const id = Number(message?.id);

@@ -2,6 +2,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { shotPath, useHarness, vantrel, withAccount, appRecord, type Session, STATE_DEADLINE_MS } from "./harness";
+import { TEAM_PANEL_WIDTH } from "../src/overlay/panelStorage";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
@@ -156,7 +157,7 @@ describe("overlay page", () => {
     expectNoPolicyViolations(s);
   });
 
-  it("keeps places across a restart and uses a stored place as stored", async () => {
+  it("keeps places across a restart and brings a stored place inside the page", async () => {
     const s = await session({
       storage: {
         ...withAccount(),
@@ -171,7 +172,8 @@ describe("overlay page", () => {
     const page = await openOverlay(s);
     await page.getByTestId("overlay-hud").waitFor({ timeout: DEADLINE });
     await expect.poll(() => boxOf(page, "clock"), { timeout: DEADLINE }).toEqual({ x: 300, y: 400 });
-    expect(await boxOf(page, "ally")).toEqual({ x: 5000, y: 10 });
+    // Stored on a wider screen: it goes to the page's right edge, whole.
+    await expect.poll(() => boxOf(page, "ally"), { timeout: DEADLINE }).toEqual({ x: VIEWPORT.width - TEAM_PANEL_WIDTH, y: 10 });
     expect(await boxOf(page, "enemy")).toEqual({ x: 1718, y: 12 });
     expect(await page.getByTestId("overlay-panel-events").getAttribute("data-collapsed")).toBe("");
     await s.screenshot(page, shotPath("overlay-hud"));

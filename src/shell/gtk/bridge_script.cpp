@@ -14,17 +14,31 @@ std::string_view bridge_script() {
   const post = (kind, name, args) =>
     handler.postMessage(JSON.stringify({ kind, name, args: args ?? {} }));
 
+  // The pages write the id first, so a call whose text does not parse is still answered.
+  const leadingId = (text) => {
+    const found = /^\{"id":(\d{1,15})[,}]/.exec(text);
+    return found ? Number(found[1]) : NaN;
+  };
+
   document.addEventListener("quillmere:call", (event) => {
     if (typeof event.detail !== "string") return;
     let message;
     try {
       message = JSON.parse(event.detail);
     } catch {
+      const id = leadingId(event.detail);
+      if (Number.isSafeInteger(id)) reply(id, failure("the call could not be read"));
       return;
     }
     const id = Number(message?.id);
     if (!Number.isSafeInteger(id)) return;
-    post(message.kind, message.name, message.args).then(
+    let sent;
+    try {
+      sent = post(message.kind, message.name, message.args);
+    } catch (error) {
+      sent = Promise.reject(error);
+    }
+    sent.then(
       (envelope) => reply(id, typeof envelope === "string" ? envelope : failure("no reply")),
       (error) => reply(id, failure(error?.message ?? error)),
     );

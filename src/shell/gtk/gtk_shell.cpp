@@ -162,15 +162,32 @@ void GtkShell::exit(int code) {
 }
 
 void GtkShell::emit(std::string_view event, std::string payload_json) {
+  std::string envelope =
+      "{\"event\":" +
+      nlohmann::json(event).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+      ",\"payload\":" + (payload_json.empty() ? std::string("null") : payload_json) + "}";
+  // Events wait in one bounded mailbox with at most one main-loop task to hand them on, so a
+  // flood from the game client neither fills the main loop with tasks nor memory with payloads.
+  std::lock_guard lock(inbox_mutex_);
+  inbox_.put(std::string(event), std::move(envelope));
+  if (inbox_task_posted_) return;
+  inbox_task_posted_ = true;
   // Events may be queued by a task that outlives the shell: they then reach no one.
-  post_to_main([this, alive = std::weak_ptr<int>(alive_), event = std::string(event),
-                payload = std::move(payload_json)] {
+  post_to_main([this, alive = std::weak_ptr<int>(alive_)] {
     if (!alive.lock()) return;
-    const std::string envelope =
-        "{\"event\":" +
-        nlohmann::json(event).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-        ",\"payload\":" + (payload.empty() ? std::string("null") : payload) + "}";
-    for (auto& [label, window] : windows_) window->deliver(event, envelope);
+    EventMailbox::Batch batch;
+    {
+      std::lock_guard inner(inbox_mutex_);
+      batch = inbox_.take();
+      inbox_task_posted_ = false;
+    }
+    if (batch.dropped > 0) {
+      std::fprintf(stderr, "[shell] %zu events dropped: the main loop did not keep up\n",
+                   batch.dropped);
+    }
+    for (const auto& entry : batch.entries) {
+      for (auto& [label, window] : windows_) window->deliver(entry.event, entry.envelope);
+    }
   });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/event_mailbox.hpp"
 #include "shell/gtk/glib_ptr.hpp"
 #include "shell/gtk/gtk_shell.hpp"
 #include "shell/shell_operations.hpp"
@@ -9,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace qm::shell::gtk {
@@ -75,6 +77,10 @@ class GtkShell final : public Shell, public ShellHost, public WindowLayer {
   GObjectPtr<WebKitWebContext> web_context_;
   std::map<std::string, std::unique_ptr<WebWindow>, std::less<>> windows_;
   std::function<void(std::string_view)> close_handler_;
+  // Events from any thread on their way to the main loop (emit).
+  std::mutex inbox_mutex_;
+  EventMailbox inbox_;
+  bool inbox_task_posted_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -100,6 +100,7 @@ WebWindow::WebWindow(GtkShell& shell, const WindowConfig& config, WebKitWebConte
   }
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
   answer_print_requests(view_, &shell_.options().print_to_file);
   g_signal_connect(widget, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(widget, "configure-event", G_CALLBACK(on_configure), this);
@@ -124,12 +125,56 @@ void WebWindow::unlisten(std::string_view event) {
 
 void WebWindow::deliver(std::string_view event, std::string_view envelope_json) {
   if (!listened_.contains(event)) return;
-  const std::string script = "globalThis.__quillmereEvent(" +
-                             nlohmann::json(std::string(envelope_json))
-                                 .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                             ")";
+  mailbox_.put(std::string(event), std::string(envelope_json));
+  flush_events();
+}
+
+namespace {
+
+struct EvaluationPass {
+  std::weak_ptr<int> alive;
+  WebWindow* window;
+  std::uint64_t document;
+};
+
+}  // namespace
+
+void WebWindow::flush_events() {
+  if (evaluating_ || mailbox_.empty()) return;
+  auto batch = mailbox_.take();
+  if (batch.dropped > 0) {
+    std::fprintf(stderr, "[shell] %zu events for window `%s` dropped: its page did not keep up\n",
+                 batch.dropped, label_.c_str());
+  }
+  std::string script;
+  for (const auto& entry : batch.entries) {
+    script += "globalThis.__quillmereEvent(" +
+              nlohmann::json(entry.envelope)
+                  .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+              ");";
+  }
+  evaluating_ = true;
   webkit_web_view_evaluate_javascript(view_, script.c_str(), gssize(script.size()), bridge_world,
-                                      nullptr, nullptr, nullptr, nullptr);
+                                      nullptr, nullptr, &on_events_evaluated,
+                                      new EvaluationPass{alive_, this, document_});
+}
+
+void WebWindow::on_events_evaluated(GObject* view, GAsyncResult* result, gpointer pass) {
+  const std::unique_ptr<EvaluationPass> done(static_cast<EvaluationPass*>(pass));
+  GError* raw_error = nullptr;
+  const GObjectPtr<JSCValue> value(
+      webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &raw_error));
+  const GErrorPtr error(raw_error);
+  if (!done->alive.lock() || done->window->document_ != done->document) return;
+  done->window->evaluating_ = false;
+  done->window->flush_events();
+}
+
+void WebWindow::forget_document() {
+  listened_.clear();
+  mailbox_.clear();
+  evaluating_ = false;
+  ++document_;
 }
 
 void WebWindow::deliver_to_channel(std::uint64_t channel, std::string_view message_json) {
@@ -234,7 +279,30 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
 
 void WebWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   // A new document registers its own listeners.
-  if (event == WEBKIT_LOAD_STARTED) static_cast<WebWindow*>(self)->listened_.clear();
+  if (event == WEBKIT_LOAD_STARTED) static_cast<WebWindow*>(self)->forget_document();
+}
+
+void WebWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                          gpointer self) {
+  // Without a new load the window keeps its last frame and answers nothing.
+  auto* window = static_cast<WebWindow*>(self);
+  const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED ? "it crashed"
+                    : reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                        ? "it went over its memory limit"
+                        : "it was ended";
+  window->forget_document();
+  if (!window->crash_reload_.reload_after_end_at(CrashReload::Clock::now())) {
+    std::fprintf(stderr,
+                 "[shell] the web process of window `%s` ended again (%s) within %lld s of "
+                 "its last reload: its page is not loaded again\n",
+                 window->label_.c_str(), why, static_cast<long long>(CrashReload::kQuiet.count()));
+    return;
+  }
+  std::fprintf(stderr,
+               "[shell] the web process of window `%s` ended (%s): loading its page again\n",
+               window->label_.c_str(), why);
+  window->traced_first_call_ = false;
+  webkit_web_view_reload(window->view_);
 }
 
 gboolean WebWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "shell/app_context.hpp"
+#include "shell/crash_reload.hpp"
+#include "shell/event_mailbox.hpp"
 #include "shell/gtk/glib_ptr.hpp"
 #include "shell/gtk/x11_toplevel.hpp"
 #include "shell/window_control.hpp"
@@ -56,9 +58,17 @@ class WebWindow final : public WindowControl {
                                    WebKitPolicyDecisionType type, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                        gpointer self);
+  static void on_events_evaluated(GObject* view, GAsyncResult* result, gpointer pass);
 
   void handle_message(const std::string& text, WebKitScriptMessageReply* reply, JSCContext* js);
   bool is_own_top_document() const;
+  // Hands the waiting events to the page in one evaluation, unless one is still running.
+  void flush_events();
+  // The document is gone: what waited for it is dropped, and a running evaluation no longer
+  // holds back the next document's events.
+  void forget_document();
 
   GtkShell& shell_;
   std::string label_;
@@ -68,6 +78,12 @@ class WebWindow final : public WindowControl {
   GObjectPtr<WebKitUserContentManager> content_;
   WebKitWebView* view_ = nullptr;
   std::set<std::string, std::less<>> listened_;
+  // At most one evaluation of events runs at a time; what comes meanwhile waits here, bounded.
+  EventMailbox mailbox_;
+  bool evaluating_ = false;
+  std::uint64_t document_ = 0;  // counts documents, so a late evaluation of an old one is known
+  CrashReload crash_reload_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
   int width_ = 0;
   int height_ = 0;
   std::unique_ptr<X11Toplevel> toplevel_;

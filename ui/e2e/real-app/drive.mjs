@@ -4,7 +4,7 @@
 // See README.md beside this file.
 import { spawn } from "node:child_process";
 import { once } from "node:events";
-import { mkdirSync, mkdtempSync, rmSync, symlinkSync, writeFileSync, existsSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync, existsSync } from "node:fs";
 import { createConnection } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -175,6 +175,7 @@ export async function startApp({ dir, peers, env = {} } = {}) {
 
   const app = {
     output: out,
+    pid: child.pid,
     // Runs `script` as the body of an async function in the window's page and answers its
     // result as JSON (undefined reads as null). `args` reach the script as `args`.
     eval(script, { window = "main", args = null } = {}) {
@@ -238,9 +239,10 @@ export async function startApp({ dir, peers, env = {} } = {}) {
     route({ window = "main" } = {}) {
       return app.eval("return location.hash.replace(/^#/, '') || '/';", { window });
     },
-    // A PNG of the window's visible page, into QM_UI_SHOTS (or the build-ui-shots folder).
+    // A PNG of the window's visible page, into QM_UI_SHOTS, else a folder under the system's
+    // temporary folder: a check run by hand leaves nothing in the checkout.
     async screenshot(name, { window = "main" } = {}) {
-      const folder = resolve(process.env.QM_UI_SHOTS ?? join(import.meta.dirname, "../../../build-ui-shots"));
+      const folder = resolve(process.env.QM_UI_SHOTS ?? join(tmpdir(), "quillmere-ui-shots"));
       mkdirSync(folder, { recursive: true });
       const path = join(folder, `${name}.png`);
       await call({ op: "snapshot", window, path });
@@ -281,6 +283,43 @@ export async function openDemo({ peersArgs = ["--hold-at", "0"], account = null,
     await stop();
     if (logs) error.message += `\n--- output ---\n${logs.slice(-4000)}`;
     throw error;
+  }
+}
+
+// The processes below `root` (its children, theirs, ...), each as {pid, name} with the
+// kernel's short command name.
+export function descendants(root) {
+  const parents = new Map();
+  const names = new Map();
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = readFileSync(`/proc/${entry}/stat`, "utf8");
+    } catch {
+      continue; // gone meanwhile
+    }
+    // "pid (comm) state ppid ...": the name may hold spaces and parentheses.
+    const close = stat.lastIndexOf(")");
+    names.set(Number(entry), stat.slice(stat.indexOf("(") + 1, close));
+    parents.set(Number(entry), Number(stat.slice(close + 2).split(" ")[1]));
+  }
+  const below = (pid) => {
+    for (let at = parents.get(pid); at !== undefined && at > 1; at = parents.get(at)) {
+      if (at === root) return true;
+    }
+    return false;
+  };
+  return [...names].filter(([pid]) => below(pid)).map(([pid, name]) => ({ pid, name }));
+}
+
+// Resident memory of a process in bytes (0 once it is gone).
+export function residentBytes(pid) {
+  try {
+    const found = /^VmRSS:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/status`, "utf8"));
+    return found ? Number(found[1]) * 1024 : 0;
+  } catch {
+    return 0;
   }
 }
 

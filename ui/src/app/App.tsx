@@ -3,6 +3,7 @@ import { HashRouter, Navigate, Route, Routes } from "react-router";
 import { Toasts } from "../components/Toasts";
 import { useStartupEffects } from "./startup";
 import { MainLayout } from "../layout/MainLayout";
+import { ViewErrorBoundary } from "../layout/ViewErrorBoundary";
 import { modalViews } from "./modalViews";
 import HomeView from "../views/home/HomeView";
 import { UpdateWatcher } from "../views/settings/UpdateWatcher";
@@ -13,11 +14,13 @@ const ChampionsView = lazy(() => import("../views/champions/ChampionsView"));
 const HistoryView = lazy(() => import("../views/history/HistoryView"));
 const LiveView = lazy(() => import("../views/live/LiveView"));
 
-function Deferred({ view: View }: { view: LazyExoticComponent<ComponentType> }) {
+function Deferred({ name, view: View }: { name: string; view: LazyExoticComponent<ComponentType> }) {
   return (
-    <Suspense fallback={null}>
-      <View />
-    </Suspense>
+    <ViewErrorBoundary view={name}>
+      <Suspense fallback={null}>
+        <View />
+      </Suspense>
+    </ViewErrorBoundary>
   );
 }
 
@@ -25,11 +28,18 @@ export function AppRoutes() {
   return (
     <Routes>
       <Route element={<MainLayout modalViews={modalViews} />}>
-        <Route index element={<HomeView />} />
-        <Route path="/analytics" element={<Deferred view={AnalyticsView} />} />
-        <Route path="/campeones" element={<Deferred view={ChampionsView} />} />
-        <Route path="/historial" element={<Deferred view={HistoryView} />} />
-        <Route path="/partidas-vivo" element={<Deferred view={LiveView} />} />
+        <Route
+          index
+          element={
+            <ViewErrorBoundary view="home">
+              <HomeView />
+            </ViewErrorBoundary>
+          }
+        />
+        <Route path="/analytics" element={<Deferred name="analytics" view={AnalyticsView} />} />
+        <Route path="/campeones" element={<Deferred name="champions" view={ChampionsView} />} />
+        <Route path="/historial" element={<Deferred name="history" view={HistoryView} />} />
+        <Route path="/partidas-vivo" element={<Deferred name="live" view={LiveView} />} />
         <Route path="*" element={<Navigate to="/" replace />} />
       </Route>
     </Routes>
@@ -43,7 +53,9 @@ export function AppRoot() {
     <HashRouter>
       <UpdateWatcher />
       <Toasts />
-      <AppRoutes />
+      <ViewErrorBoundary view="frame">
+        <AppRoutes />
+      </ViewErrorBoundary>
     </HashRouter>
   );
 }

@@ -36,6 +36,14 @@ describe("callCommand", () => {
     expect(calls[0]).toMatchObject({ kind: "command", name: "good", args: { region: "la1" } });
   });
 
+  it("rejects arguments that cannot be written instead of leaving the call pending", async () => {
+    const cyclic: Record<string, unknown> = {};
+    cyclic.self = cyclic;
+    await expect(callCommand("echo", cyclic)).rejects.toMatch(/circular/i);
+    await expect(callCommand("echo", { n: 1n })).rejects.toMatch(/bigint/i);
+    expect(calls).toEqual([]);
+  });
+
   it("matches concurrent replies to their calls", async () => {
     answer = (call) => ({ ok: true, value: call.args.n });
     const results = await Promise.all([1, 2, 3].map((n) => callCommand("echo", { n })));

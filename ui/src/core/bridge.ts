@@ -56,8 +56,15 @@ document.addEventListener(BACKEND_EVENT, (event) => {
 function send(kind: Kind, name: string, args: Args = {}): Promise<unknown> {
   const id = nextId++;
   return new Promise((resolve, reject) => {
+    let detail: string;
+    try {
+      detail = JSON.stringify({ id, kind, name, args });
+    } catch (error) {
+      // Arguments that cannot be written (a cycle, a bigint) never reach the shell.
+      reject(error instanceof Error ? error.message : String(error));
+      return;
+    }
     waiting.set(id, { resolve, reject });
-    const detail = JSON.stringify({ id, kind, name, args });
     document.dispatchEvent(new CustomEvent(CALL_EVENT, { detail }));
   });
 }

@@ -902,6 +902,12 @@ export const en = {
       restore: "Restore",
       close: "Close",
     },
+    viewError: {
+      title: "This view could not be shown",
+      subtitle: "Some of the data received is not in the expected shape.",
+      home: "Go home",
+      signOut: "Sign out",
+    },
   },
 
   modals: {

@@ -911,6 +911,12 @@ export const es = {
       restore: "Restaurar",
       close: "Cerrar",
     },
+    viewError: {
+      title: "No se pudo mostrar esta vista",
+      subtitle: "Algunos datos recibidos no tienen la forma esperada.",
+      home: "Ir al inicio",
+      signOut: "Cerrar sesión",
+    },
   },
 
   modals: {

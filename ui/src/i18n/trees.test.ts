@@ -70,7 +70,7 @@ describe("structure of the two trees", () => {
     ["history", 58, 56],
     ["liveGame", 127, 127],
     ["sidebar", 9, 9],
-    ["layout", 9, 9],
+    ["layout", 13, 13],
     ["modals", 221, 221],
     ["summoner", 3, 3],
     ["dashboard", 7, 7],
@@ -81,15 +81,15 @@ describe("structure of the two trees", () => {
     expect(count(enTexts)).toBe(enCount);
   });
 
-  it("holds 845 Spanish keys, exactly the complete key list", () => {
-    expect(esTexts.size).toBe(845);
+  it("holds 849 Spanish keys, exactly the complete key list", () => {
+    expect(esTexts.size).toBe(849);
     expect([...esTexts.keys()].sort()).toEqual([...expectedKeys].sort());
   });
 
   it("holds every Spanish key in English except the two Spanish-only ones", () => {
     const missingInEnglish = [...esTexts.keys()].filter((k) => !enTexts.has(k));
     expect(missingInEnglish.sort()).toEqual([...spanishOnlyKeys].sort());
-    expect(enTexts.size).toBe(843);
+    expect(enTexts.size).toBe(847);
   });
 
   it("has no key that exists only in English", () => {

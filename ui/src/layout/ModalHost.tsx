@@ -4,6 +4,7 @@ import { Dialog, DialogContent } from "../components/Dialog";
 import { mergeClasses } from "../components/mergeClasses";
 import { uiStore, type DialogView } from "../stores/uiStore";
 import type { ModalViews } from "./modalView";
+import { KeyedViewErrorBoundary } from "./ViewErrorBoundary";
 
 // Panel size per view; while the dialog closes ("none") it takes the small default.
 const PANEL_SIZES: Readonly<Record<DialogView, string>> = {
@@ -64,7 +65,11 @@ export function ModalHost({ views }: { views: ModalViews }) {
         onPointerDownOutside={backOrClose}
       >
         <div ref={content} key={activeView} data-slot="modal-view" className="flex min-h-0 flex-1 flex-col">
-          {View && <View onClose={backOrClose} />}
+          {View && (
+            <KeyedViewErrorBoundary view={activeView} resetKey={activeView}>
+              <View onClose={backOrClose} />
+            </KeyedViewErrorBoundary>
+          )}
         </div>
       </DialogContent>
     </Dialog>

@@ -35,10 +35,21 @@ export function OverlayPanel({
   latest.current = place;
 
   // The default place is taken once the panel has been drawn, and is not stored; only at the
-  // panel's start: later changes of the default do not move it.
+  // panel's start: later changes of the default do not move it. A stored place is brought inside
+  // the page, which may be smaller than the screen it was stored on.
   const initialDefault = useRef(defaultPosition);
   useLayoutEffect(() => {
-    if (latest.current === null) setPlace(initialDefault.current());
+    if (latest.current === null) {
+      setPlace(initialDefault.current());
+      return;
+    }
+    const rect = element.current?.getBoundingClientRect();
+    const inside = clampPlace(
+      latest.current,
+      { width: rect?.width ?? 0, height: rect?.height ?? 0 },
+      { width: window.innerWidth, height: window.innerHeight },
+    );
+    if (inside.x !== latest.current.x || inside.y !== latest.current.y) setPlace(inside);
   }, []);
 
   const toggle = (next: boolean) => {

@@ -21,6 +21,8 @@ describe("stored places", () => {
     ["not json", null],
     ["null", null],
     ["[1,2]", null],
+    ['{"x":1e400,"y":20}', null],
+    ['{"x":10,"y":-1e400}', null],
   ])("%s reads as %o", (raw, place) => {
     localStorage.setItem("overlay-panel-pos:ally", raw);
     expect(readPlace("ally")).toEqual(place);

@@ -28,7 +28,8 @@ export function readPlace(key: string, store: Store | undefined = storage()): Pl
     const value: unknown = JSON.parse(raw);
     if (typeof value !== "object" || value === null) return null;
     const { x, y } = value as { x?: unknown; y?: unknown };
-    return typeof x === "number" && typeof y === "number" ? { x, y } : null;
+    // JSON reads 1e400 as Infinity: only finite numbers are a place.
+    return Number.isFinite(x) && Number.isFinite(y) ? { x: x as number, y: y as number } : null;
   } catch {
     return null;
   }

@@ -47,6 +47,15 @@ describe("appStore actions", () => {
     expect(appStore.getState().recentAccounts).toHaveLength(2);
   });
 
+  it("does not keep an account whose name or tag is not text", () => {
+    const warnings = vi.spyOn(console, "warn").mockImplementation(() => undefined);
+    const bad = { ...account("a"), game_name: { first: "V" } } as unknown as SummonerData;
+    appStore.getState().setSummoner(bad, "la1");
+    warnings.mockRestore();
+    expect(appStore.getState().summonerData).toBeNull();
+    expect(saved()?.state?.summonerData ?? null).toBeNull();
+  });
+
   it("clearSummoner forgets the choice but not the recent accounts", () => {
     const { setSummonerData, clearSummoner } = appStore.getState();
     setSummonerData(account("a"), "kr");
@@ -151,6 +160,25 @@ describe("appStore restore", () => {
     ];
     const state = await restoreFrom(record({ recentAccounts: entries }));
     expect(state.recentAccounts.map((r) => r.data.puuid)).toEqual(["a", "b", "c", "d", "e"]);
+  });
+
+  // A name or tag that is not text would fail to draw on every start.
+  it.each([
+    ["a name that is an object", { ...account("a"), game_name: { text: "Vantrel" } }],
+    ["a tag that is an object", { ...account("a"), tag_line: { toString: 1 } }],
+    ["a name that is a number", { ...account("a"), game_name: 5 }],
+    ["no tag", { puuid: "a", game_name: "Vantrel" }],
+  ])("drops a saved account with %s, with a log line", async (_, summonerData) => {
+    const warnings = vi.spyOn(console, "warn").mockImplementation(() => undefined);
+    const state = await restoreFrom(
+      record({ ...full, summonerData, recentAccounts: [{ data: summonerData, region: "la1" }] }),
+    );
+    const logged = warnings.mock.calls.flat().join(" ");
+    warnings.mockRestore();
+    expect(state.summonerData).toBeNull();
+    expect(state.recentAccounts).toEqual([]);
+    expect(logged).toContain("Dropped the saved account");
+    expect(logged).toContain("Dropped a saved recent account");
   });
 
   it("reads inherited names as nothing", async () => {

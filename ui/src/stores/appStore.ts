@@ -49,8 +49,15 @@ export const appDefaults: AppSavedState = {
   selectedSplit: 0,
 };
 
+// The pages draw the name and tag as text: an account whose name or tag is anything else would
+// fail to draw on every start, so it is never kept.
 export function isSummonerData(value: unknown): value is SummonerData {
-  return isRecord(value) && typeof ownField(value, "puuid") === "string";
+  return (
+    isRecord(value) &&
+    typeof ownField(value, "puuid") === "string" &&
+    typeof ownField(value, "game_name") === "string" &&
+    typeof ownField(value, "tag_line") === "string"
+  );
 }
 
 function isRecentAccount(value: unknown): value is RecentAccount {
@@ -72,7 +79,11 @@ function restoredRecentAccounts(value: unknown): RecentAccount[] | undefined {
   const seen = new Set<string>();
   const list: RecentAccount[] = [];
   for (const entry of value) {
-    if (!isRecentAccount(entry) || seen.has(entry.data.puuid)) continue;
+    if (!isRecentAccount(entry)) {
+      console.warn("Dropped a saved recent account that is not a whole account record");
+      continue;
+    }
+    if (seen.has(entry.data.puuid)) continue;
     seen.add(entry.data.puuid);
     list.push({ data: entry.data, region: entry.region });
   }
@@ -90,6 +101,7 @@ export function restoreAppState(saved: unknown): Partial<AppSavedState> {
   const restored: Partial<AppSavedState> = {};
   const summoner = ownField(saved, "summonerData");
   if (summoner === null || isSummonerData(summoner)) restored.summonerData = summoner;
+  else if (summoner !== undefined) console.warn("Dropped the saved account: it is not a whole account record");
   const region = ownField(saved, "selectedRegion");
   if (region === null || typeof region === "string") restored.selectedRegion = region;
   const recent = restoredRecentAccounts(ownField(saved, "recentAccounts"));
@@ -112,12 +124,17 @@ export function restoreAppState(saved: unknown): Partial<AppSavedState> {
 export const appStore = create<AppState>()(
   persist(
     (set) => {
-      const choose = (data: SummonerData, region: string) =>
+      const choose = (data: SummonerData, region: string) => {
+        if (!isSummonerData(data)) {
+          console.warn("Did not keep an account whose name or tag is not text");
+          return;
+        }
         set((state) => ({
           summonerData: data,
           selectedRegion: region,
           recentAccounts: withRecentAccount(state.recentAccounts, { data, region }),
         }));
+      };
       return {
         ...appDefaults,
         _hasHydrated: false,

@@ -224,6 +224,7 @@ export const keysByFamily: Record<string, readonly string[]> = {
     "splitSelector.label", "splitSelector.year", "splitSelector.split",
     "splitSelector.splitActual", "splitSelector.splitN", "titleBar.minimize",
     "titleBar.maximize", "titleBar.restore", "titleBar.close",
+    "viewError.title", "viewError.subtitle", "viewError.home", "viewError.signOut",
   ],
   modals: [
     "championDetail.errorTitle", "championDetail.errorDesc", "championDetail.closeReport",

@@ -120,6 +120,8 @@ describe("card figures and badges", () => {
     expect(cardFigures(undefined, { champion_id: 1, champion_points: 123456, champion_level: 7 }, "es-MX")).toEqual({ kind: "mastery", level: "7", points: "123,456" });
     expect(cardFigures(undefined, { champion_id: 1, champion_points: 1234, champion_level: 3 }, "en-US")).toEqual({ kind: "mastery", level: "3", points: "1,234" });
     expect(cardFigures(undefined, undefined, "es-MX")).toEqual({ kind: "mastery", level: "0", points: "0" });
+    // Counts that overflow once summed show a dash, never "Infinity".
+    expect(cardFigures(record(1, 4, 50, { kills: 1e308, deaths: 1, assists: 1e308 }), undefined, "es-MX")).toMatchObject({ kda: "—" });
   });
 
   it("summary: KDA of the sums with two decimals, 0 for an empty or missing list", () => {

@@ -4,6 +4,7 @@ import type { TopChampionStats } from "../../core/records/season";
 import type { ChampionMasteryEntry } from "../../core/records/summoner";
 import type { ChampionRecord } from "../../static-data/types";
 import { finite, list, member, text } from "../../core/records/read";
+import { fixedOrDash } from "../../components/matchFormats";
 
 export const CLASS_FILTERS = ["all", "Assassin", "Fighter", "Mage", "Marksman", "Support", "Tank"] as const;
 export const SORT_KEYS = ["mastery", "name", "role", "winrate", "games"] as const;
@@ -77,7 +78,7 @@ export function summaryFigures(top: unknown): { averageKda: string; count: numbe
     assists += finite(member(entry, "assists"));
   }
   const kda = entries.length === 0 ? 0 : (kills + assists) / Math.max(1, deaths);
-  return { averageKda: kda.toFixed(2), count: entries.length };
+  return { averageKda: fixedOrDash(kda, 2), count: entries.length };
 }
 
 export interface FilterInput {
@@ -193,7 +194,7 @@ export function cardFigures(
 ): CardFigures {
   if (record) {
     const kda = (finite(record.kills) + finite(record.assists)) / Math.max(1, finite(record.deaths));
-    return { kind: "record", winRate: `${Math.round(finite(record.win_rate))}%`, kda: kda.toFixed(1) };
+    return { kind: "record", winRate: `${Math.round(finite(record.win_rate))}%`, kda: fixedOrDash(kda, 1) };
   }
   return {
     kind: "mastery",

@@ -61,7 +61,7 @@ export function HistoryHeader({ rank, solo, stats, onScoringHelp }: HistoryHeade
           {t("history.header.losses")}
         </span>
         <span className={mergeClasses("text-xl font-black", solo.winRate >= 50 ? "text-brand-accent" : "text-red-400")} data-slot="win-rate">
-          {solo.winRate.toFixed(1)}%
+          {fixedOrDash(solo.winRate, 1)}%
         </span>
         <span className={CAPTION}>{t("history.header.winRate")}</span>
       </div>
@@ -84,7 +84,7 @@ export function HistoryHeader({ rank, solo, stats, onScoringHelp }: HistoryHeade
           icon={<Swords className="size-4" />}
           label={t("history.header.avgDamage")}
           sub={t("history.header.perGame")}
-          value={`${((stats?.avgDamage ?? 0) / 1000).toFixed(1)}k`}
+          value={`${fixedOrDash((stats?.avgDamage ?? 0) / 1000, 1)}k`}
         />
         <StatLine
           icon={<Crosshair className="size-4" />}
@@ -102,13 +102,13 @@ export function HistoryHeader({ rank, solo, stats, onScoringHelp }: HistoryHeade
           icon={<Star className="size-4" />}
           label={t("history.header.score")}
           sub={t("history.header.performance")}
-          value={(stats?.avgScore ?? 0).toFixed(0)}
+          value={fixedOrDash(stats?.avgScore ?? 0, 0)}
         />
         <StatLine
           icon={<Eye className="size-4" />}
           label={t("history.header.vision")}
           sub={t("history.header.avgVisionScore")}
-          value={(stats?.avgVision ?? 0).toFixed(1)}
+          value={fixedOrDash(stats?.avgVision ?? 0, 1)}
         />
       </div>
       <div className={CARD}>

@@ -4,7 +4,7 @@ import { mergeClasses } from "../../components/mergeClasses";
 import { performanceRankBorderClass, performanceRankClass } from "../../components/performance/rating";
 import { FallbackImage } from "../../static-data/FallbackImage";
 import { championIconUrl } from "../../static-data/urls";
-import { minutesSeconds, timeAgo } from "../../components/matchFormats";
+import { fixedOrDash, minutesSeconds, timeAgo } from "../../components/matchFormats";
 import type { Match, Participant } from "../../core/records/matchRecord";
 import { ItemTiles, RoleBadge, RuneIcons, SpellIcons } from "../../components/MatchPieces";
 import { outcome, rowFigures, type Outcome } from "./historyRules";
@@ -94,7 +94,7 @@ export const HistoryRow = memo(function HistoryRow({ match, version, spanish, on
           {na ? "0" : match.performanceRank}
         </span>
         <span className="text-xs text-muted-foreground">
-          {match.score.toFixed(1)} {t("history.list.score")}
+          {fixedOrDash(match.score, 1)} {t("history.list.score")}
         </span>
       </div>
       <div className="hidden flex-col gap-1 xl:flex">

@@ -62,6 +62,17 @@ describe("header figures", () => {
     expect(seasonStats(read(...fields))!.kdaRatio).toBe(ratio);
   });
 
+  // Counts near the largest number overflow once summed: never "Infinity" or "NaN" on the page.
+  it("shows a dash for figures that overflow", () => {
+    const huge = { kills: 1e308, deaths: 1e308, assists: 1e308, total_damage_dealt_to_champions: 1e308 };
+    const stats = seasonStats(read(huge, huge))!;
+    expect(stats.avgKda).toBe("— / — / —");
+    expect(stats.kdaRatio).toBe("—");
+    const row = rowFigures(read({ ...huge, deaths: 1 })[0]);
+    expect(row.kda).toBe("—");
+    expect([stats.avgKda, stats.kdaRatio, row.kda, row.damage].join(" ")).not.toMatch(/Infinity|NaN/);
+  });
+
   it("has no figures without matches, and no farm rate for games without length", () => {
     expect(seasonStats([])).toBeNull();
     expect(seasonStats(read({ duration: 0 }))!.avgCsPerMin).toBeNull();

@@ -42,8 +42,9 @@ export function seasonStats(matches: readonly Match[]): SeasonStats | null {
     streak += 1;
   }
   return {
-    avgKda: [kills, deaths, assists].map((value) => (value / n).toFixed(1)).join(" / "),
-    kdaRatio: (deaths > 0 ? (kills + assists) / deaths : kills + assists).toFixed(2),
+    // Sums of very large counts overflow: a dash, never "Infinity".
+    avgKda: [kills, deaths, assists].map((value) => fixedOrDash(value / n, 1)).join(" / "),
+    kdaRatio: fixedOrDash(deaths > 0 ? (kills + assists) / deaths : kills + assists, 2),
     avgScore: sum((m) => m.score) / n,
     avgDamage: sum((m) => m.damage) / n,
     avgVision: sum((m) => m.visionScore) / n,
@@ -108,9 +109,9 @@ export interface RowFigures {
 
 export function rowFigures(match: Match): RowFigures {
   return {
-    kda: ((match.kills + match.assists) / (match.deaths === 0 ? 1 : match.deaths)).toFixed(2),
+    kda: fixedOrDash((match.kills + match.assists) / (match.deaths === 0 ? 1 : match.deaths), 2),
     csPerMinute: fixedOrDash(perMinute(match.cs, match.duration), 1),
-    damage: (match.damage / 1000).toFixed(1),
+    damage: fixedOrDash(match.damage / 1000, 1),
   };
 }
 

@@ -79,6 +79,7 @@ describe("season figures", () => {
     ["deaths 0 divide by one", { games_played: 1, wins: 1, win_rate: 100, kills: 3, deaths: 0, assists: 2 }, { kda: "5.00" }],
     ["no record at all", null, { winRate: "0.0%", record: "0W - 0L", kda: "0.00", games: "0" }],
     ["non-numbers", { games_played: "5", wins: Number.NaN, win_rate: Infinity }, { winRate: "0.0%", record: "0W - 0L", games: "0" }],
+    ["counts that overflow once summed", { games_played: 1, kills: 1e308, deaths: 1, assists: 1e308 }, { kda: "—" }],
   ])("%s", (_name, record, expected) => {
     expect(seasonFigures(record)).toMatchObject(expected);
   });

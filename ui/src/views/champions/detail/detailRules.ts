@@ -2,6 +2,7 @@
 // season figures of the selected record.
 import type { ItemSet, ItemSetBlock } from "../../../core/records/summoner";
 import { finite, list, member, text } from "../../../core/records/read";
+import { fixedOrDash } from "../../../components/matchFormats";
 
 /** The first set for the main map (by map, mode or title); else the first set. */
 export function chooseItemSet(sets: unknown): ItemSet | undefined {
@@ -76,7 +77,7 @@ export function seasonFigures(record: unknown): SeasonFigures {
   return {
     winRate: `${finite(member(record, "win_rate")).toFixed(1)}%`,
     record: `${wins}W - ${Math.max(0, played - wins)}L`,
-    kda: ((kills + assists) / Math.max(1, deaths)).toFixed(2),
+    kda: fixedOrDash((kills + assists) / Math.max(1, deaths), 2),
     line: `${kills.toFixed(1)} / ${deaths.toFixed(1)} / ${assists.toFixed(1)}`,
     games: String(played),
   };
