@@ -67,11 +67,11 @@ describe("structure of the two trees", () => {
     ["commandCenter", 68, 68],
     ["analytics", 126, 126],
     ["champions", 64, 64],
-    ["history", 58, 56],
+    ["history", 62, 60],
     ["liveGame", 127, 127],
     ["sidebar", 9, 9],
     ["layout", 9, 9],
-    ["modals", 221, 221],
+    ["modals", 250, 250],
     ["summoner", 3, 3],
     ["dashboard", 7, 7],
   ])("%s holds %i Spanish and %i English keys", (family, esCount, enCount) => {
@@ -81,15 +81,15 @@ describe("structure of the two trees", () => {
     expect(count(enTexts)).toBe(enCount);
   });
 
-  it("holds 845 Spanish keys, exactly the complete key list", () => {
-    expect(esTexts.size).toBe(845);
+  it("holds 878 Spanish keys, exactly the complete key list", () => {
+    expect(esTexts.size).toBe(878);
     expect([...esTexts.keys()].sort()).toEqual([...expectedKeys].sort());
   });
 
   it("holds every Spanish key in English except the two Spanish-only ones", () => {
     const missingInEnglish = [...esTexts.keys()].filter((k) => !enTexts.has(k));
     expect(missingInEnglish.sort()).toEqual([...spanishOnlyKeys].sort());
-    expect(enTexts.size).toBe(843);
+    expect(enTexts.size).toBe(876);
   });
 
   it("has no key that exists only in English", () => {
