@@ -165,9 +165,9 @@ function TradeDetail({ trade, context, viewedTeam }: { trade: Trade; context: Ro
   const { t } = useTranslation();
   const { stats } = trade;
   const sides = tradeSides(stats, viewedTeam);
-  const list = (title: string, rows: Row[]) =>
+  const list = (side: "ally" | "enemy", title: string, rows: Row[]) =>
     rows.length > 0 && (
-      <div className="flex flex-col gap-1">
+      <div data-slot="trade-side" data-side={side} className="flex flex-col gap-1">
         <span className="text-[10px] uppercase text-muted-foreground">{title}</span>
         {rows.map((row) => (
           <ParticipantRow key={row.participantId} id={row.participantId} context={context}>
@@ -202,8 +202,8 @@ function TradeDetail({ trade, context, viewedTeam }: { trade: Trade; context: Ro
       </div>
       <div className="flex flex-col gap-2">
         <span className="text-xs font-bold uppercase">{t("modals.matchTimeline.tradeMetrics")}</span>
-        {list(t("modals.matchTimeline.ally"), sides.ally)}
-        {list(t("modals.matchTimeline.enemy"), sides.enemy)}
+        {list("ally", t("modals.matchTimeline.ally"), sides.ally)}
+        {list("enemy", t("modals.matchTimeline.enemy"), sides.enemy)}
       </div>
     </div>
   );
