@@ -150,6 +150,16 @@ describe("history on the simulated peers", () => {
     await expect.poll(() => view.locator('[data-slot="event-card"][data-type="end"]').count(), WAIT).toBe(10);
     await expect.poll(() => view.locator('[data-slot="event-card"][data-type="item"]').count(), WAIT).toBeGreaterThan(0);
     expect(await view.innerText()).not.toMatch(/NaN|Infinity|undefined/);
+    // Objectives, structures and badges by name, never by the backend's codes.
+    for (const [filter, type] of [
+      [language === "es" ? "Estructuras" : "Buildings", "building"],
+      [language === "es" ? "Objetivos" : "Objectives", "objective"],
+    ]) {
+      await view.getByRole("button", { name: filter, exact: true }).click();
+      await expect.poll(() => view.locator(`[data-slot="event-card"][data-type="${type}"][data-seen]`).count(), WAIT).toBeGreaterThan(0);
+      expect(await view.innerText()).not.toMatch(/[A-Z]{3,}_[A-Z]|HORDE|RIFTHERALD|Torre Central Central/);
+    }
+    await view.getByRole("button", { name: language === "es" ? "Todos" : "All", exact: true }).click();
     await s.screenshot(page, shotPath(`timeline-peers-events-${language}`));
     await view.locator('[data-slot="tab-charts"]').click();
     await expect.poll(() => view.locator('[data-slot="gold-chart"] .recharts-line').count(), WAIT).toBe(10);
