@@ -39,4 +39,37 @@ describe("events tab", () => {
     expect(container.textContent).not.toMatch(/NaN|Infinity/);
     expect(errors.mock.calls.filter((call) => String(call[0]).includes("key"))).toEqual([]);
   });
+
+  it("shows an execution with a neutral mark, the player's own death without gold, and structures and badges by name", () => {
+    const match = testMatch();
+    const timeline = testTimeline([
+      { event_type: "CHAMPION_KILL", timestamp: 60_000, killer_id: 0, victim_id: 1, gold_reward: 300 },
+      { event_type: "BUILDING_KILL", timestamp: 70_000, killer_id: 2, team_id: 200, building_type: "TOWER_BUILDING", tower_type: "INNER_TURRET", lane_type: "MID_LANE" },
+      { event_type: "ELITE_MONSTER_KILL", timestamp: 80_000, killer_id: 0, team_id: 100, monster_type: "HORDE" },
+    ]);
+    const players = allPlayers(match);
+    const { container } = render(
+      <EventsTab
+        match={match}
+        players={players}
+        timeline={timeline}
+        selection={[puuidOf(1)]}
+        participantIdToChampion={championMap(timeline, players)}
+        version="15.24.1"
+        itemNames={new Map()}
+        filter="all"
+        onFilter={() => undefined}
+        openCards={[]}
+        onToggleCard={() => undefined}
+      />,
+    );
+    const [death, tower, grubs] = container.querySelectorAll('[data-slot="event-card"]');
+    expect(death.querySelector('[data-slot="no-champion"]')).not.toBeNull();
+    expect([...death.querySelectorAll("img")].map((img) => img.getAttribute("src"))).not.toContain(expect.stringMatching(/None/));
+    expect(death.textContent).not.toMatch(/\+300G/);
+    expect(tower.textContent).toContain("Inner Tower · mid lane");
+    expect(tower.getAttribute("title")).toBe("Inner Tower · mid lane");
+    expect(grubs.textContent).toContain("Void Grubs");
+    expect(container.textContent).not.toMatch(/TOWER_BUILDING|HORDE|venta|building/);
+  });
 });
