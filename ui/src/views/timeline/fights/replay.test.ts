@@ -238,6 +238,19 @@ describe("markers", () => {
     expect(markers.find((m) => m.type === "death-spot")?.label).toBe("† champ6 (1:00)");
   });
 
+  it.each([
+    ["a blue killer", 3, "blue"],
+    ["a red killer", 8, "red"],
+    ["an execution", 0, "neutral"],
+  ])("colours the dot of a kill by %s", (_name, killer, team) => {
+    const tl = timeline([0, 60_000], {
+      events: [{ timestamp: 30_000, event_type: "CHAMPION_KILL", killer_id: killer, victim_id: killer > 5 || killer === 0 ? 2 : 7, position: { x: 1, y: 1 } }],
+    });
+    const { trades, keyMoments } = analyzeTimeline(tl);
+    const focus: Focus = { kind: "trade", trade: trades[0] };
+    expect(scrubberDots(replayWindow(focus, tl)!, focus, keyMoments).map((d) => d.team)).toEqual([team]);
+  });
+
   it("colours a building dot by the destroying team", () => {
     const tl = timeline([0, 60_000], {
       events: [{ timestamp: 30_000, event_type: "BUILDING_KILL", team_id: 100, killer_id: 0, building_type: "TOWER_BUILDING", position: { x: 1, y: 1 } }],

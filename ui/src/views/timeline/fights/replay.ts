@@ -476,11 +476,14 @@ export function stackOrder(marker: MapMarker): number {
 export interface ScrubberDot {
   key: string;
   percent: number;
-  team: "blue" | "red";
+  /** Neutral for a kill no champion made (an execution) or a moment without a known team. */
+  team: "blue" | "red" | "neutral";
   time: number;
   kill?: FocusKill;
   moment?: KeyMoment;
 }
+
+const dotTeam = (team: number | null): ScrubberDot["team"] => (team === 100 ? "blue" : team === 200 ? "red" : "neutral");
 
 export function scrubberDots(window: ReplayWindow, focus: Focus | null, keyMoments: readonly KeyMoment[]): ScrubberDot[] {
   const span = window.end - window.start;
@@ -489,14 +492,14 @@ export function scrubberDots(window: ReplayWindow, focus: Focus | null, keyMomen
   const dots: ScrubberDot[] = [];
   keyMoments.forEach((moment, index) => {
     if (moment.timestamp < window.start || moment.timestamp > window.end) return;
-    const blue = moment.killerTeamId === 100 || teamOf(moment.killerId ?? 0) === 100;
-    dots.push({ key: `m-${index}`, percent: at(moment.timestamp), team: blue ? "blue" : "red", time: moment.timestamp, moment });
+    const team = moment.killerTeamId ?? teamOf(moment.killerId ?? 0);
+    dots.push({ key: `m-${index}`, percent: at(moment.timestamp), team: dotTeam(team), time: moment.timestamp, moment });
   });
   focusCast(focus).kills.forEach((kill, index) => {
     dots.push({
       key: `k-${index}`,
       percent: at(kill.time),
-      team: teamOf(kill.killerId) === 100 ? "blue" : "red",
+      team: dotTeam(teamOf(kill.killerId)),
       time: kill.time,
       kill,
     });
