@@ -74,6 +74,7 @@ PeersControl::PeersControl(Peers peers, std::optional<double> hold_at)
                 {"live-mode", "normal"},
                 {"rune-pages", "standard"},
                 {"analysis-fail", "off"},
+                {"history-fail", "off"},
                 {"vision-tags", "off"},
                 {"history-bands", "off"}}) {}
 
@@ -178,19 +179,23 @@ std::expected<void, std::string> PeersControl::set_option(std::string_view key,
     } else {
       return bad();
     }
-  } else if (key == "analysis-fail") {
-    const std::string route(BackendSim::kAnalysisPath);
+  } else if (key == "analysis-fail" || key == "history-fail") {
+    // The history fails with 503, as a backend under maintenance does: set after the first
+    // page has loaded, it is the next page that fails.
+    const bool analysis = key == "analysis-fail";
+    const std::string route(analysis ? BackendSim::kAnalysisPath : BackendSim::kHistoryPath);
+    const Fault fault = Fault::http_status(analysis ? 500 : 503);
     auto& faults = peers_.backend.faults();
     if (value == "off") {
       faults.clear(route);
     } else if (value == "always") {
-      faults.always(route, Fault::http_status(500));
+      faults.always(route, fault);
     } else {
       int count = 0;
       auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), count);
       if (ec != std::errc{} || ptr != value.data() + value.size() || count < 1) return bad();
       faults.clear(route);
-      faults.push(route, Fault::http_status(500), count);
+      faults.push(route, fault, count);
     }
   } else if (key == "malformed") {
     // Answers of the wrong shape from the backend, for checks that the pages survive them.

@@ -166,6 +166,7 @@ TEST_F(PeersControlTest, RefusesWhatItCannotDo) {
                                       "set game-mode aram",
                                       "set game-mode <b>",
                                       "set analysis-fail 0",
+                                      "set history-fail -1",
                                       "set user-side blue",
                                       "set vision-tags yes",
                                       "set history-bands maybe",
@@ -248,6 +249,17 @@ TEST_F(PeersControlTest, OptionsSwitchWhatTheSimulatorsServe) {
   ASSERT_TRUE(ctl("set analysis-fail always")["ok"]);
   ASSERT_TRUE(ctl("set analysis-fail off")["ok"]);
   EXPECT_FALSE(backend_->faults().take(analysis));
+
+  // The history's faults are its own: the analyses keep answering.
+  const std::string history(BackendSim::kHistoryPath);
+  ASSERT_TRUE(ctl("set history-fail 1")["ok"]);
+  EXPECT_FALSE(backend_->faults().take(analysis));
+  EXPECT_TRUE(backend_->faults().take(history));
+  EXPECT_FALSE(backend_->faults().take(history));
+  ASSERT_TRUE(ctl("set history-fail always")["ok"]);
+  EXPECT_EQ(ctl("status")["options"]["history-fail"], "always");
+  ASSERT_TRUE(ctl("set history-fail off")["ok"]);
+  EXPECT_FALSE(backend_->faults().take(history));
 
   auto local_analysis = [&] {
     const RosterPlayer& me = local_player();

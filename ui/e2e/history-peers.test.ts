@@ -47,6 +47,7 @@ const localPosition = (match: Record<string, unknown>) => {
 };
 
 const rows = (page: Page) => page.locator('[data-slot="history-row"]');
+const account0 = peerAccounts.find((a) => a.slug === "vantrel-lan")!;
 
 async function openSeason(account: PeerAccount, extra: Record<string, unknown> = {}) {
   const s = await session({ storage: { ...withAccount(peerAccount(account.slug), account.region), ...extra }, script: peersScript(account.slug) });
@@ -105,6 +106,8 @@ describe("history on the simulated peers", () => {
     const lastPage = peerFile<Pages>(`${account!.slug}/history${kind === "split" ? "-none" : ""}.json`)?.["0"] as Record<string, unknown>;
     expect(await page.locator('[data-slot="history-header"]').count()).toBe(lastPage?.rank_history ? 1 : 0);
     expect(await page.locator('[data-slot="streak"]').count()).toBe(0);
+    // The empty list says so.
+    await page.locator('[data-slot="history-empty"]').waitFor(WAIT);
     await s.screenshot(page, shotPath(`history-peers-empty-${kind}`));
     expectNoPolicyViolations(s);
   });
@@ -147,10 +150,89 @@ describe("history on the simulated peers", () => {
     await expect.poll(() => view.locator('[data-slot="event-card"][data-type="end"]').count(), WAIT).toBe(10);
     await expect.poll(() => view.locator('[data-slot="event-card"][data-type="item"]').count(), WAIT).toBeGreaterThan(0);
     expect(await view.innerText()).not.toMatch(/NaN|Infinity|undefined/);
+    // Objectives, structures and badges by name, never by the backend's codes.
+    for (const [filter, type] of [
+      [language === "es" ? "Estructuras" : "Buildings", "building"],
+      [language === "es" ? "Objetivos" : "Objectives", "objective"],
+    ]) {
+      await view.getByRole("button", { name: filter, exact: true }).click();
+      await expect.poll(() => view.locator(`[data-slot="event-card"][data-type="${type}"][data-seen]`).count(), WAIT).toBeGreaterThan(0);
+      expect(await view.innerText()).not.toMatch(/[A-Z]{3,}_[A-Z]|HORDE|RIFTHERALD|Torre Central Central/);
+    }
+    await view.getByRole("button", { name: language === "es" ? "Todos" : "All", exact: true }).click();
     await s.screenshot(page, shotPath(`timeline-peers-events-${language}`));
     await view.locator('[data-slot="tab-charts"]').click();
     await expect.poll(() => view.locator('[data-slot="gold-chart"] .recharts-line').count(), WAIT).toBe(10);
     await s.screenshot(page, shotPath(`timeline-peers-charts-${language}`));
     expectNoPolicyViolations(s);
+  });
+
+  it("keeps the rows when a further page fails, says so and loads it on retry", async () => {
+    const account = peerAccounts.find((a) => a.games > 10)!;
+    const script = peersScript(account.slug);
+    const answer = script.get_history as (call: Record<string, unknown>) => unknown;
+    let failing = true;
+    const s = await session({
+      storage: withAccount(peerAccount(account.slug), account.region),
+      script: { ...script, get_history: (call) => (failing && Number(call.start) > 0 ? { error: "Backend error: 503 Service Unavailable" } : (answer(call) as never)) },
+    });
+    const page = await s.open("#/historial");
+    await page.locator('[data-view="history"][data-state="ready"]').waitFor(WAIT);
+    await expect.poll(() => rows(page).count(), WAIT).toBe(10);
+    await page.getByRole("button", { name: "Cargar más partidas" }).click(WAIT);
+    const failure = page.locator('[data-slot="load-more-error"]');
+    await failure.waitFor(WAIT);
+    expect(await rows(page).count()).toBe(10);
+    expect(await page.locator('[data-view="history"]').getAttribute("data-state")).toBe("ready");
+    await s.screenshot(page, shotPath("history-peers-next-page-failed"));
+    failing = false;
+    await failure.locator('[data-slot="load-more-retry"]').click();
+    await expect.poll(() => rows(page).count(), WAIT).toBe(Math.min(20, account.games));
+    expect(await failure.count()).toBe(0);
+    expectNoPolicyViolations(s);
+  });
+
+  it("shows a flex-only account's solo card without a record, not 0W / 0L in red", async () => {
+    const account = peerAccounts.find((a) => a.profile === "flex-only")!;
+    const { s, page } = await openSeason(account);
+    const card = page.locator('[data-slot="solo-card"]');
+    await card.locator('[data-slot="no-solo-league"]').waitFor(WAIT);
+    expect(await card.locator('[data-slot="win-rate"]').innerText()).toBe("—");
+    expect(await card.locator('[data-slot="win-rate"]').getAttribute("class")).not.toMatch(/red/);
+    expect(await card.innerText()).not.toMatch(/0W \/ 0L/);
+    await s.screenshot(page, shotPath("history-peers-flex-only"));
+    expectNoPolicyViolations(s);
+  });
+
+  it("says when a timeline is loading and when it has no frames", async () => {
+    const frameless = account0.timelines.find((id) => (peerFile<{ frames?: unknown[] }>(`matches/${id}/timeline.json`)?.frames ?? []).length === 0);
+    expect(frameless, "a generated timeline without frames").toBeDefined();
+    const index = seasonOf(account0).findIndex((m) => m.id === frameless);
+    for (const hold of [true, false]) {
+      const s = await session({
+        storage: withAccount(peerAccount(account0.slug), account0.region),
+        script: peersScript(account0.slug, hold ? { get_match_timeline: { hold: true } } : {}),
+      });
+      const page = await s.open("#/historial");
+      await page.locator('[data-view="history"][data-state="ready"]').waitFor(WAIT);
+      const row = await showRow(page, index);
+      await row.click();
+      await page.locator('[data-view="match-detail"] [data-slot="view-details"]').click(WAIT);
+      const view = page.locator('[data-view="match-timeline"]');
+      if (hold) {
+        await view.locator('[data-slot="timeline-loading"]').waitFor(WAIT);
+        expect(await view.getAttribute("data-state")).toBe("loading");
+        await s.screenshot(page, shotPath("timeline-peers-loading"));
+      } else {
+        await view.locator('[data-slot="timeline-no-frames"]').waitFor(WAIT);
+        expect(await view.getAttribute("data-state")).toBe("ready");
+        expect(await view.locator('[data-slot="timeline-loading"]').count()).toBe(0);
+        await s.screenshot(page, shotPath("timeline-peers-no-frames"));
+        // The events still list, without the notice.
+        await view.locator('[data-slot="tab-events"]').click();
+        await expect.poll(() => view.locator('[data-slot="timeline-no-frames"]').count(), WAIT).toBe(0);
+      }
+      expectNoPolicyViolations(s);
+    }
   });
 });

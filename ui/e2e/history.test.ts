@@ -144,7 +144,7 @@ describe("history view", () => {
     expectNoPolicyViolations(s);
   });
 
-  it("replaces the loaded list with the error texts when a further page fails", async () => {
+  it("keeps the loaded list and adds an error line when a further page fails", async () => {
     const season = Array.from({ length: 15 }, (_, n) => match(n));
     const firstPage = historyOf(season);
     const s = await session({
@@ -154,8 +154,10 @@ describe("history view", () => {
     const page = await s.open("#/historial");
     await expect.poll(() => rows(page).count(), WAIT).toBe(10);
     await page.getByRole("button", { name: "Cargar más partidas" }).click();
-    await page.locator('[data-view="history"][data-state="error"]').waitFor({ timeout: STATE_DEADLINE_MS });
-    expect(await rows(page).count()).toBe(0);
+    await page.locator('[data-slot="load-more-error"]').waitFor({ timeout: STATE_DEADLINE_MS });
+    expect(await page.locator('[data-view="history"]').getAttribute("data-state")).toBe("ready");
+    expect(await rows(page).count()).toBe(10);
+    expect(await page.locator('[data-slot="load-more-retry"]').count()).toBe(1);
     expectNoPolicyViolations(s);
   });
 

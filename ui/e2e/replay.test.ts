@@ -14,11 +14,10 @@ const LONG = { timeout: scaled(90_000) };
 const account = peerAccounts.find((entry) => entry.slug === "vantrel-lan")!;
 const matchId = account.timelines[0];
 const timeline = peerFile<MatchTimeline>(`matches/${matchId}/timeline.json`)!;
-// With all ten selected, moments nobody took part in (a tower falling to minions) are filtered out.
 const analysis = filterAnalysis(analyzeTimeline(timeline), [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
 
-async function openAnalysis() {
-  const s = await session({ storage: withAccount(peerAccount(account.slug), account.region), script: peersScript(account.slug), viewport: { width: 1600, height: 1000 } });
+async function openAnalysis(overrides: Parameters<typeof peersScript>[1] = {}) {
+  const s = await session({ storage: withAccount(peerAccount(account.slug), account.region), script: peersScript(account.slug, overrides), viewport: { width: 1600, height: 1000 } });
   const page = await s.open("#/historial");
   await page.locator(`[data-slot="history-row"][data-match="${matchId}"]`).click(WAIT);
   await page.locator('[data-view="match-detail"] [data-slot="view-details"]').click(WAIT);
@@ -118,6 +117,89 @@ describe("match replay", () => {
     await view.locator('[data-slot="replay-reset"]').click();
     await expect.poll(() => slider.inputValue(), WAIT).toBe(String(min));
     expect(await playing(view)).toBeNull();
+    expectNoPolicyViolations(s);
+  });
+
+  // What the viewed player is: the account's own participant in the generated match.
+  const viewedId = (timeline.participants ?? []).findIndex((p) => p?.puuid === account.puuid) + 1;
+  const viewedTeam = viewedId >= 1 && viewedId <= 5 ? "blue" : "red";
+  const codes = /[A-Z]{3,}_[A-Z]|HORDE|RIFTHERALD|BARON_NASHOR/;
+
+  it("lists moments nobody took part in under any selection, by readable names, and reads trades from the player's side", async () => {
+    const unclaimed = analysis.keyMoments.filter((m) => ![m.participantId, m.killerId, m.victimId, ...m.assists].some((id) => (id ?? 0) > 0));
+    expect(unclaimed.length, "the generated match has a tower taken without a killer").toBeGreaterThan(0);
+    const { s, page, view } = await openAnalysis();
+    await expect.poll(() => view.locator('[data-slot="moment-entry"]').count(), WAIT).toBe(analysis.keyMoments.length);
+    const titles = await view.locator('[data-slot="moment-entry"]').allInnerTexts();
+    expect(titles.join("\n")).not.toMatch(codes);
+    expect(titles.join("\n")).not.toMatch(/Torre Central Central/);
+
+    // Deselected, the view falls back to one player: that player's moments and every unclaimed one.
+    await view.getByRole("button", { name: "Deseleccionar Todo", exact: true }).first().click();
+    await expect.poll(async () => (await view.locator('[data-slot="analysis-tab"]').getAttribute("data-selected"))?.split(",").length, WAIT).toBe(1);
+    const only = Number(await view.locator('[data-slot="analysis-tab"]').getAttribute("data-selected"));
+    const one = filterAnalysis(analyzeTimeline(timeline), [only]);
+    expect(one.keyMoments).toEqual(expect.arrayContaining(unclaimed));
+    await expect.poll(() => view.locator('[data-slot="moment-entry"]').count(), WAIT).toBe(one.keyMoments.length);
+
+    // The moment's panel names it, and its impact rows carry bars no wider than the whole.
+    await view.getByRole("button", { name: "Seleccionar Todo", exact: true }).first().click();
+    const tower = analysis.keyMoments.indexOf(unclaimed[0]);
+    await view.locator('[data-slot="moment-entry"]').nth(tower).click();
+    await view.locator('[data-slot="moment-detail"]').waitFor(WAIT);
+    expect(await view.locator('[data-slot="moment-detail"]').innerText()).not.toMatch(codes);
+
+    // A trade with statistics: "Aliado" lists the viewed player's team, whichever colour.
+    const tradeIndex = analysis.trades.findIndex((trade) => trade.stats.participants.length > 0);
+    expect(tradeIndex).toBeGreaterThanOrEqual(0);
+    await view.locator('[data-slot="trade-entry"]').nth(tradeIndex).click();
+    const ally = view.locator('[data-slot="trade-side"][data-side="ally"] [data-slot="participant-row"]');
+    await ally.first().waitFor(WAIT);
+    const ids = (await ally.evaluateAll((rows) => rows.map((row) => Number(row.getAttribute("data-participant"))))) as number[];
+    expect(ids.every((id) => (viewedTeam === "blue" ? id <= 5 : id > 5))).toBe(true);
+    await s.screenshot(page, shotPath("replay-trade-viewed-side"));
+    expectNoPolicyViolations(s);
+  });
+
+  it("draws only participants 1 to 10 from an answer naming 10,000 ids, spread apart and marked by team, and shows an execution without a broken image", async () => {
+    const animation = peerFile<{ participant_movement: Record<string, unknown> }>(`matches/${matchId}/animation.json`)!;
+    for (let id = 11; id <= 10_010; id++) animation.participant_movement[String(id)] = [{ timestamp: 0, position: { x: id % 15_000, y: 7000 } }];
+    // The first trade's kill becomes an execution: no killer.
+    const firstTrade = analysis.trades[0];
+    const events = (timeline.events ?? []).map((event) =>
+      event?.event_type === "CHAMPION_KILL" && event.timestamp === firstTrade.timestamp && event.victim_id === firstTrade.victimId ? { ...event, killer_id: 0 } : event,
+    );
+    const { s, page, view } = await openAnalysis({
+      get_timeline_animation: { value: animation },
+      get_match_timeline: { value: { ...timeline, events } },
+    });
+    const entry = view.locator('[data-slot="trade-entry"]').first();
+    await entry.locator('[data-slot="no-champion"]').waitFor(WAIT);
+    expect(await entry.locator("img").count()).toBe(1);
+
+    await view.locator('[data-slot="fight-entry"]').first().click();
+    const champions = view.locator('[data-slot="map-marker"][data-participant]');
+    await expect.poll(() => champions.count(), WAIT).toBe(10);
+    const all = await view.locator('[data-slot="map-marker"]').count();
+    expect(all).toBeLessThanOrEqual(10 + analysis.teamFights[0].kills.length + analysis.keyMoments.length);
+    const teams = await champions.evaluateAll((els) => els.map((el) => el.getAttribute("data-team")));
+    expect(teams.filter((t) => t === "blue")).toHaveLength(5);
+    expect(teams.filter((t) => t === "red")).toHaveLength(5);
+    expect(await view.locator('[data-slot="map-marker"][data-participant] [data-slot="marker-team"]').count()).toBe(10);
+    // Settled, no two champions overlap: their centres lie a marker's size apart.
+    const nearest = () =>
+      champions.evaluateAll((els) => {
+        const centres = els.map((el) => {
+          const box = el.getBoundingClientRect();
+          return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+        });
+        let least = Infinity;
+        for (let i = 0; i < centres.length; i++)
+          for (let j = i + 1; j < centres.length; j++) least = Math.min(least, Math.hypot(centres[i].x - centres[j].x, centres[i].y - centres[j].y));
+        return least;
+      });
+    await expect.poll(nearest, WAIT).toBeGreaterThanOrEqual(30);
+    await s.screenshot(page, shotPath("replay-fight-spread"));
     expectNoPolicyViolations(s);
   });
 });

@@ -701,6 +701,12 @@ export const en = {
       allies: "Allies",
       enemies: "Enemies",
     },
+    states: {
+      empty: "This account has no ranked solo games this season.",
+      noSoloLeague: "No solo queue ranking",
+      loadMoreError: "Could not load more matches.",
+      retry: "Retry",
+    },
   },
 
   liveGame: {
@@ -1159,6 +1165,49 @@ export const en = {
         TOP_LANE: "Top",
         MID_LANE: "Mid",
         BOT_LANE: "Bottom",
+      },
+      monsters: {
+        DRAGON: "Dragon",
+        AIR_DRAGON: "Cloud Drake",
+        EARTH_DRAGON: "Mountain Drake",
+        FIRE_DRAGON: "Infernal Drake",
+        WATER_DRAGON: "Ocean Drake",
+        HEXTECH_DRAGON: "Hextech Drake",
+        CHEMTECH_DRAGON: "Chemtech Drake",
+        ELDER_DRAGON: "Elder Dragon",
+        BARON_NASHOR: "Baron Nashor",
+        RIFTHERALD: "Rift Herald",
+        HORDE: "Void Grubs",
+        unknown: "Neutral objective",
+      },
+      structures: {
+        tower: "{{tier}} Tower",
+        towerPlain: "Tower",
+        inhibitor: "Inhibitor",
+        unknown: "Structure",
+        lanes: {
+          TOP_LANE: "top lane",
+          MID_LANE: "mid lane",
+          BOT_LANE: "bot lane",
+        },
+      },
+      badges: {
+        assist: "Assist",
+        sale: "Sale",
+        building: "Structure",
+      },
+      moments: {
+        secured: "{{name}} secured {{label}}.",
+        destroyed: "{{name}} destroyed {{label}}.",
+        teams: {
+          blue: "The blue team",
+          red: "The red team",
+          unknown: "A team",
+        },
+      },
+      states: {
+        loading: "Loading the timeline…",
+        noFrames: "This match's timeline has no frames: there is no map or chart to show.",
       },
     },
     combatRating: {

@@ -709,6 +709,12 @@ export const es = {
       allies: "Aliados",
       enemies: "Enemigos",
     },
+    states: {
+      empty: "Esta cuenta no tiene partidas clasificatorias en solitario en esta temporada.",
+      noSoloLeague: "Sin clasificación en solitario",
+      loadMoreError: "No se pudieron cargar más partidas.",
+      retry: "Reintentar",
+    },
   },
 
   liveGame: {
@@ -1169,6 +1175,49 @@ export const es = {
         TOP_LANE: "Superior",
         MID_LANE: "Central",
         BOT_LANE: "Inferior",
+      },
+      monsters: {
+        DRAGON: "Dragón",
+        AIR_DRAGON: "Dragón de Nube",
+        EARTH_DRAGON: "Dragón de Montaña",
+        FIRE_DRAGON: "Dragón Infernal",
+        WATER_DRAGON: "Dragón del Océano",
+        HEXTECH_DRAGON: "Dragón Hextech",
+        CHEMTECH_DRAGON: "Dragón Quimtech",
+        ELDER_DRAGON: "Dragón Ancestral",
+        BARON_NASHOR: "Barón Nashor",
+        RIFTHERALD: "Heraldo de la Grieta",
+        HORDE: "Larvas del Vacío",
+        unknown: "Objetivo neutral",
+      },
+      structures: {
+        tower: "Torre {{tier}}",
+        towerPlain: "Torre",
+        inhibitor: "Inhibidor",
+        unknown: "Estructura",
+        lanes: {
+          TOP_LANE: "carril superior",
+          MID_LANE: "carril central",
+          BOT_LANE: "carril inferior",
+        },
+      },
+      badges: {
+        assist: "Asistencia",
+        sale: "Venta",
+        building: "Estructura",
+      },
+      moments: {
+        secured: "{{name}} aseguró {{label}}.",
+        destroyed: "{{name}} destruyó {{label}}.",
+        teams: {
+          blue: "El equipo azul",
+          red: "El equipo rojo",
+          unknown: "Un equipo",
+        },
+      },
+      states: {
+        loading: "Cargando la línea de tiempo…",
+        noFrames: "La línea de tiempo de esta partida no tiene fotogramas: no hay mapa ni gráficas que mostrar.",
       },
     },
     combatRating: {

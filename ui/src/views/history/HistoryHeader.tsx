@@ -55,14 +55,27 @@ export function HistoryHeader({ rank, solo, stats, onScoringHelp }: HistoryHeade
         <span className="text-2xl font-black">
           {solo.games} <span className="text-sm font-normal text-muted-foreground">{t("history.header.games")}</span>
         </span>
-        <span className="text-sm">
-          {solo.wins}
-          {t("history.header.wins")} / {solo.losses}
-          {t("history.header.losses")}
-        </span>
-        <span className={mergeClasses("text-xl font-black", solo.winRate >= 50 ? "text-brand-accent" : "text-red-400")} data-slot="win-rate">
-          {fixedOrDash(solo.winRate, 1)}%
-        </span>
+        {solo.ranked ? (
+          <>
+            <span className="text-sm" data-slot="solo-record">
+              {solo.wins}
+              {t("history.header.wins")} / {solo.losses}
+              {t("history.header.losses")}
+            </span>
+            <span className={mergeClasses("text-xl font-black", solo.winRate >= 50 ? "text-brand-accent" : "text-red-400")} data-slot="win-rate">
+              {fixedOrDash(solo.winRate, 1)}%
+            </span>
+          </>
+        ) : (
+          <>
+            <span className="text-sm text-muted-foreground" data-slot="no-solo-league">
+              {t("history.states.noSoloLeague")}
+            </span>
+            <span className="text-xl font-black text-muted-foreground" data-slot="win-rate">
+              —
+            </span>
+          </>
+        )}
         <span className={CAPTION}>{t("history.header.winRate")}</span>
       </div>
       <div className={CARD} data-slot="combat-card">

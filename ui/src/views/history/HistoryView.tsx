@@ -1,5 +1,5 @@
 import { useCallback, useMemo } from "react";
-import { Loader2, ChevronDown } from "lucide-react";
+import { Loader2, ChevronDown, RotateCw } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { Button } from "../../components/Button";
 import { useSoloQueueEmblem } from "../../static-data/soloQueueEmblem";
@@ -49,7 +49,8 @@ export default function HistoryView() {
     );
   }
 
-  if (query.isError) {
+  // A failed further page keeps the rows already shown; only a failed first page is the error.
+  if (query.isError && pages.length === 0) {
     return (
       <section data-view="history" data-state="error" className="mx-auto flex w-full max-w-[80rem] flex-col items-center gap-2 p-16 text-center">
         <h2 className="text-lg font-bold text-destructive">{t("history.errorLoading")}</h2>
@@ -70,7 +71,20 @@ export default function HistoryView() {
             <HistoryRow key={keys[i]} match={match} version={version} spanish={spanish} onOpen={onOpen} />
           ))}
         </div>
-        {query.hasNextPage && (
+        {matches.length === 0 && (
+          <p data-slot="history-empty" className="border border-line bg-panel px-4 py-6 text-center text-sm text-muted-foreground">
+            {t("history.states.empty")}
+          </p>
+        )}
+        {query.isFetchNextPageError && !query.isFetchingNextPage ? (
+          <div role="alert" data-slot="load-more-error" className="mx-auto mt-2 flex items-center gap-3 text-sm text-destructive">
+            <span>{t("history.states.loadMoreError")}</span>
+            <Button variant="outline" size="sm" onClick={() => void query.fetchNextPage()} data-slot="load-more-retry">
+              <RotateCw />
+              {t("history.states.retry")}
+            </Button>
+          </div>
+        ) : query.hasNextPage && (
           <Button
             variant="outline"
             className="mx-auto mt-2"

@@ -86,10 +86,12 @@ describe("header figures", () => {
   });
 
   it.each([
-    ["wins and losses of the SOLO entry", { total_solo_games: 60, ranked_leagues: [{ queue_type: "RANKED_FLEX_SR", wins: 1, losses: 9 }, { queue_type: "RANKED_SOLO_5x5", wins: 149, losses: 164 }] }, { games: 60, wins: 149, losses: 164, winRate: (149 / 313) * 100 }],
-    ["no solo entry", { total_solo_games: 12, ranked_leagues: [{ queue_type: "RANKED_FLEX_SR", wins: 3, losses: 1 }] }, { games: 12, wins: 0, losses: 0, winRate: 0 }],
-    ["no leagues and no total", {}, { games: 0, wins: 0, losses: 0, winRate: 0 }],
-    ["a queue type that is no text", { total_solo_games: 3, ranked_leagues: [{ queue_type: 5, wins: 3 }] }, { games: 3, wins: 0, losses: 0, winRate: 0 }],
+    ["wins and losses of the SOLO entry", { total_solo_games: 60, ranked_leagues: [{ queue_type: "RANKED_FLEX_SR", wins: 1, losses: 9 }, { queue_type: "RANKED_SOLO_5x5", wins: 149, losses: 164 }] }, { games: 60, wins: 149, losses: 164, winRate: (149 / 313) * 100, ranked: true }],
+    // Without a solo league there is no record to show: the card says so rather than "0W / 0L" in red.
+    ["no solo entry (flex only)", { total_solo_games: 12, ranked_leagues: [{ queue_type: "RANKED_FLEX_SR", wins: 3, losses: 1 }] }, { games: 12, wins: 0, losses: 0, winRate: 0, ranked: false }],
+    ["no leagues and no total", {}, { games: 0, wins: 0, losses: 0, winRate: 0, ranked: false }],
+    ["a queue type that is no text", { total_solo_games: 3, ranked_leagues: [{ queue_type: 5, wins: 3 }] }, { games: 3, wins: 0, losses: 0, winRate: 0, ranked: false }],
+    ["a solo entry without games yet", { total_solo_games: 0, ranked_leagues: [{ queue_type: "RANKED_SOLO_5x5", wins: 0, losses: 0 }] }, { games: 0, wins: 0, losses: 0, winRate: 0, ranked: true }],
   ])("solo-queue card: %s", (_name, lastPage, expected) => {
     const record = soloRecord(lastPage);
     expect(record).toEqual({ ...expected, winRate: expect.closeTo(expected.winRate, 6) });

@@ -74,6 +74,8 @@ export interface SoloRecord {
   wins: number;
   losses: number;
   winRate: number;
+  /** Whether the account has a solo-queue league at all (a flex-only account has none). */
+  ranked: boolean;
 }
 
 // The solo-queue card. The win rate is taken from the same league entry as the wins and
@@ -91,6 +93,7 @@ export function soloRecord(page: unknown): SoloRecord {
     wins,
     losses,
     winRate: decided > 0 ? (wins / decided) * 100 : 0,
+    ranked: league !== undefined,
   };
 }
 

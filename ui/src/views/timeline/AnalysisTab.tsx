@@ -1,10 +1,11 @@
 import { useCallback, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
 import type { TimelineAnimation } from "../../core/records/matches";
-import { analyzeTimeline, filterAnalysis } from "./fights/analysis";
+import { analyzeTimeline, filterAnalysis, teamOf } from "./fights/analysis";
 import { chooseFocus, resolveFocus, type FocusKind, type FocusRef } from "./fights/focus";
 import { FocusPanel } from "./fights/FocusPanel";
 import { HighlightsPanel } from "./fights/HighlightsPanel";
+import { labelMoments } from "./labels";
 import {
   buildLevelTable,
   buildMovement,
@@ -12,7 +13,6 @@ import {
   markersAt,
   replayWindow,
   scrubberDots,
-  spreadMarkers,
   type ReplayTables,
 } from "./fights/replay";
 import { Scrubber } from "./fights/Scrubber";
@@ -27,9 +27,9 @@ const asAnimation = (data: unknown) =>
 // The analysis tab: the highlights on the left, the map replaying the focus in the middle and
 // the focus explained on the right. Everything but the markers is built once per answer; the
 // markers follow the clock.
-export default function AnalysisTab({ timeline, participantIdToChampion, region, matchId, version, selectedIds, onSelectIds }: AnalysisTabProps) {
+export default function AnalysisTab({ timeline, participantIdToChampion, region, matchId, version, selectedIds, onSelectIds, viewedId }: AnalysisTabProps) {
   const { t } = useTranslation();
-  const analysis = useMemo(() => analyzeTimeline(timeline), [timeline]);
+  const analysis = useMemo(() => labelMoments(analyzeTimeline(timeline), t), [timeline, t]);
   const shown = useMemo(() => filterAnalysis(analysis, selectedIds), [analysis, selectedIds]);
   const [focusRef, setFocusRef] = useState<FocusRef | null>(null);
   const focus = useMemo(() => resolveFocus(focusRef, analysis), [focusRef, analysis]);
@@ -52,7 +52,7 @@ export default function AnalysisTab({ timeline, participantIdToChampion, region,
   const markers = useMemo(
     () =>
       window && clock !== null
-        ? spreadMarkers(markersAt(tables, clock, focus, window, analysis.keyMoments, (id) => participantIdToChampion.get(id) ?? "", deathText))
+        ? markersAt(tables, clock, focus, window, analysis.keyMoments, (id) => participantIdToChampion.get(id) ?? "", deathText)
         : [],
     [tables, clock, focus, window, analysis.keyMoments, participantIdToChampion, deathText],
   );
@@ -99,7 +99,7 @@ export default function AnalysisTab({ timeline, participantIdToChampion, region,
         )}
       </div>
       <div data-slot="analysis-focus" className="flex min-h-0 flex-col">
-        <FocusPanel focus={focus} selectedIds={selectedIds} championName={championName} version={version} />
+        <FocusPanel focus={focus} viewedTeam={teamOf(viewedId ?? 0)} selectedIds={selectedIds} championName={championName} version={version} />
       </div>
     </div>
   );

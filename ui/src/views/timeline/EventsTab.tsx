@@ -18,6 +18,7 @@ import {
   type PlayerTimelineEvent,
 } from "./playerEvents";
 import type { EventsTabProps } from "./tabProps";
+import { badgeLabel, monsterLabel, structureLabel } from "./labels";
 import { CARD_TONES, cardElementId, TimelineEventCard, type CardLabels } from "./TimelineEventCard";
 
 const FILTER_KEYS: Readonly<Record<EventFilter, string>> = {
@@ -145,6 +146,9 @@ export function EventsTab({
       concluded: t("modals.matchTimeline.concluded"),
       critical: t("modals.matchTimeline.critical"),
       supplies: (count) => t("modals.matchTimeline.supplies", { count }),
+      badge: (label) => badgeLabel(t, label),
+      monster: (type, subType) => monsterLabel(t, type, subType),
+      structure: (codes) => structureLabel(t, codes),
     }),
     [t],
   );

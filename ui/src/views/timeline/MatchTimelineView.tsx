@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useEffectEvent, useMemo, useState } from "react";
-import { ArrowLeft, BarChart3, ListOrdered, Map as MapIcon, X } from "lucide-react";
+import { ArrowLeft, BarChart3, ListOrdered, Loader2, Map as MapIcon, X } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { Button } from "../../components/Button";
 import { mergeClasses } from "../../components/mergeClasses";
@@ -97,6 +97,8 @@ export default function MatchTimelineView() {
       dispatch({ type: "set", puuids: ids.map((id) => puuidById.get(id)).filter((p): p is string => p !== undefined) }),
     [dispatch, puuidById],
   );
+  const viewedPuuid = storePlayer ?? fallbackPlayer;
+  const viewedId = viewedPuuid === null ? undefined : idByPuuid.get(viewedPuuid);
   const colourOfId = useCallback(
     (id: number) => colourOf(colours, puuidById.get(id) ?? ""),
     [colours, puuidById],
@@ -162,6 +164,18 @@ export default function MatchTimelineView() {
           {t("modals.matchTimeline.loadError")}
         </p>
       )}
+      {!timeline && !query.isError && (
+        <p role="status" data-slot="timeline-loading" className="flex items-center gap-2 border-b border-line px-6 py-2 text-xs text-muted-foreground">
+          <Loader2 className="size-3.5 animate-spin" aria-hidden />
+          {t("modals.matchTimeline.states.loading")}
+        </p>
+      )}
+      {/* Without frames there is nothing to place on the map or chart; the events still list. */}
+      {timeline && timeline.frames.length === 0 && tab !== "events" && (
+        <p role="status" data-slot="timeline-no-frames" className="border-b border-line px-6 py-2 text-xs text-muted-foreground">
+          {t("modals.matchTimeline.states.noFrames")}
+        </p>
+      )}
       <div className="relative flex min-h-0 flex-1 flex-col overflow-hidden">
         {tab === "analysis" && timeline && (
           <AnalysisTab
@@ -174,6 +188,7 @@ export default function MatchTimelineView() {
             selectedIds={selectedIds}
             onSelectIds={onSelectIds}
             colourOfId={colourOfId}
+            viewedId={viewedId}
           />
         )}
         {tab === "charts" && timeline && (

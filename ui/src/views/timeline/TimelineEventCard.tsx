@@ -3,7 +3,9 @@ import { Sword, Trophy } from "lucide-react";
 import { championIconUrl, itemIconUrl } from "../../static-data/urls";
 import { objectivePortraitUrl } from "./assets";
 import { useFadeIn } from "./fadeIn";
-import type { EventKind, PlayerTimelineEvent } from "./playerEvents";
+import { Skull } from "lucide-react";
+import type { StructureCodes } from "./labels";
+import { NO_CHAMPION, type EventKind, type EventLabel, type PlayerTimelineEvent } from "./playerEvents";
 
 export const CARD_TONES: Readonly<Record<Exclude<EventKind, "end">, string>> = {
   kill: "bg-red-500",
@@ -21,6 +23,10 @@ export interface CardLabels {
   concluded: string;
   critical: string;
   supplies: (count: number) => string;
+  /** The card's badge, by its label. */
+  badge: (label: EventLabel) => string;
+  monster: (type: string | undefined, subType: string | undefined) => string;
+  structure: (codes: StructureCodes) => string;
 }
 
 // Several hundred cards with up to six images each: plain lazy images, fetched when a card
@@ -39,7 +45,22 @@ const CRITICAL_CARD = `${CARD_BASE} border-primary bg-primary/10`;
 export const cardElementId = (timestamp: number) => (Number.isSafeInteger(timestamp) ? `event-${timestamp}` : undefined);
 
 function ChampionIcon({ name, version, className }: { name: string; version: string; className?: string }) {
+  // An execution has no champion behind it: a neutral mark, not an image that cannot load.
+  if (name === "" || name === NO_CHAMPION) {
+    return (
+      <span data-slot="no-champion" className={`inline-flex items-center justify-center border border-line text-muted-foreground ${className ?? "size-8"}`}>
+        <Skull className="size-3/5" aria-hidden />
+      </span>
+    );
+  }
   return <Picture src={championIconUrl(name, version)} title={name} className={`border border-line ${className ?? "size-8"}`} />;
+}
+
+// Objectives and structures are named by their codes in the reader's language.
+function cardTitle(event: PlayerTimelineEvent, labels: CardLabels): string {
+  if (event.type === "objective") return labels.monster(event.monster_type, event.monster_sub_type);
+  if (event.type === "building") return labels.structure(event.structure ?? {});
+  return event.title;
 }
 
 function Body({ event, version, labels }: { event: PlayerTimelineEvent; version: string; labels: CardLabels }) {
@@ -63,13 +84,13 @@ function Body({ event, version, labels }: { event: PlayerTimelineEvent; version:
         </div>
       );
     case "objective": {
-      const kind = event.monster_sub_type || event.monster_type || "";
+      const kind = labels.monster(event.monster_type, event.monster_sub_type);
       const portrait = objectivePortraitUrl(event.monster_sub_type ?? "") ?? objectivePortraitUrl(event.monster_type ?? "");
       return (
         <div className="flex items-center gap-2">
           {portrait && <Picture src={portrait} className="size-8 rounded-full" />}
           <div className="flex min-w-0 flex-col">
-            <span className="truncate text-[10px]">{kind.replaceAll("_", " ")}</span>
+            <span className="truncate text-[10px]">{kind}</span>
             <span className="text-[9px] font-black text-purple-400">{labels.secured}</span>
           </div>
         </div>
@@ -80,7 +101,7 @@ function Body({ event, version, labels }: { event: PlayerTimelineEvent; version:
         <div className="flex items-center gap-2">
           {event.icon && <Picture src={event.icon} className="size-6" />}
           <div className="flex min-w-0 flex-col">
-            <span className="truncate text-[10px]">{event.title}</span>
+            <span className="truncate text-[10px]">{labels.structure(event.structure ?? {})}</span>
             <span className="text-[9px] font-black text-amber-400">{labels.destroyed}</span>
           </div>
         </div>
@@ -140,7 +161,7 @@ export const TimelineEventCard = memo(function TimelineEventCard({
       data-slot="event-card"
       data-type={event.type}
       data-seen={seen ? "" : undefined}
-      title={event.title}
+      title={cardTitle(event, labels)}
       className={critical ? CRITICAL_CARD : CARD}
     >
       {seen && (
@@ -148,7 +169,9 @@ export const TimelineEventCard = memo(function TimelineEventCard({
           <div className="flex items-center gap-1.5">
             <span className="font-mono text-[10px] text-muted-foreground">{event.time}</span>
             {event.icon && event.type !== "building" && <Picture src={event.icon} className="size-4" />}
-            <span className="ml-auto border border-line px-1 text-[8px] font-black uppercase">{event.label}</span>
+            <span data-slot="card-badge" className="ml-auto border border-line px-1 text-[8px] font-black uppercase">
+              {labels.badge(event.label)}
+            </span>
           </div>
           <div className="flex gap-1">
             {event.gold > 0 && (

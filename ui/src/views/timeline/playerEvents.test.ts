@@ -43,8 +43,13 @@ describe("player events: items", () => {
     ],
     [
       "sales fold among sales, not with purchases",
-      [buy(100_000, 1001), { event_type: "ITEM_SOLD", timestamp: 104_000, item_id: 1055, participant_id: 1 }, { event_type: "ITEM_DESTROYED", timestamp: 106_000, item_id: 2003, participant_id: 1 }],
+      [buy(100_000, 1001), { event_type: "ITEM_SOLD", timestamp: 104_000, item_id: 1055, participant_id: 1 }, { event_type: "ITEM_SOLD", timestamp: 106_000, item_id: 2003, participant_id: 1 }],
       ["item:item:Botas", "Suministros Vendidos[1055,2003]"],
+    ],
+    [
+      "a consumed item is no sale and makes no card",
+      [buy(100_000, 1001), { event_type: "ITEM_DESTROYED", timestamp: 104_000, item_id: 2003, participant_id: 1 }],
+      ["item:item:Botas"],
     ],
     ["an item without a known name is skipped", [buy(20_000, 9999)], []],
     ["another player's purchase is not in the lane", [buy(20_000, 1055, 2)], []],
@@ -78,12 +83,13 @@ describe("player events: items", () => {
 describe("player events: kills, objectives and buildings", () => {
   const kill = { event_type: "CHAMPION_KILL", timestamp: 300_000, killer_id: 6, victim_id: 1, assists: [7, 8], gold_reward: 300 };
   it.each([
-    ["the victim", 1, "death", "Muerte en Combate", "Medium"],
-    ["the killer", 6, "kill", "Eliminación Enemiga", "High"],
-    ["an assistant", 7, "assist", "Asistencia Clave", "High"],
-  ])("a kill seen by %s", (_name, player, label, title, impact) => {
+    // The victim gains nothing from its own death.
+    ["the victim", 1, "death", "Muerte en Combate", "Medium", 0],
+    ["the killer", 6, "kill", "Eliminación Enemiga", "High", 300],
+    ["an assistant", 7, "assist", "Asistencia Clave", "High", 300],
+  ])("a kill seen by %s", (_name, player, label, title, impact, gold) => {
     const [entry] = laneOf([kill], { player }).lane;
-    expect(entry).toMatchObject({ type: "kill", label, title, impact, gold: 300, killer: "Zed", victim: "Ahri", assists: ["Vi", "Darius"] });
+    expect(entry).toMatchObject({ type: "kill", label, title, impact, gold, killer: "Zed", victim: "Ahri", assists: ["Vi", "Darius"] });
   });
 
   it("names a champion the map lacks None", () => {

@@ -43,6 +43,8 @@ export interface PlayerTimelineEvent {
   items?: number[];
   monster_type?: string;
   monster_sub_type?: string;
+  /** A structure's codes, named in the reader's language where the card is drawn. */
+  structure?: { buildingType: string; towerType: string; laneType: string };
 }
 
 export function phaseOf(timestamp: number): Phase {
@@ -51,7 +53,9 @@ export function phaseOf(timestamp: number): Phase {
 }
 
 const MERGE_WINDOW_MS = 10_000;
-const NONE = "None";
+/** The name given to a participant the match does not know, such as the killer of an execution. */
+export const NO_CHAMPION = "None";
+const NONE = NO_CHAMPION;
 
 const OBJECTIVE_TITLES = new Map<string, string>([
   ["DRAGON", "Dragón Asegurado"],
@@ -124,7 +128,8 @@ function laneOf(
           title: label === "kill" ? "Eliminación Enemiga" : label === "assist" ? "Asistencia Clave" : "Muerte en Combate",
           impact: label === "death" ? "Medium" : "High",
           icon: label === "death" ? deathPingUrl() : killPingUrl(),
-          gold: event.goldReward,
+          // The gold of a kill goes to its killer: a death earns its victim nothing.
+          gold: label === "death" ? 0 : event.goldReward,
           killer: champion(event.killerId),
           victim: champion(event.victimId),
           assists: event.assists.map(champion),
@@ -132,6 +137,8 @@ function laneOf(
       );
     } else if (ITEM_TYPES.has(event.type)) {
       if (event.participantId !== participantId) continue;
+      // A destroyed item was used up (a potion, a ward), not sold: it makes no card.
+      if (event.type === "ITEM_DESTROYED") continue;
       const name = itemNames.get(event.itemId);
       if (name === undefined) continue;
       if (event.type === "ITEM_UNDO") {
@@ -172,7 +179,8 @@ function laneOf(
     } else if (event.type === "BUILDING_KILL") {
       if (destroyingTeam(event) !== team) continue;
       const { title, icon } = buildingTitle(event);
-      list.push(entry(event, { type: "building", label: "building", title, impact: "High", icon, gold: event.goldReward }));
+      const structure = { buildingType: event.buildingType, towerType: event.towerType, laneType: event.laneType };
+      list.push(entry(event, { type: "building", label: "building", title, impact: "High", icon, gold: event.goldReward, structure }));
     }
   }
   return list;

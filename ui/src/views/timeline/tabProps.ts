@@ -21,6 +21,8 @@ export interface AnalysisTabProps {
   onSelectIds: (ids: readonly number[]) => void;
   /** Player colour by participant id, in the shared palette. */
   colourOfId: (id: number) => string;
+  /** The participant id of the player the timeline is read for, when the timeline lists them. */
+  viewedId?: number;
 }
 
 export interface ChartsTabProps {

@@ -4,14 +4,16 @@ import { useTranslation } from "react-i18next";
 import { mergeClasses } from "../../../components/mergeClasses";
 import type { CombatStats } from "../../../core/records/matches";
 import { iconTables } from "../assets";
-import { clockText, momentIcon, teamOf, towerTierName, type KeyMoment, type TeamFight, type Trade } from "./analysis";
+import { clockText, momentIcon, teamOf, type KeyMoment, type TeamFight, type Trade } from "./analysis";
 import { ChampionIcon } from "./ChampionIcon";
+import { impactRows, share, teamRows, tradeSides, type Row } from "./focusRows";
 import type { Focus } from "./replay";
 
-type Row = CombatStats["participants"][number];
 
 export interface FocusPanelProps {
   focus: Focus | null;
+  /** The team of the player the timeline is read for; a trade's "ally" side is that team. */
+  viewedTeam: 100 | 200 | null;
   selectedIds: readonly number[];
   championName: (id: number) => string | undefined;
   version: string;
@@ -25,11 +27,8 @@ interface RowContext {
   version: string;
 }
 
-const byDamageDealt = (rows: readonly Row[]) => [...rows].sort((a, b) => b.damageDealt - a.damageDealt);
-const share = (value: number, total: number) => Math.min(100, (value / (total > 0 ? total : 1)) * 100);
-const blueRows = (stats: CombatStats) => byDamageDealt(stats.participants.filter((row) => teamOf(row.participantId) === 100));
-const redRows = (stats: CombatStats) => byDamageDealt(stats.participants.filter((row) => row.participantId > 5));
-const spaced = (text: string) => text.replaceAll("_", " ");
+const blueRows = (stats: CombatStats) => teamRows(stats, 100);
+const redRows = (stats: CombatStats) => teamRows(stats, 200);
 
 function Bar({ label, value, percent, tone }: { label: string; value: string; percent: number; tone: string }) {
   return (
@@ -162,12 +161,13 @@ function Heading({ title, time }: { title: string; time: number }) {
   );
 }
 
-function TradeDetail({ trade, context }: { trade: Trade; context: RowContext }) {
+function TradeDetail({ trade, context, viewedTeam }: { trade: Trade; context: RowContext; viewedTeam: 100 | 200 | null }) {
   const { t } = useTranslation();
   const { stats } = trade;
-  const list = (title: string, rows: Row[]) =>
+  const sides = tradeSides(stats, viewedTeam);
+  const list = (side: "ally" | "enemy", title: string, rows: Row[]) =>
     rows.length > 0 && (
-      <div className="flex flex-col gap-1">
+      <div data-slot="trade-side" data-side={side} className="flex flex-col gap-1">
         <span className="text-[10px] uppercase text-muted-foreground">{title}</span>
         {rows.map((row) => (
           <ParticipantRow key={row.participantId} id={row.participantId} context={context}>
@@ -202,8 +202,8 @@ function TradeDetail({ trade, context }: { trade: Trade; context: RowContext }) 
       </div>
       <div className="flex flex-col gap-2">
         <span className="text-xs font-bold uppercase">{t("modals.matchTimeline.tradeMetrics")}</span>
-        {list(t("modals.matchTimeline.ally"), blueRows(stats))}
-        {list(t("modals.matchTimeline.enemy"), redRows(stats))}
+        {list("ally", t("modals.matchTimeline.ally"), sides.ally)}
+        {list("enemy", t("modals.matchTimeline.enemy"), sides.enemy)}
       </div>
     </div>
   );
@@ -213,26 +213,22 @@ function MomentDetail({ moment, context }: { moment: KeyMoment; context: RowCont
   const { t } = useTranslation();
   const portrait = momentIcon(moment, true, iconTables);
   const blue = moment.killerTeamId === 100 || teamOf(moment.killerId ?? 0) === 100;
-  const heading = moment.monsterSubType
-    ? spaced(moment.monsterSubType)
-    : moment.towerType
-      ? (towerTierName(moment.towerType) ?? moment.towerType)
-      : spaced(moment.title);
+  // The title already names the dragon's element or the tower's tier, in the reader's language.
+  const heading = moment.title;
   const { stats } = moment;
-  const impact = (rows: Row[], tone: string) =>
-    rows
-      .filter((row) => row.damageDealt > 0 || row.damageToObjectives > 0)
-      .map((row) => (
-        <ParticipantRow key={row.participantId} id={row.participantId} context={context}>
-          <div className="flex items-baseline justify-between gap-2 text-xs">
-            <span className="truncate font-bold">{context.championName(row.participantId) ?? ""}</span>
-            <span>{(row.damageToObjectives || row.damageDealt).toLocaleString()}</span>
-          </div>
-          <div className="h-1.5 bg-white/10">
-            <div className={mergeClasses("h-full", tone)} style={{ width: `${share(row.damageDealt, stats?.totalDamageDealt ?? 0)}%` }} />
-          </div>
-        </ParticipantRow>
-      ));
+  const impact = (team: 100 | 200, tone: string) =>
+    stats &&
+    impactRows(stats, team).map((row) => (
+      <ParticipantRow key={row.participantId} id={row.participantId} context={context}>
+        <div className="flex items-baseline justify-between gap-2 text-xs">
+          <span className="truncate font-bold">{context.championName(row.participantId) ?? ""}</span>
+          <span data-slot="impact-value">{row.value.toLocaleString()}</span>
+        </div>
+        <div className="h-1.5 bg-white/10">
+          <div data-slot="impact-bar" className={mergeClasses("h-full", tone)} style={{ width: `${row.percent}%` }} />
+        </div>
+      </ParticipantRow>
+    ));
   return (
     <div data-slot="moment-detail" className="flex flex-col gap-3">
       <Heading title={t("modals.matchTimeline.momentDetail")} time={moment.timestamp} />
@@ -271,15 +267,15 @@ function MomentDetail({ moment, context }: { moment: KeyMoment; context: RowCont
       {stats && (
         <div className="flex flex-col gap-1">
           <span className="text-xs font-bold uppercase">{t("modals.matchTimeline.momentImpact")}</span>
-          {impact(blueRows(stats), "bg-blue-500")}
-          {impact(redRows(stats), "bg-red-500")}
+          {impact(100, "bg-blue-500")}
+          {impact(200, "bg-red-500")}
         </div>
       )}
     </div>
   );
 }
 
-export const FocusPanel = memo(function FocusPanel({ focus, selectedIds, championName, version }: FocusPanelProps) {
+export const FocusPanel = memo(function FocusPanel({ focus, viewedTeam, selectedIds, championName, version }: FocusPanelProps) {
   const { t } = useTranslation();
   const [compact, setCompact] = useState<ReadonlySet<number>>(() => new Set());
   const [open, setOpen] = useState<OpenSides>({ blue: true, red: true });
@@ -305,7 +301,7 @@ export const FocusPanel = memo(function FocusPanel({ focus, selectedIds, champio
         </div>
       )}
       {focus?.kind === "fight" && <FightDetail fight={focus.fight} context={context} open={open} setOpen={setOpen} />}
-      {focus?.kind === "trade" && <TradeDetail trade={focus.trade} context={context} />}
+      {focus?.kind === "trade" && <TradeDetail trade={focus.trade} context={context} viewedTeam={viewedTeam} />}
       {focus?.kind === "moment" && <MomentDetail moment={focus.moment} context={context} />}
     </div>
   );

@@ -67,7 +67,7 @@ const Dots = memo(function Dots({ dots, championName, version }: Pick<ScrubberPr
           data-team={dot.team}
           className={mergeClasses(
             "group/dot pointer-events-auto absolute -ml-1 -mt-1 size-2 rounded-full",
-            dot.team === "blue" ? "bg-blue-500" : "bg-red-500",
+            dot.team === "blue" ? "bg-blue-500" : dot.team === "red" ? "bg-red-500" : "bg-zinc-400",
           )}
           style={{ left: `${dot.percent}%` }}
         >

@@ -1,4 +1,4 @@
-import { memo, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
+import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from "react";
 import { MapPin } from "lucide-react";
 import { AnimatePresence, motion } from "framer-motion";
 import { mergeClasses } from "../../../components/mergeClasses";
@@ -8,10 +8,11 @@ import { championIconUrl } from "../../../static-data/urls";
 import { iconTables } from "../assets";
 import { PLAYER_PALETTE } from "../players";
 import { momentIcon } from "./analysis";
-import { mapPlacement, stackOrder, type MapMarker } from "./replay";
+import { mapPlacement, markerGap, spreadMarkers, stackOrder, type MapMarker } from "./replay";
 
 export const mapImageUrl = () => `${services.communityMirror}/latest/game/assets/maps/info/map11/2dlevelminimap_base_baron1.png`;
 
+const MARKER_SPAN_PX = 40;
 const SPRING = { type: "spring", stiffness: 300, damping: 30, mass: 0.5 } as const;
 const RING_CIRCUMFERENCE = 100.53;
 
@@ -230,6 +231,14 @@ const MarkerBody = memo(function MarkerBody({ marker, icon }: MarkerBodyProps) {
           />
         </svg>
       )}
+      {marker.team && (
+        <span
+          data-slot="marker-team"
+          data-team={marker.team}
+          aria-hidden
+          className={mergeClasses("absolute -left-0.5 -top-0.5 size-3 rounded-full border-2 border-black", marker.team === "blue" ? "bg-blue-500" : "bg-red-500")}
+        />
+      )}
       {dead && (marker.respawnRemainingMs ?? 0) > 0 && (
         <span data-slot="respawn-badge" className="absolute left-1/2 top-full mt-0.5 -translate-x-1/2 bg-red-600 px-1 text-[9px] font-bold leading-tight text-white">
           {Math.ceil((marker.respawnRemainingMs ?? 0) / 1000)}s
@@ -247,6 +256,7 @@ const Marker = memo(function Marker({ marker, icon, side }: MarkerProps) {
       data-slot="map-marker"
       data-type={marker.type}
       data-participant={marker.participantId}
+      data-team={marker.team}
       data-highlighted={highlighted || undefined}
       data-left={left.toFixed(2)}
       data-top={top.toFixed(2)}
@@ -292,6 +302,8 @@ export const TimelineMap = memo(function TimelineMap({ markers, championName, ve
   const tint = useRef<HTMLDivElement | null>(null);
   const scan = useRef<HTMLDivElement | null>(null);
   const side = useSide(ref);
+  // Spread by the drawn size: a highlighted marker is 32 px scaled by 1.25.
+  const placed = useMemo(() => spreadMarkers(markers, markerGap(side, MARKER_SPAN_PX)), [markers, side]);
   return (
     <div ref={ref} data-slot="timeline-map" data-playing={playing || undefined} className="group relative aspect-square w-full overflow-hidden border border-line bg-black">
       {playing && <DecorLoops map={ref} tint={tint} scan={scan} />}
@@ -320,7 +332,7 @@ export const TimelineMap = memo(function TimelineMap({ markers, championName, ve
         ),
       )}
       <AnimatePresence>
-        {markers.map((marker) => {
+        {placed.map((marker) => {
           const icon = markerIcon(marker, championName, version);
           return marker.type === "death-spot" ? (
             <DeathSpot key={marker.key} marker={marker} icon={icon} side={side} />

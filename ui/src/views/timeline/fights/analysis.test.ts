@@ -180,14 +180,18 @@ describe("filter by selected players", () => {
       kill(101_000, 3, 8, [4]),
       kill(102_000, 9, 3),
       { timestamp: 200_000, event_type: "ELITE_MONSTER_KILL", monster_type: "BARON_NASHOR", killer_id: 5, assists: [4], killer_team_id: 100 },
+      // Nobody took part: a tower falls to minions, a herald dies to no one the match names.
+      { timestamp: 300_000, event_type: "BUILDING_KILL", building_type: "TOWER_BUILDING", killer_id: 0, team_id: 200 },
+      { timestamp: 400_000, event_type: "ELITE_MONSTER_KILL", monster_type: "RIFTHERALD", killer_team_id: 200 },
     ]),
   );
 
+  // Moments without participants show under every selection.
   it.each([
-    { selected: [], trades: 1, fights: 1, moments: 1 },
-    { selected: [6], trades: 1, fights: 0, moments: 0 },
-    { selected: [4], trades: 0, fights: 1, moments: 1 },
-    { selected: [10], trades: 0, fights: 0, moments: 0 },
+    { selected: [], trades: 1, fights: 1, moments: 3 },
+    { selected: [6], trades: 1, fights: 0, moments: 2 },
+    { selected: [4], trades: 0, fights: 1, moments: 3 },
+    { selected: [10], trades: 0, fights: 0, moments: 2 },
   ])("selection $selected", ({ selected, trades, fights, moments }) => {
     const filtered = filterAnalysis(analysis, selected);
     expect([filtered.trades.length, filtered.teamFights.length, filtered.keyMoments.length]).toEqual([trades, fights, moments]);

@@ -49,6 +49,7 @@ export interface KeyMoment {
   monsterSubType?: string;
   buildingType?: string;
   towerType?: string;
+  laneType?: string;
   stats?: CombatStats;
 }
 
@@ -314,6 +315,7 @@ function keyMoment(event: TimelineEvent, index: number): KeyMoment | null {
     monsterSubType: name(event.monster_sub_type),
     buildingType: name(event.building_type),
     towerType: name(event.tower_type),
+    laneType: name(event.lane_type),
     stats: ownStats(event),
   };
   if (event.event_type === "ELITE_MONSTER_KILL") {
@@ -330,8 +332,7 @@ function keyMoment(event: TimelineEvent, index: number): KeyMoment | null {
   if (event.event_type === "BUILDING_KILL") {
     const team = destroyingTeam(event);
     const structure = towerTierName(common.towerType) ?? common.buildingType ?? "Estructura";
-    const laneType = name(event.lane_type);
-    const lane = laneType === undefined ? "" : (LANE_NAMES.get(laneType) ?? laneType);
+    const lane = common.laneType === undefined ? "" : (LANE_NAMES.get(common.laneType) ?? common.laneType);
     return {
       ...common,
       type: "building",
@@ -372,16 +373,19 @@ function selectedAny(selection: ReadonlySet<number>, ids: readonly (number | und
   return ids.some((id) => id !== undefined && id > 0 && selection.has(id));
 }
 
-// The three lists as the selected players see them; an empty selection filters nothing.
+// The three lists as the selected players see them; an empty selection filters nothing. A
+// moment nobody took part in (a tower falling to minions, a monster without a killer) belongs
+// to no player, so no selection hides it.
 export function filterAnalysis(analysis: TimelineAnalysis, selected: readonly number[]): TimelineAnalysis {
   if (selected.length === 0) return analysis;
   const selection = new Set(selected);
   return {
     trades: analysis.trades.filter((trade) => selectedAny(selection, [trade.killerId, trade.victimId])),
     teamFights: analysis.teamFights.filter((fight) => selectedAny(selection, fight.participants)),
-    keyMoments: analysis.keyMoments.filter((moment) =>
-      selectedAny(selection, [moment.participantId, moment.killerId, moment.victimId, ...moment.assists]),
-    ),
+    keyMoments: analysis.keyMoments.filter((moment) => {
+      const ids = [moment.participantId, moment.killerId, moment.victimId, ...moment.assists];
+      return !ids.some((id) => id !== undefined && id > 0) || selectedAny(selection, ids);
+    }),
   };
 }
 
@@ -403,11 +407,9 @@ export interface MomentIconTables {
 
 export function momentIcon(moment: KeyMoment, portrait: boolean, tables: MomentIconTables): string | undefined {
   if (moment.type === "building") {
-    const title = moment.title.toUpperCase();
-    if ((moment.buildingType ?? "").includes("INHIBITOR") || title.includes("INHIBITOR")) {
-      return tables.structureIcon("INHIBITOR");
-    }
-    if (title.includes("NEXUS")) return tables.structureIcon("NEXUS");
+    const kind = `${moment.buildingType ?? ""} ${moment.title}`.toUpperCase();
+    if (kind.includes("INHIBITOR")) return tables.structureIcon("INHIBITOR");
+    if (kind.includes("NEXUS")) return tables.structureIcon("NEXUS");
     return tables.structureIcon("TOWER");
   }
   if (moment.monsterType) {

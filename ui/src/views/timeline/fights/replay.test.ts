@@ -9,6 +9,7 @@ import {
   deathStateAt,
   interpolate,
   mapPlacement,
+  markerGap,
   markersAt,
   replayWindow,
   respawnDuration,
@@ -104,6 +105,26 @@ describe("movement", () => {
     expect(interpolate(movement.get(2) ?? [], 1500)).toEqual({ x: 15, y: 15 });
   });
 
+  // A hostile answer once named 10,000 movement ids and drew tens of thousands of markers.
+  it("keeps only participants 1 to 10, whatever ids the answer names", () => {
+    const many: Record<string, unknown> = {};
+    for (let id = 0; id <= 10_000; id++) many[String(id)] = [{ timestamp: 0, position: { x: id, y: id } }];
+    many["01"] = many["1.5"] = many["-3"] = many["1e1"] = [{ timestamp: 0, position: { x: 1, y: 1 } }];
+    const movement = buildMovement(timeline([0]), { participant_movement: many, respawns: [] } as unknown as TimelineAnimation);
+    expect([...movement.keys()].sort((a, b) => a - b)).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
+    const markers = markersAt({ movement, levels: new Map(), respawns: null }, 0, null, { start: 0, end: 60_000 }, [], String, "");
+    expect(markers).toHaveLength(10);
+  });
+
+  it("leaves ids outside the match out of the frames' and events' movement", () => {
+    const tl = timeline([0, 60_000], {
+      events: [{ timestamp: 30_000, event_type: "CHAMPION_KILL", killer_id: 11, victim_id: 6, position: { x: 5000, y: 5000 } }],
+    });
+    tl.frames[0].participant_frames.push({ ...tl.frames[0].participant_frames[0], participant_id: 12 });
+    const movement = buildMovement(tl, null);
+    expect([...movement.keys()].sort((a, b) => a - b)).toEqual([1, 6]);
+  });
+
   it("builds from frames and events when no answer has movement", () => {
     const tl = timeline([0, 60_000], {
       events: [{ timestamp: 30_000, event_type: "CHAMPION_KILL", killer_id: 1, victim_id: 6, assists: [2], position: { x: 5000, y: 5000 } }],
@@ -151,12 +172,46 @@ describe("markers", () => {
     isHighlighted: false,
   });
 
-  it("spreads three markers on one spot by fifths of a turn and leaves death spots", () => {
-    const spread = spreadMarkers([marker(5000, 5000), marker(5000, 5000, "death-spot"), marker(5000, 5000), marker(5100, 5000)]);
-    expect(spread[0].position).toEqual({ x: 5000, y: 5000 });
-    expect(spread[1].position).toEqual({ x: 5000, y: 5000 });
-    expect(spread[2].position.x).toBeCloseTo(5000 + 200 * Math.cos((72 * Math.PI) / 180));
-    expect(spread[3].position.x).toBeCloseTo(5100 + 200 * Math.cos((144 * Math.PI) / 180));
+  // A fight's markers stand closer than a marker's drawn size: after spreading, no two are
+  // nearer than the gap, and each stays within a few gaps of where it stood.
+  const gapOf = (list: MapMarker[]) => {
+    const alive = list.filter((m) => m.type !== "death-spot");
+    let least = Infinity;
+    for (let i = 0; i < alive.length; i++)
+      for (let j = i + 1; j < alive.length; j++)
+        least = Math.min(least, Math.hypot(alive[i].position.x - alive[j].position.x, alive[i].position.y - alive[j].position.y));
+    return least;
+  };
+  it.each([
+    { name: "ten champions on one spot", spots: Array.from({ length: 10 }, () => [7000, 7000]), gap: 900 },
+    { name: "a fight within 400 units", spots: [[7000, 7000], [7200, 7100], [7100, 6800], [6900, 7300], [7300, 7300], [7050, 7050]], gap: 1100 },
+    { name: "a corner of the map", spots: [[0, 0], [50, 0], [0, 50]], gap: 800 },
+    { name: "the gap unknown (0): the default", spots: [[5000, 5000], [5000, 5000]], gap: 0 },
+  ])("spreads $name apart by the markers' size", ({ spots, gap }) => {
+    const markers = spots.map(([x, y], i) => ({ ...marker(x, y), key: `m${i}` }));
+    const spread = spreadMarkers(markers, gap);
+    const wanted = gap > 0 ? gap : 250;
+    expect(gapOf(spread)).toBeGreaterThanOrEqual(wanted - 1e-6);
+    spread.forEach((m, i) => {
+      expect(Math.hypot(m.position.x - markers[i].position.x, m.position.y - markers[i].position.y)).toBeLessThanOrEqual(4 * wanted + 1e-6);
+      expect(m.position.x).toBeGreaterThanOrEqual(0);
+      expect(m.position.y).toBeLessThanOrEqual(15_000);
+    });
+    // The first marker keeps its spot.
+    expect(spread[0].position).toEqual(markers[0].position);
+  });
+
+  it("leaves death spots where the victims fell and does not spread around them", () => {
+    const spread = spreadMarkers([marker(5000, 5000, "death-spot"), marker(5000, 5000), marker(5000, 5000, "death-spot")], 600);
+    expect(spread.map((m) => m.position)).toEqual([{ x: 5000, y: 5000 }, { x: 5000, y: 5000 }, { x: 5000, y: 5000 }]);
+  });
+
+  it.each([
+    [500, 40, 1200],
+    [0, 40, 250],
+    [Number.NaN, 40, 250],
+  ])("a map %s px wide with %s px markers spreads by %s units", (side, px, gap) => {
+    expect(markerGap(side, px)).toBeCloseTo(gap);
   });
 
   it.each([
@@ -177,9 +232,23 @@ describe("markers", () => {
     const tables = { movement: buildMovement(tl, null), levels: buildLevelTable(tl), respawns: null };
     const markers = markersAt(tables, 62_000, focus, window!, analysis.keyMoments, (id) => `champ${id}`, "Muerte");
     const dead = markers.find((m) => m.participantId === 6);
-    expect(dead).toMatchObject({ type: "kill", key: "p-6-dead", isHighlighted: true, respawnRemainingMs: 8_000 });
+    expect(dead).toMatchObject({ type: "kill", key: "p-6-dead", team: "red", isHighlighted: true, respawnRemainingMs: 8_000 });
+    expect(markers.find((m) => m.participantId === 1)?.team).toBe("blue");
     expect(dead?.respawnProgress).toBeCloseTo(0.2);
     expect(markers.find((m) => m.type === "death-spot")?.label).toBe("† champ6 (1:00)");
+  });
+
+  it.each([
+    ["a blue killer", 3, "blue"],
+    ["a red killer", 8, "red"],
+    ["an execution", 0, "neutral"],
+  ])("colours the dot of a kill by %s", (_name, killer, team) => {
+    const tl = timeline([0, 60_000], {
+      events: [{ timestamp: 30_000, event_type: "CHAMPION_KILL", killer_id: killer, victim_id: killer > 5 || killer === 0 ? 2 : 7, position: { x: 1, y: 1 } }],
+    });
+    const { trades, keyMoments } = analyzeTimeline(tl);
+    const focus: Focus = { kind: "trade", trade: trades[0] };
+    expect(scrubberDots(replayWindow(focus, tl)!, focus, keyMoments).map((d) => d.team)).toEqual([team]);
   });
 
   it("colours a building dot by the destroying team", () => {

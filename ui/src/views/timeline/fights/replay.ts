@@ -28,8 +28,8 @@ export const MAP_SIZE = 15_000;
 const BLUE_FOUNTAIN: MapPosition = { x: 400, y: 400 };
 const RED_FOUNTAIN: MapPosition = { x: 14_600, y: 14_600 };
 const WALK_SNAP_MS = 100;
-const SPREAD_RADIUS = 250;
-const SPREAD_DISTANCE = 200;
+/** The least distance between two markers' centres, in map units, when the drawn size is unknown. */
+export const SPREAD_DISTANCE = 250;
 
 const isFiniteNumber = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value);
 
@@ -39,9 +39,13 @@ function position(value: unknown): MapPosition | undefined {
   return isFiniteNumber(x) && isFiniteNumber(y) ? { x, y } : undefined;
 }
 
+// A match has ten participants, 1 to 10. Any other id in an answer names nobody: it is
+// dropped, so an answer cannot make the map draw more than ten champions.
+const MAX_PARTICIPANT = 10;
+
 function participantKey(key: unknown): number {
-  const id = typeof key === "number" ? key : typeof key === "string" && /^\d+$/.test(key) ? Number(key) : NaN;
-  return Number.isInteger(id) && id > 0 ? id : 0;
+  const id = typeof key === "number" ? key : typeof key === "string" && /^\d{1,2}$/.test(key) ? Number(key) : NaN;
+  return Number.isInteger(id) && id > 0 && id <= MAX_PARTICIPANT ? id : 0;
 }
 
 // The game time a focus covers, inside the frames' span. A window that would be empty or
@@ -301,6 +305,8 @@ export interface MapMarker {
   position: MapPosition;
   type: MarkerType;
   participantId?: number;
+  /** The champion's team, for the mark every champion's marker carries. */
+  team?: "blue" | "red";
   victimId?: number;
   label: string;
   isHighlighted: boolean;
@@ -370,6 +376,7 @@ export function markersAt(
       position: state.position,
       type: state.dead ? "kill" : "participant",
       participantId: id,
+      team: teamOf(id) === 100 ? "blue" : "red",
       label: championName(id),
       isHighlighted: cast.has(id),
     };
@@ -407,19 +414,45 @@ export function markersAt(
   return markers;
 }
 
-// Markers that would sit within 250 units of earlier ones are drawn 200 units away, each at
-// the next fifth of a turn. Death spots stay where the victim fell.
-export function spreadMarkers(markers: readonly MapMarker[]): MapMarker[] {
+// Markers of one fight stand within a few hundred units of each other, less than a marker's
+// drawn size on the map: each marker that would overlap one placed before it moves to the
+// nearest free place on rings of one marker's size round its own spot, so every champion stays
+// readable and close to where it stands. Death spots stay where the victim fell.
+const RING_STEPS = 6;
+const MAX_RINGS = 4;
+
+export function spreadMarkers(markers: readonly MapMarker[], gap: number = SPREAD_DISTANCE): MapMarker[] {
+  const size = Number.isFinite(gap) && gap > 0 ? gap : SPREAD_DISTANCE;
   const placed: MapPosition[] = [];
+  const free = (p: MapPosition) => placed.every((q) => Math.hypot(q.x - p.x, q.y - p.y) >= size);
+  const place = (p: MapPosition) => {
+    placed.push(p);
+    return p;
+  };
   return markers.map((marker) => {
     if (marker.type === "death-spot") return marker;
-    const { x, y } = marker.position;
-    const count = placed.filter((p) => Math.hypot(p.x - x, p.y - y) < SPREAD_RADIUS).length;
-    placed.push(marker.position);
-    if (count === 0) return marker;
-    const angle = (count * 72 * Math.PI) / 180;
-    return { ...marker, position: { x: x + SPREAD_DISTANCE * Math.cos(angle), y: y + SPREAD_DISTANCE * Math.sin(angle) } };
+    const origin = marker.position;
+    if (free(origin)) return { ...marker, position: place(origin) };
+    for (let ring = 1; ring <= MAX_RINGS; ring++) {
+      const steps = RING_STEPS * ring;
+      for (let step = 0; step < steps; step++) {
+        const angle = (2 * Math.PI * step) / steps;
+        const candidate = {
+          x: Math.min(MAP_SIZE, Math.max(0, origin.x + ring * size * Math.cos(angle))),
+          y: Math.min(MAP_SIZE, Math.max(0, origin.y + ring * size * Math.sin(angle))),
+        };
+        if (free(candidate)) return { ...marker, position: place(candidate) };
+      }
+    }
+    return { ...marker, position: place(origin) };
   });
+}
+
+/** The spreading gap for a map drawn `side` pixels wide and markers `markerPx` pixels across. */
+export function markerGap(side: number, markerPx: number): number {
+  return Number.isFinite(side) && side > 0 && Number.isFinite(markerPx) && markerPx > 0
+    ? (markerPx / side) * MAP_SIZE
+    : SPREAD_DISTANCE;
 }
 
 // Place on the square map image, in percent from the left and from the top.
@@ -438,11 +471,14 @@ export function stackOrder(marker: MapMarker): number {
 export interface ScrubberDot {
   key: string;
   percent: number;
-  team: "blue" | "red";
+  /** Neutral for a kill no champion made (an execution) or a moment without a known team. */
+  team: "blue" | "red" | "neutral";
   time: number;
   kill?: FocusKill;
   moment?: KeyMoment;
 }
+
+const dotTeam = (team: number | null): ScrubberDot["team"] => (team === 100 ? "blue" : team === 200 ? "red" : "neutral");
 
 export function scrubberDots(window: ReplayWindow, focus: Focus | null, keyMoments: readonly KeyMoment[]): ScrubberDot[] {
   const span = window.end - window.start;
@@ -451,14 +487,14 @@ export function scrubberDots(window: ReplayWindow, focus: Focus | null, keyMomen
   const dots: ScrubberDot[] = [];
   keyMoments.forEach((moment, index) => {
     if (moment.timestamp < window.start || moment.timestamp > window.end) return;
-    const blue = moment.killerTeamId === 100 || teamOf(moment.killerId ?? 0) === 100;
-    dots.push({ key: `m-${index}`, percent: at(moment.timestamp), team: blue ? "blue" : "red", time: moment.timestamp, moment });
+    const team = moment.killerTeamId ?? teamOf(moment.killerId ?? 0);
+    dots.push({ key: `m-${index}`, percent: at(moment.timestamp), team: dotTeam(team), time: moment.timestamp, moment });
   });
   focusCast(focus).kills.forEach((kill, index) => {
     dots.push({
       key: `k-${index}`,
       percent: at(kill.time),
-      team: teamOf(kill.killerId) === 100 ? "blue" : "red",
+      team: dotTeam(teamOf(kill.killerId)),
       time: kill.time,
       kill,
     });
