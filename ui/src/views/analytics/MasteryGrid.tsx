@@ -11,6 +11,7 @@ import {
   INITIAL_TABLE_SORT,
   matchupKda,
   matchupRole,
+  matchupsPlayedAs,
   nextTableSort,
   sortMatchupTable,
   tableRoleLabel,
@@ -108,7 +109,7 @@ export function MasteryGrid({ champions, matchups, version, byId, byName }: Mast
           </div>
           <div className="min-h-0 flex-1 overflow-y-auto p-5">
             <MatchupTable
-              rows={open.record ? matchups.filter((row) => row.user_champion === open.record!.name) : []}
+              rows={matchupsPlayedAs(matchups, open.record)}
               version={version}
               byName={byName}
             />

@@ -34,7 +34,7 @@ function RecentGame({ game, version }: { game: MatchSummary; version: string }) 
       <div className="flex shrink-0 flex-col items-center gap-1">
         <div className="relative">
           <img src={championIconUrl(text(game.champion_name), version)} alt="" loading="lazy" className="size-11 border border-line" />
-          {position ? (
+          {position !== null && roleIconUrl(position) !== "" ? (
             <img src={roleIconUrl(position)} alt={displayRole(position)} loading="lazy" className="absolute -bottom-1 -left-1 size-5 bg-background" />
           ) : null}
           <span className={mergeClasses("absolute -right-1 -top-1 size-2.5 rounded-full", win ? "bg-info" : "bg-destructive")} />
