@@ -67,7 +67,7 @@ export default function AnalyticsView() {
   });
   const data = query.data;
   const champions = useChampionsData();
-  const { userRankTier } = useSoloQueueEmblem(data?.ranked_leagues);
+  const { userRankTier } = useSoloQueueEmblem(data ? (Array.isArray(data.ranked_leagues) ? data.ranked_leagues : []) : undefined);
   const tierBorder = tierBorderClass(userRankTier);
 
   const games = useMemo(() => (Array.isArray(data?.recent_games) ? data.recent_games : []), [data]);

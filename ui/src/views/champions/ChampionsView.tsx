@@ -79,7 +79,7 @@ export default function ChampionsView() {
     isSeasonal: seasonOnly,
     enabled: Boolean(summoner && region),
   });
-  useSoloQueueEmblem(list<RankedLeague>(dashboard.data?.ranked_leagues));
+  useSoloQueueEmblem(dashboard.data ? list<RankedLeague>(dashboard.data.ranked_leagues) : undefined);
 
   const top = dashboard.data?.top_champions;
   const entries = useMemo(() => championEntries(champions.data), [champions.data]);

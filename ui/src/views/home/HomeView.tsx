@@ -31,7 +31,7 @@ export default function HomeView() {
   const data = dashboard.data;
   const leagues = list<RankedLeague>(data?.ranked_leagues);
   // Keeps the interface store's tier on this account's solo queue while the home is shown.
-  useSoloQueueEmblem(leagues);
+  useSoloQueueEmblem(data ? leagues : undefined);
 
   if (!hydrated) {
     return (
