@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { shotPath, uiRecord, useHarness, withAccount, type Account, STATE_DEADLINE_MS } from "./harness";
-import { analyticsAccount, analyticsAccounts, type AnalyticsAccount } from "./analytics-accounts";
+import { analyticsAccount, analyticsAccounts, failingAnalytics, type AnalyticsAccount } from "./analytics-accounts";
 import { computeTacticalInsights } from "../src/views/analytics/tactical";
 
 const { session, expectNoPolicyViolations } = useHarness();
@@ -131,13 +131,22 @@ describe("analytics view", () => {
     expectNoPolicyViolations(s);
   });
 
-  it("a failed answer shows zeros and the empty states", async () => {
-    const s = await session({ storage: withAccount(), script: { get_analytics: { error: "boom" } } });
+  it("a failed answer says so with a retry instead of zeros; the retry shows the season", async () => {
+    const account = analyticsAccount("vision-support");
+    const s = await session(failingAnalytics(account));
     const page = await s.open("#/analytics");
-    await page.locator('[data-view="analytics"][data-state="empty"]').waitFor({ timeout: STATE_DEADLINE_MS });
-    expect(await page.locator('[data-figure="efficiency"]').textContent()).toBe("0.00");
-    expect(await page.locator('[data-figure="winRate"]').textContent()).toBe("0.0%");
-    await page.getByText("Sin datos suficientes").waitFor();
-    await page.getByText("Sin datos de duelos directos por rol").waitFor();
+    await page.locator('[data-view="analytics"][data-state="failed"]').waitFor({ timeout: STATE_DEADLINE_MS });
+    await page.getByTestId("season-load-failed").getByText("No se pudieron cargar los datos de la temporada.").waitFor();
+    for (const absent of ['[data-figure="efficiency"]', '[data-figure="winRate"]', "[data-games-analyzed]", "[data-section]"]) {
+      expect(await page.locator(absent).count()).toBe(0);
+    }
+    await s.screenshot(page, shotPath("analytics-failed"));
+
+    s.shell.script("get_analytics", account.script.get_analytics);
+    await page.getByRole("button", { name: "Reintentar" }).click();
+    await page.locator('[data-view="analytics"][data-state="ready"]').waitFor({ timeout: STATE_DEADLINE_MS });
+    expect(await page.locator('[data-figure="winRate"]').textContent()).toBe(`${account.answer.ranked_summary.overall_win_rate.toFixed(1)}%`);
+    expect(await page.getByTestId("season-load-failed").count()).toBe(0);
+    expectNoPolicyViolations(s);
   });
 });

@@ -24,6 +24,10 @@ export const en = {
       bot: "Bot",
       all: "All",
     },
+    seasonLoad: {
+      failed: "Could not load the season's data.",
+      retry: "Retry",
+    },
   },
 
   regions: {

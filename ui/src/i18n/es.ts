@@ -24,6 +24,10 @@ export const es = {
       bot: "Bot",
       all: "Todos",
     },
+    seasonLoad: {
+      failed: "No se pudieron cargar los datos de la temporada.",
+      retry: "Reintentar",
+    },
   },
 
   regions: {

@@ -59,7 +59,7 @@ describe("structure of the two trees", () => {
   });
 
   it.each([
-    ["common", 17, 17],
+    ["common", 19, 19],
     ["regions", 11, 11],
     ["memes", 91, 91],
     ["onboarding", 10, 10],
@@ -81,15 +81,15 @@ describe("structure of the two trees", () => {
     expect(count(enTexts)).toBe(enCount);
   });
 
-  it("holds 845 Spanish keys, exactly the complete key list", () => {
-    expect(esTexts.size).toBe(845);
+  it("holds 847 Spanish keys, exactly the complete key list", () => {
+    expect(esTexts.size).toBe(847);
     expect([...esTexts.keys()].sort()).toEqual([...expectedKeys].sort());
   });
 
   it("holds every Spanish key in English except the two Spanish-only ones", () => {
     const missingInEnglish = [...esTexts.keys()].filter((k) => !enTexts.has(k));
     expect(missingInEnglish.sort()).toEqual([...spanishOnlyKeys].sort());
-    expect(enTexts.size).toBe(843);
+    expect(enTexts.size).toBe(845);
   });
 
   it("has no key that exists only in English", () => {
@@ -152,6 +152,8 @@ describe("texts", () => {
     ["common.error", "Error", "Error"],
     ["common.none", "Ninguno", "None"],
     ["common.close", "Cerrar", "Close"],
+    ["common.seasonLoad.failed", "No se pudieron cargar los datos de la temporada.", "Could not load the season's data."],
+    ["common.seasonLoad.retry", "Reintentar", "Retry"],
     ["onboarding.title", "Bienvenido a Quillmere", "Welcome to Quillmere"],
     ["onboarding.errors.invalid", "Formato inválido. Usa: Nombre#TAG", "Invalid format. Use: Name#TAG"],
     [

@@ -5,7 +5,7 @@ export const keysByFamily: Record<string, readonly string[]> = {
   common: [
     "loading", "error", "search", "i18n", "all", "none", "auto", "champion", "close",
     "searchPlaceholder", "roles.top", "roles.jungle", "roles.mid", "roles.adc", "roles.support",
-    "roles.bot", "roles.all",
+    "roles.bot", "roles.all", "seasonLoad.failed", "seasonLoad.retry",
   ],
   regions: [
     "br", "eun", "euw", "jp", "kr", "la1", "la2", "na", "oc", "tr", "ru",
