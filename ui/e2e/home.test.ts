@@ -99,6 +99,15 @@ describe("home view", () => {
     expectNoPolicyViolations(s);
   });
 
+  it("while the dashboard loads, recent games show placeholders, never the empty line", async () => {
+    const s = await session({ storage: storage(smurf), script: { get_dashboard: { hold: true } } });
+    const page = await s.open("#/");
+    await home(page, "loading");
+    await page.getByTestId("recent-loading").waitFor(WAIT);
+    expect(await page.getByTestId("recent-empty").count()).toBe(0);
+    expect(await page.getByTestId("summoner-name").getAttribute("title")).toBe("Zoë Ångström#EUW");
+  });
+
   it("in English, and asks again when the season changes", async () => {
     const s = await session({ storage: storage(smurf, "en"), script: { get_dashboard: { value: dashboard({ tops: 2, games: 3 }) } } });
     const page = await s.open("#/");
