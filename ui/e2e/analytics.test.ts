@@ -52,6 +52,8 @@ describe("analytics view", () => {
       expect(await page.locator("[data-mastery-card]").count()).toBe(Math.min(6, account.answer.top_champions.length));
       const body = await page.locator('[data-view="analytics"]').innerText();
       expect(body).not.toMatch(/NaN|undefined|analytics\.|memes\./);
+      // Counts of one take the singular ("1 Partida"), never "1 Partidas".
+      expect(body).not.toMatch(/(^|[^\d.])1 partidas/i);
       await s.screenshot(page, shotPath(`analytics-${slug}`));
       expectNoPolicyViolations(s);
     },
@@ -62,6 +64,13 @@ describe("analytics view", () => {
     await page.locator('[data-granularity="match"]').click();
     await page.locator('[data-chart="evolution"] .recharts-brush').waitFor();
     expect(await page.locator('[data-chart="evolution"] .recharts-reference-line').count()).toBeGreaterThan(0);
+    // The day labels never print over each other.
+    const boxes = await page.locator('[data-chart="evolution"] .recharts-reference-line-line ~ text, [data-chart="evolution"] text.recharts-label').evaluateAll((nodes) =>
+      nodes.map((node) => node.getBoundingClientRect()).map(({ left, right }) => ({ left, right })),
+    );
+    expect(boxes.length).toBeGreaterThan(0);
+    const sorted = [...boxes].sort((a, b) => a.left - b.left);
+    for (let index = 1; index < sorted.length; index += 1) expect(sorted[index].left).toBeGreaterThanOrEqual(sorted[index - 1].right);
     await s.screenshot(page, shotPath("analytics-match-granularity"));
     expectNoPolicyViolations(s);
   });

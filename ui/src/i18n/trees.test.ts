@@ -64,8 +64,8 @@ describe("structure of the two trees", () => {
     ["memes", 91, 91],
     ["onboarding", 10, 10],
     ["settings", 24, 24],
-    ["commandCenter", 68, 68],
-    ["analytics", 126, 126],
+    ["commandCenter", 69, 69],
+    ["analytics", 131, 131],
     ["champions", 64, 64],
     ["history", 58, 56],
     ["liveGame", 127, 127],
@@ -81,15 +81,15 @@ describe("structure of the two trees", () => {
     expect(count(enTexts)).toBe(enCount);
   });
 
-  it("holds 847 Spanish keys, exactly the complete key list", () => {
-    expect(esTexts.size).toBe(847);
+  it("holds 853 Spanish keys, exactly the complete key list", () => {
+    expect(esTexts.size).toBe(853);
     expect([...esTexts.keys()].sort()).toEqual([...expectedKeys].sort());
   });
 
   it("holds every Spanish key in English except the two Spanish-only ones", () => {
     const missingInEnglish = [...esTexts.keys()].filter((k) => !enTexts.has(k));
     expect(missingInEnglish.sort()).toEqual([...spanishOnlyKeys].sort());
-    expect(enTexts.size).toBe(845);
+    expect(enTexts.size).toBe(851);
   });
 
   it("has no key that exists only in English", () => {

@@ -62,7 +62,7 @@ export function MasteryGrid({ champions, matchups, version, byId, byName }: Mast
                   <div>
                     <div className="font-bold">{record?.name ?? t("common.champion")}</div>
                     <div className="text-xs text-muted-foreground">
-                      {finite(champion.games_played)} {t("analytics.mastery.matches")}
+                      {finite(champion.games_played)} {t("analytics.mastery.matches", { count: finite(champion.games_played) })}
                     </div>
                     {finite(champion.win_streak) > 1 && (
                       <div className="flex items-center gap-1 text-xs text-orange-400">

@@ -60,7 +60,7 @@ export function SummonerHero({
               <Pulse className="h-4 w-32" />
             ) : (
               <span>
-                <span data-testid="ranked-games" className="font-mono text-foreground">{games}</span> {t("commandCenter.hero.rankedGames")}
+                <span data-testid="ranked-games" className="font-mono text-foreground">{games}</span> {t("commandCenter.hero.rankedGames", { count: games })}
               </span>
             )}
             <span>
