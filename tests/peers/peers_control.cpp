@@ -58,6 +58,14 @@ json failure(std::string why) {
   return {{"ok", false}, {"error", std::move(why)}};
 }
 
+// Options that make one backend route answer 500, and the route each one names.
+std::optional<std::string_view> failing_route(std::string_view key) {
+  if (key == "analysis-fail") return BackendSim::kAnalysisPath;
+  if (key == "dashboard-fail") return BackendSim::kDashboardPath;
+  if (key == "analytics-fail") return BackendSim::kAnalyticsPath;
+  return std::nullopt;
+}
+
 }  // namespace
 
 PeersControl::PeersControl(Peers peers, std::optional<double> hold_at)
@@ -74,6 +82,8 @@ PeersControl::PeersControl(Peers peers, std::optional<double> hold_at)
                 {"live-mode", "normal"},
                 {"rune-pages", "standard"},
                 {"analysis-fail", "off"},
+                {"dashboard-fail", "off"},
+                {"analytics-fail", "off"},
                 {"vision-tags", "off"},
                 {"history-bands", "off"}}) {}
 
@@ -178,8 +188,8 @@ std::expected<void, std::string> PeersControl::set_option(std::string_view key,
     } else {
       return bad();
     }
-  } else if (key == "analysis-fail") {
-    const std::string route(BackendSim::kAnalysisPath);
+  } else if (const auto failing = failing_route(key)) {
+    const std::string route(*failing);
     auto& faults = peers_.backend.faults();
     if (value == "off") {
       faults.clear(route);
