@@ -40,6 +40,17 @@ describe("analytics view", () => {
       for (const chart of ["evolution", "radar", "hourly"]) {
         await page.locator(`[data-chart="${chart}"] svg.recharts-surface`).first().waitFor({ timeout: STATE_DEADLINE_MS });
       }
+      // Every axis label, the first and the last included, lies whole inside its chart.
+      for (const chart of ["evolution", "hourly", "radar"]) {
+        const cut = await page.locator(`[data-chart="${chart}"]`).evaluate((node) => {
+          const frame = node.getBoundingClientRect();
+          return [...node.querySelectorAll(".recharts-cartesian-axis-tick text, .recharts-polar-angle-axis-tick text")]
+            .map((tick) => ({ text: tick.textContent, box: tick.getBoundingClientRect() }))
+            .filter(({ box }) => box.left < frame.left - 0.5 || box.right > frame.right + 0.5)
+            .map(({ text }) => text);
+        });
+        expect(cut, chart).toEqual([]);
+      }
       // Tactical cards are the rules' own answer for this account, in rule order.
       const expected = computeTacticalInsights(
         account.answer.recent_games,

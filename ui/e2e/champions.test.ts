@@ -114,6 +114,14 @@ describe("champions view with the simulated peers", () => {
     const s = await session({ storage: withAccount(peerAccount(account.slug), account.region), script: peersScript(account.slug) });
     const page = await s.open("#/campeones");
     await ready(page);
+    // The selects' labels are whole, never clipped by a fixed width.
+    for (const select of ["class-filter", "sort-key"]) {
+      const clipped = await page.getByTestId(select).evaluate((node) => {
+        const value = node.querySelector("[data-slot=select-value]");
+        return !value || value.scrollWidth > value.clientWidth || node.scrollWidth > node.clientWidth;
+      });
+      expect(clipped, select).toBe(false);
+    }
     const played = new Set((answer.top_champions ?? []).map((entry) => String(entry.champion_id)));
     await expect
       .poll(() => page.getByTestId("champions-count").textContent(), WAIT)

@@ -119,7 +119,8 @@ export function EvolutionChart({ data, granularity, onGranularityChange, tierBor
       )}
       <div className="h-[400px]" data-chart="evolution">
         <ResponsiveContainer width="100%" height="100%">
-          <AreaChart data={data} margin={{ top: 10, right: 10, left: 10, bottom: 0 }}>
+          {/* Side margins of half a long date label: the first and last ticks are centred on the edges. */}
+          <AreaChart data={data} margin={{ top: 10, right: 40, left: 40, bottom: 0 }}>
             <defs>
               <linearGradient id="evolution-cs" x1="0" y1="0" x2="0" y2="1">
                 <stop offset="5%" stopColor={GOLD} stopOpacity={0.4} />
