@@ -58,6 +58,22 @@ json failure(std::string why) {
   return {{"ok", false}, {"error", std::move(why)}};
 }
 
+// Options that make one backend route answer 500, and the route each one names.
+struct FailingRoute {
+  std::string_view path;
+  unsigned status;
+};
+
+std::optional<FailingRoute> failing_route(std::string_view key) {
+  if (key == "analysis-fail") return FailingRoute{BackendSim::kAnalysisPath, 500};
+  if (key == "dashboard-fail") return FailingRoute{BackendSim::kDashboardPath, 500};
+  if (key == "analytics-fail") return FailingRoute{BackendSim::kAnalyticsPath, 500};
+  // The history fails with 503, as a backend under maintenance does: set after the first page
+  // has loaded, it is the next page that fails.
+  if (key == "history-fail") return FailingRoute{BackendSim::kHistoryPath, 503};
+  return std::nullopt;
+}
+
 }  // namespace
 
 PeersControl::PeersControl(Peers peers, std::optional<double> hold_at)
@@ -75,6 +91,8 @@ PeersControl::PeersControl(Peers peers, std::optional<double> hold_at)
                 {"rune-pages", "standard"},
                 {"analysis-fail", "off"},
                 {"history-fail", "off"},
+                {"dashboard-fail", "off"},
+                {"analytics-fail", "off"},
                 {"vision-tags", "off"},
                 {"history-bands", "off"}}) {}
 
@@ -179,12 +197,9 @@ std::expected<void, std::string> PeersControl::set_option(std::string_view key,
     } else {
       return bad();
     }
-  } else if (key == "analysis-fail" || key == "history-fail") {
-    // The history fails with 503, as a backend under maintenance does: set after the first
-    // page has loaded, it is the next page that fails.
-    const bool analysis = key == "analysis-fail";
-    const std::string route(analysis ? BackendSim::kAnalysisPath : BackendSim::kHistoryPath);
-    const Fault fault = Fault::http_status(analysis ? 500 : 503);
+  } else if (const auto failing = failing_route(key)) {
+    const std::string route(failing->path);
+    const Fault fault = Fault::http_status(failing->status);
     auto& faults = peers_.backend.faults();
     if (value == "off") {
       faults.clear(route);

@@ -167,6 +167,8 @@ TEST_F(PeersControlTest, RefusesWhatItCannotDo) {
                                       "set game-mode <b>",
                                       "set analysis-fail 0",
                                       "set history-fail -1",
+                                      "set dashboard-fail sometimes",
+                                      "set analytics-fail -1",
                                       "set user-side blue",
                                       "set vision-tags yes",
                                       "set history-bands maybe",
@@ -242,13 +244,22 @@ TEST_F(PeersControlTest, OptionsSwitchWhatTheSimulatorsServe) {
   EXPECT_EQ(client_->rune_pages().size(), 8U);
 
   const std::string analysis(BackendSim::kAnalysisPath);
-  ASSERT_TRUE(ctl("set analysis-fail 2")["ok"]);
-  EXPECT_TRUE(backend_->faults().take(analysis));
-  EXPECT_TRUE(backend_->faults().take(analysis));
-  EXPECT_FALSE(backend_->faults().take(analysis));
-  ASSERT_TRUE(ctl("set analysis-fail always")["ok"]);
-  ASSERT_TRUE(ctl("set analysis-fail off")["ok"]);
-  EXPECT_FALSE(backend_->faults().take(analysis));
+  for (const auto& [option, path] : {std::pair{"analysis-fail", BackendSim::kAnalysisPath},
+                                     std::pair{"dashboard-fail", BackendSim::kDashboardPath},
+                                     std::pair{"analytics-fail", BackendSim::kAnalyticsPath}}) {
+    const std::string route(path);
+    const std::string set = std::string("set ") + option + " ";
+    EXPECT_EQ(ctl("status")["options"][option], "off") << option;
+    ASSERT_TRUE(ctl(set + "2")["ok"]) << option;
+    EXPECT_TRUE(backend_->faults().take(route)) << option;
+    EXPECT_TRUE(backend_->faults().take(route)) << option;
+    EXPECT_FALSE(backend_->faults().take(route)) << option;
+    ASSERT_TRUE(ctl(set + "always")["ok"]) << option;
+    EXPECT_EQ(backend_->faults().take(route)->code, 500U) << option;
+    EXPECT_TRUE(backend_->faults().take(route)) << option;
+    ASSERT_TRUE(ctl(set + "off")["ok"]) << option;
+    EXPECT_FALSE(backend_->faults().take(route)) << option;
+  }
 
   // The history's faults are its own: the analyses keep answering.
   const std::string history(BackendSim::kHistoryPath);

@@ -7,6 +7,7 @@ import type { AnalyticsData, RawMatchup, RoleStat, TopChampionStats } from "../s
 import { CHAMPIONS } from "../fixtures/static-data/index.mjs";
 import { peerAccount, peerAccounts, peerFile, peersScript } from "./harness/peers";
 import type { ReplyRule } from "./harness/session";
+import { withAccount, type Account } from "./harness/storage";
 
 export interface AnalyticsAccount {
   slug: string;
@@ -205,3 +206,10 @@ const generated: AnalyticsAccount[] = chosen.flatMap((peer) => {
 const NOW = Date.now();
 export const analyticsAccounts: AnalyticsAccount[] = [...generated, ...PROFILES.map((profile) => build(profile, NOW))];
 export const analyticsAccount = (slug: string) => analyticsAccounts.find((entry) => entry.slug === slug)!;
+
+// Session options whose analytics answer fails until the flow scripts the account's answer again.
+export const failingAnalytics = (account: AnalyticsAccount) => ({
+  storage: withAccount(account.account as Account),
+  script: { ...account.script, get_analytics: { error: "boom" } },
+  viewport: { width: 1440, height: 900 },
+});

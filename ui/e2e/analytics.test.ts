@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { shotPath, uiRecord, useHarness, withAccount, type Account, STATE_DEADLINE_MS } from "./harness";
-import { analyticsAccount, analyticsAccounts, type AnalyticsAccount } from "./analytics-accounts";
+import { analyticsAccount, analyticsAccounts, failingAnalytics, type AnalyticsAccount } from "./analytics-accounts";
 import { computeTacticalInsights } from "../src/views/analytics/tactical";
 
 const { session, expectNoPolicyViolations } = useHarness();
@@ -40,6 +40,17 @@ describe("analytics view", () => {
       for (const chart of ["evolution", "radar", "hourly"]) {
         await page.locator(`[data-chart="${chart}"] svg.recharts-surface`).first().waitFor({ timeout: STATE_DEADLINE_MS });
       }
+      // Every axis label, the first and the last included, lies whole inside its chart.
+      for (const chart of ["evolution", "hourly", "radar"]) {
+        const cut = await page.locator(`[data-chart="${chart}"]`).evaluate((node) => {
+          const frame = node.getBoundingClientRect();
+          return [...node.querySelectorAll(".recharts-cartesian-axis-tick text, .recharts-polar-angle-axis-tick text")]
+            .map((tick) => ({ text: tick.textContent, box: tick.getBoundingClientRect() }))
+            .filter(({ box }) => box.left < frame.left - 0.5 || box.right > frame.right + 0.5)
+            .map(({ text }) => text);
+        });
+        expect(cut, chart).toEqual([]);
+      }
       // Tactical cards are the rules' own answer for this account, in rule order.
       const expected = computeTacticalInsights(
         account.answer.recent_games,
@@ -52,6 +63,8 @@ describe("analytics view", () => {
       expect(await page.locator("[data-mastery-card]").count()).toBe(Math.min(6, account.answer.top_champions.length));
       const body = await page.locator('[data-view="analytics"]').innerText();
       expect(body).not.toMatch(/NaN|undefined|analytics\.|memes\./);
+      // Counts of one take the singular ("1 Partida"), never "1 Partidas".
+      expect(body).not.toMatch(/(^|[^\d.])1 partidas/i);
       await s.screenshot(page, shotPath(`analytics-${slug}`));
       expectNoPolicyViolations(s);
     },
@@ -62,6 +75,13 @@ describe("analytics view", () => {
     await page.locator('[data-granularity="match"]').click();
     await page.locator('[data-chart="evolution"] .recharts-brush').waitFor();
     expect(await page.locator('[data-chart="evolution"] .recharts-reference-line').count()).toBeGreaterThan(0);
+    // The day labels never print over each other.
+    const boxes = await page.locator('[data-chart="evolution"] .recharts-reference-line-line ~ text, [data-chart="evolution"] text.recharts-label').evaluateAll((nodes) =>
+      nodes.map((node) => node.getBoundingClientRect()).map(({ left, right }) => ({ left, right })),
+    );
+    expect(boxes.length).toBeGreaterThan(0);
+    const sorted = [...boxes].sort((a, b) => a.left - b.left);
+    for (let index = 1; index < sorted.length; index += 1) expect(sorted[index].left).toBeGreaterThanOrEqual(sorted[index - 1].right);
     await s.screenshot(page, shotPath("analytics-match-granularity"));
     expectNoPolicyViolations(s);
   });
@@ -131,13 +151,22 @@ describe("analytics view", () => {
     expectNoPolicyViolations(s);
   });
 
-  it("a failed answer shows zeros and the empty states", async () => {
-    const s = await session({ storage: withAccount(), script: { get_analytics: { error: "boom" } } });
+  it("a failed answer says so with a retry instead of zeros; the retry shows the season", async () => {
+    const account = analyticsAccount("vision-support");
+    const s = await session(failingAnalytics(account));
     const page = await s.open("#/analytics");
-    await page.locator('[data-view="analytics"][data-state="empty"]').waitFor({ timeout: STATE_DEADLINE_MS });
-    expect(await page.locator('[data-figure="efficiency"]').textContent()).toBe("0.00");
-    expect(await page.locator('[data-figure="winRate"]').textContent()).toBe("0.0%");
-    await page.getByText("Sin datos suficientes").waitFor();
-    await page.getByText("Sin datos de duelos directos por rol").waitFor();
+    await page.locator('[data-view="analytics"][data-state="failed"]').waitFor({ timeout: STATE_DEADLINE_MS });
+    await page.getByTestId("season-load-failed").getByText("No se pudieron cargar los datos de la temporada.").waitFor();
+    for (const absent of ['[data-figure="efficiency"]', '[data-figure="winRate"]', "[data-games-analyzed]", "[data-section]"]) {
+      expect(await page.locator(absent).count()).toBe(0);
+    }
+    await s.screenshot(page, shotPath("analytics-failed"));
+
+    s.shell.script("get_analytics", account.script.get_analytics);
+    await page.getByRole("button", { name: "Reintentar" }).click();
+    await page.locator('[data-view="analytics"][data-state="ready"]').waitFor({ timeout: STATE_DEADLINE_MS });
+    expect(await page.locator('[data-figure="winRate"]').textContent()).toBe(`${account.answer.ranked_summary.overall_win_rate.toFixed(1)}%`);
+    expect(await page.getByTestId("season-load-failed").count()).toBe(0);
+    expectNoPolicyViolations(s);
   });
 });

@@ -114,6 +114,14 @@ describe("champions view with the simulated peers", () => {
     const s = await session({ storage: withAccount(peerAccount(account.slug), account.region), script: peersScript(account.slug) });
     const page = await s.open("#/campeones");
     await ready(page);
+    // The selects' labels are whole, never clipped by a fixed width.
+    for (const select of ["class-filter", "sort-key"]) {
+      const clipped = await page.getByTestId(select).evaluate((node) => {
+        const value = node.querySelector("[data-slot=select-value]");
+        return !value || value.scrollWidth > value.clientWidth || node.scrollWidth > node.clientWidth;
+      });
+      expect(clipped, select).toBe(false);
+    }
     const played = new Set((answer.top_champions ?? []).map((entry) => String(entry.champion_id)));
     await expect
       .poll(() => page.getByTestId("champions-count").textContent(), WAIT)
@@ -134,6 +142,35 @@ describe("champions view with the simulated peers", () => {
     const detail = await page.getByTestId("champion-detail").innerText();
     expect(detail).not.toMatch(/NaN|undefined|champions\.builds\.blocks/);
     await s.screenshot(page, shotPath(`champion-detail-peers-${profile}`));
+    if ((await page.getByTestId("build-item").count()) === 0) return;
+    // The item's name and price stay readable on the tooltip's own background.
+    await page.getByTestId("build-item").first().hover();
+    const tooltip = page.getByTestId("item-tooltip");
+    await tooltip.waitFor(WAIT);
+    const ratios = await tooltip.evaluate((node) => {
+      const canvas = document.createElement("canvas");
+      canvas.width = canvas.height = 1;
+      const context = canvas.getContext("2d", { willReadFrequently: true })!;
+      // Any CSS colour, drawn over the page's dark ground, read back as sRGB.
+      const rgb = (colour: string) => {
+        context.fillStyle = "#000";
+        context.fillRect(0, 0, 1, 1);
+        context.fillStyle = colour;
+        context.fillRect(0, 0, 1, 1);
+        return [...context.getImageData(0, 0, 1, 1).data].slice(0, 3);
+      };
+      const luminance = (colour: string) => {
+        const [r, g, b] = rgb(colour).map((v) => (v / 255 <= 0.03928 ? v / 255 / 12.92 : ((v / 255 + 0.055) / 1.055) ** 2.4));
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+      };
+      const ground = luminance(getComputedStyle(node).backgroundColor);
+      return [...node.querySelectorAll("div > div")].map((line) => {
+        const own = luminance(getComputedStyle(line).color);
+        return (Math.max(own, ground) + 0.05) / (Math.min(own, ground) + 0.05);
+      });
+    });
+    expect(ratios.length).toBeGreaterThan(0);
+    for (const ratio of ratios) expect(ratio).toBeGreaterThanOrEqual(4.5);
   });
 });
 

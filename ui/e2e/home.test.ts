@@ -80,16 +80,33 @@ describe("home view", () => {
     await s.screenshot(page, shotPath("home-new-account"));
   });
 
-  it("a failed dashboard shows the empty view with its marker in every state", async () => {
+  it("a failed dashboard says so with a retry, never as an unranked player without games", async () => {
     const s = await session({ storage: storage(smurf), script: { get_dashboard: { error: "analytics backend unreachable" } } });
     const page = await s.open("#/");
     await home(page, "loading");
     await home(page, "failed");
-    expect(await page.getByTestId("solo-rank").textContent()).toContain("Sin rango");
-    expect(await page.getByTestId("promotion-gauge").getAttribute("aria-label")).toBe("Probabilidad de ascenso, sin datos");
+    await page.getByTestId("season-load-failed").getByText("No se pudieron cargar los datos de la temporada.").waitFor(WAIT);
+    expect(await page.getByTestId("solo-rank").count()).toBe(0);
+    expect(await page.getByTestId("ranked-games").count()).toBe(0);
     expect(await page.locator("[data-indicator]").count()).toBe(0);
-    await page.getByTestId("recent-empty").waitFor(WAIT);
+    expect(await page.locator('[data-view="home"]').innerText()).not.toMatch(/sin rango|0 partidas/i);
     await s.screenshot(page, shotPath("home-failed"));
+
+    s.shell.script("get_dashboard", { value: dashboard({ games: 3, tops: 2 }) });
+    await page.getByRole("button", { name: "Reintentar" }).click();
+    await home(page, "ready");
+    await expect.poll(() => page.getByTestId("solo-rank").textContent(), WAIT).toContain("DIAMOND");
+    expect(await page.getByTestId("season-load-failed").count()).toBe(0);
+    expectNoPolicyViolations(s);
+  });
+
+  it("while the dashboard loads, recent games show placeholders, never the empty line", async () => {
+    const s = await session({ storage: storage(smurf), script: { get_dashboard: { hold: true } } });
+    const page = await s.open("#/");
+    await home(page, "loading");
+    await page.getByTestId("recent-loading").waitFor(WAIT);
+    expect(await page.getByTestId("recent-empty").count()).toBe(0);
+    expect(await page.getByTestId("summoner-name").getAttribute("title")).toBe("Zoë Ångström#EUW");
   });
 
   it("in English, and asks again when the season changes", async () => {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { shotPath, uiRecord, useHarness, withAccount, type Account, STATE_DEADLINE_MS } from "./harness";
-import { analyticsAccount, analyticsAccounts, type AnalyticsAccount } from "./analytics-accounts";
+import { analyticsAccount, analyticsAccounts, failingAnalytics, type AnalyticsAccount } from "./analytics-accounts";
 import { computeBehaviorBadges } from "../src/views/analytics/report/memes";
 import { SOLO_QUEUE } from "../src/views/analytics/report/reportModel";
 
@@ -118,6 +118,25 @@ describe("joke report", () => {
     await expect.poll(() => page.locator('[data-verdict="league"]').textContent()).not.toBe(spanish);
     await page.getByText("Psychiatric", { exact: false }).first().waitFor();
     await s.screenshot(page, shotPath("report-language-switch"));
+    expectNoPolicyViolations(s);
+  });
+
+  it("a failed answer shows an error, a retry loads with a spinner, and the report always closes", async () => {
+    const s = await session(failingAnalytics(analyticsAccount("vision-support")));
+    const page = await s.open("#/analytics");
+    await page.locator('[data-view="analytics"][data-state="failed"]').waitFor({ timeout: STATE_DEADLINE_MS });
+    await page.locator('[data-action="open-report"]').click();
+    const failed = page.locator('[data-report="failed"]');
+    await failed.getByText("No se pudieron cargar los datos de la temporada.").waitFor({ timeout: STATE_DEADLINE_MS });
+    await s.screenshot(page, shotPath("report-failed"));
+
+    s.shell.script("get_analytics", { hold: true });
+    const calls = s.shell.calls("get_analytics").length;
+    await failed.getByRole("button", { name: "Reintentar" }).click();
+    await s.shell.waitForCall("get_analytics", calls + 1);
+    await page.locator('[data-report="loading"] [role="status"]').waitFor({ timeout: STATE_DEADLINE_MS });
+    await page.locator('[data-action="close-report"]').click();
+    await page.locator('[data-view="memeReport"]').waitFor({ state: "detached", timeout: STATE_DEADLINE_MS });
     expectNoPolicyViolations(s);
   });
 });

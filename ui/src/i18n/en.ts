@@ -24,6 +24,10 @@ export const en = {
       bot: "Bot",
       all: "All",
     },
+    seasonLoad: {
+      failed: "Could not load the season's data.",
+      retry: "Retry",
+    },
   },
 
   regions: {
@@ -265,6 +269,7 @@ export const en = {
     hero: {
       summoner: "Summoner",
       rankedGames: "Ranked games",
+      rankedGames_one: "Ranked game",
       level: "Level",
       soloQueue: "Solo/Duo",
       unranked: "Unranked",
@@ -368,6 +373,7 @@ export const en = {
     title: "Performance Analytics",
     subtitle: "Your ranked season in depth",
     gamesAnalyzed: "{{count}} Games Analyzed",
+    gamesAnalyzed_one: "{{count}} Game Analyzed",
     downloadReport: "Download Report",
     efficiencyIndex: "Efficiency Index",
     winRateGlobal: "Overall Win Rate",
@@ -381,12 +387,14 @@ export const en = {
       subtitle: "Games and win rate by position",
       winRate: "Win Rate",
       matches: "Games",
+      matches_one: "Game",
       noData: "Not enough data",
     },
     mastery: {
       title: "Champion Mastery",
       subtitle: "Your six most played champions this season",
       matches: "Games",
+      matches_one: "Game",
       streak: "Streak",
       winRate: "Win Rate",
       kda: "KDA",
@@ -425,6 +433,7 @@ export const en = {
     matchups: {
       title: "Matchup Analysis",
       subtitle: "Head-to-head duels by role across {{count}} games",
+      subtitle_one: "Head-to-head duels by role across {{count}} game",
       search: "Search champion...",
       favorable: "Favorable",
       against: "Against",
@@ -490,6 +499,7 @@ export const en = {
       title: "Win Rate by Hour",
       subtitle: "Your performance by the hour the game starts",
       games: "games",
+      games_one: "game",
     },
     memeReport: {
       psyTitle: "Psychological Profile",

@@ -24,6 +24,10 @@ export const es = {
       bot: "Bot",
       all: "Todos",
     },
+    seasonLoad: {
+      failed: "No se pudieron cargar los datos de la temporada.",
+      retry: "Reintentar",
+    },
   },
 
   regions: {
@@ -264,6 +268,7 @@ export const es = {
     hero: {
       summoner: "Invocador",
       rankedGames: "Partidas clasificatorias",
+      rankedGames_one: "Partida clasificatoria",
       level: "Nivel",
       soloQueue: "Solo/Dúo",
       unranked: "Sin rango",
@@ -369,6 +374,7 @@ export const es = {
     title: "Análisis de Rendimiento",
     subtitle: "Tu temporada clasificatoria en profundidad",
     gamesAnalyzed: "{{count}} Partidas Analizadas",
+    gamesAnalyzed_one: "{{count}} Partida Analizada",
     downloadReport: "Descargar Reporte",
     efficiencyIndex: "Índice de Eficiencia",
     winRateGlobal: "Win Rate Global",
@@ -382,12 +388,14 @@ export const es = {
       subtitle: "Partidas y win rate por posición",
       winRate: "Win Rate",
       matches: "Partidas",
+      matches_one: "Partida",
       noData: "Sin datos suficientes",
     },
     mastery: {
       title: "Dominio de Campeones",
       subtitle: "Tus seis campeones más jugados de la temporada",
       matches: "Partidas",
+      matches_one: "Partida",
       streak: "Racha",
       winRate: "Win Rate",
       kda: "KDA",
@@ -426,6 +434,7 @@ export const es = {
     matchups: {
       title: "Análisis de Matchups",
       subtitle: "Duelos directos por rol en {{count}} partidas",
+      subtitle_one: "Duelos directos por rol en {{count}} partida",
       search: "Buscar campeón...",
       favorable: "A Favor",
       against: "En Contra",
@@ -491,6 +500,7 @@ export const es = {
       title: "Win Rate por Hora",
       subtitle: "Tu rendimiento según la hora de inicio de la partida",
       games: "partidas",
+      games_one: "partida",
     },
     memeReport: {
       psyTitle: "Perfil Psicológico",

@@ -39,10 +39,22 @@ describe("placeholders", () => {
     ["es", "liveGame.tags.gran_eliminador", 1, "1 bajas"],
     ["es", "liveGame.tags.gran_eliminador", 7, "7 bajas"],
     ["en", "liveGame.tags.gran_eliminador", 1, "1 kills"],
-    ["es", "analytics.gamesAnalyzed", 1, "1 Partidas Analizadas"],
-    ["es", "analytics.gamesAnalyzed", 0, "0 Partidas Analizadas"],
     ["en", "modals.matchTimeline.supplies", 1, "1 SUPPLIES"],
-  ])("%s %s with count %i reads %j (no plural forms)", async (language, key, count, expected) => {
+    ["es", "analytics.gamesAnalyzed", 1, "1 Partida Analizada"],
+    ["es", "analytics.gamesAnalyzed", 0, "0 Partidas Analizadas"],
+    ["es", "analytics.gamesAnalyzed", 2, "2 Partidas Analizadas"],
+    ["en", "analytics.gamesAnalyzed", 1, "1 Game Analyzed"],
+    ["en", "analytics.gamesAnalyzed", 0, "0 Games Analyzed"],
+    ["es", "analytics.mastery.matches", 1, "Partida"],
+    ["es", "commandCenter.hero.rankedGames", 1, "Partida clasificatoria"],
+    ["en", "commandCenter.hero.rankedGames", 0, "Ranked games"],
+    ["en", "analytics.mastery.matches", 3, "Games"],
+    ["es", "analytics.specialization.matches", 1, "Partida"],
+    ["es", "analytics.hourly.games", 1, "partida"],
+    ["en", "analytics.hourly.games", 2, "games"],
+    ["es", "analytics.matchups.subtitle", 1, "Duelos directos por rol en 1 partida"],
+    ["en", "analytics.matchups.subtitle", 12, "Head-to-head duels by role across 12 games"],
+  ])("%s %s with count %i reads %j (the singular form only for one)", async (language, key, count, expected) => {
     expect((await inLanguage(language)).t(key, { count })).toBe(expected);
   });
 

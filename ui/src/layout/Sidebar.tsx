@@ -165,7 +165,7 @@ function Footer({ collapsed }: { collapsed: boolean }) {
             <span aria-hidden className="absolute -right-0.5 -bottom-0.5 size-2 rounded-full bg-primary" />
           </div>
           {!collapsed && (
-            <div className="flex min-w-0 flex-col gap-1">
+            <div className="flex min-w-0 flex-col gap-1" title={riotId}>
               <span className="truncate font-display text-xs font-black uppercase">{summonerData.game_name}</span>
               <span className="truncate font-mono text-[10px] text-muted-foreground">#{summonerData.tag_line}</span>
               <div className="flex flex-wrap gap-1">

@@ -100,6 +100,36 @@ describe("useSoloQueueEmblem", () => {
     ]);
   });
 
+  it.each([
+    ["an answer with only a flex league", [{ queue_type: "RANKED_FLEX_SR", tier: "GOLD" }], null],
+    ["an answer without leagues", [], null],
+    ["an empty solo tier", [{ queue_type: "RANKED_SOLO_5x5", tier: "" }], null],
+    ["no answer yet", undefined, "DIAMOND"],
+  ])("%s leaves the stored tier %j", async (_name, answer, tier) => {
+    uiStore.getState().setUserRankTier("DIAMOND");
+    renderHook(() => useSoloQueueEmblem(answer), { wrapper });
+    await waitFor(() => expect(uiStore.getState().userRankTier).toBe(tier));
+    // The effect has run by now: a rerender with the same answer changes nothing more.
+    await act(() => Promise.resolve());
+    expect(uiStore.getState().userRankTier).toBe(tier);
+  });
+
+  it("drops the tier when another account, or none, is chosen", () => {
+    const account = (puuid: string) => ({ puuid, game_name: "A", tag_line: "LAN", profile_icon_id: 1, summoner_level: 30 });
+    appStore.getState().setSummonerData(account("p1"), "la1");
+    uiStore.getState().setUserRankTier("GOLD");
+    appStore.getState().setSelectedSplit(2026, 2);
+    expect(uiStore.getState().userRankTier).toBe("GOLD");
+    appStore.getState().setSummonerData(account("p2"), "la1");
+    expect(uiStore.getState().userRankTier).toBeNull();
+    uiStore.getState().setUserRankTier("SILVER");
+    appStore.getState().setSummonerData(account("p2"), "euw1");
+    expect(uiStore.getState().userRankTier).toBeNull();
+    uiStore.getState().setUserRankTier("SILVER");
+    appStore.getState().clearSummoner();
+    expect(uiStore.getState().userRankTier).toBeNull();
+  });
+
   it("asks nothing without a solo-queue league", async () => {
     const { result } = renderHook(() => useSoloQueueEmblem([{ queue_type: "RANKED_FLEX_SR", tier: "GOLD" }]), { wrapper });
     await act(() => new Promise((resolve) => setTimeout(resolve, 20)));

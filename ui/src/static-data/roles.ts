@@ -22,3 +22,9 @@ export function roleLabel(position: string, translate: (key: string) => string):
 export function displayRole(position: string): string {
   return position.toUpperCase() === "UTILITY" ? "SUPPORT" : position;
 }
+
+// Whether a position names a role the player can play. The game reports "Invalid" for games
+// whose position it could not settle (remakes, some queues): a fact about the game, no role.
+export function isPlayedRole(position: unknown): position is string {
+  return typeof position === "string" && position !== "" && position.toUpperCase() !== "INVALID";
+}

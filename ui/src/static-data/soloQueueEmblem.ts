@@ -29,19 +29,22 @@ export async function resolveEmblemUrl(tier: string): Promise<string> {
   }
 }
 
-// Emblem of the chosen account from a dashboard, analytics or history answer's leagues.
+// Emblem of the chosen account from a dashboard, analytics or history answer's leagues;
+// `undefined` while there is no answer, which leaves the stored tier as it is.
 export function useSoloQueueEmblem<T extends RankedLeagueLike>(
   leagues: readonly T[] | null | undefined,
 ) {
   const league = soloQueueLeague(leagues);
-  const leagueTier = typeof league?.tier === "string" ? league.tier : null;
+  const leagueTier = typeof league?.tier === "string" && league.tier !== "" ? league.tier : null;
+  const answered = Array.isArray(leagues);
   const userRankTier = uiStore((state) => state.userRankTier);
   const setUserRankTier = uiStore((state) => state.setUserRankTier);
   const [emblem, setEmblem] = useState<{ tier: string; url: string } | null>(null);
 
+  // An answer without a solo-queue tier clears the stored one: it may be another account's.
   useEffect(() => {
-    if (leagueTier && leagueTier !== userRankTier) setUserRankTier(leagueTier);
-  }, [leagueTier, userRankTier, setUserRankTier]);
+    if (answered && leagueTier !== userRankTier) setUserRankTier(leagueTier);
+  }, [answered, leagueTier, userRankTier, setUserRankTier]);
 
   useEffect(() => {
     if (!userRankTier) return;

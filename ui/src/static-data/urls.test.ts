@@ -108,6 +108,8 @@ describe("community mirror addresses", () => {
     ["Middle", `${roles}/roleicon_middle.png`],
     ["fill", `${roles}/roleicon_fill.png`],
     ["NONE", ""],
+    ["UNKNOWN", ""],
+    ["Invalid", ""],
     ["", ""],
     [undefined, ""],
   ])("roleIconUrl(%j)", (position, url) => expect(roleIconUrl(position)).toBe(url));

@@ -93,7 +93,8 @@ export function remoteEmblemUrl(tier?: string | null): string {
 
 export function roleIconUrl(position?: string | null): string {
   const lower = (position ?? "").toLowerCase();
-  if (lower === "" || lower === "none") return "";
+  // Stand-ins for "no position" have no icon on the mirror; asking for one draws a broken image.
+  if (lower === "" || lower === "none" || lower === "unknown" || lower === "invalid") return "";
   const role = lower === "support" ? "utility" : lower;
   return mirror(
     `/latest/plugins/rcp-fe-lol-static-assets/global/default/images/honor/roleicon_${segment(role)}.png`,

@@ -1,6 +1,7 @@
 import i18next from "i18next";
 import { create } from "zustand";
 import { persist } from "zustand/middleware";
+import { appStore, type AppState } from "./appStore";
 import { isRecord, ownField, pageStorage } from "./storage";
 
 export const UI_STORAGE_KEY = "quillmere-ui-storage";
@@ -189,3 +190,13 @@ export const uiStore = create<UiState>()(
     },
   ),
 );
+
+// The stored tier is one account's: choosing another account, or none, drops it before any
+// view has the new account's answer, so no chip, emblem or border shows the previous one.
+const accountOf = (state: AppState) =>
+  state.summonerData ? `${state.selectedRegion ?? ""}\u0000${state.summonerData.puuid}` : null;
+appStore.subscribe((state, previous) => {
+  if (accountOf(state) !== accountOf(previous) && uiStore.getState().userRankTier !== null) {
+    uiStore.getState().setUserRankTier(null);
+  }
+});

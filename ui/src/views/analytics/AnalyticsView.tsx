@@ -1,6 +1,7 @@
 import { Activity, FileText } from "lucide-react";
 import { useCallback, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
+import { RetryLine } from "../../components/RetryLine";
 import { tierBorderClass } from "../../components/tierStyles";
 import { seasonLabel } from "../../layout/season";
 import { appStore } from "../../stores/appStore";
@@ -67,7 +68,7 @@ export default function AnalyticsView() {
   });
   const data = query.data;
   const champions = useChampionsData();
-  const { userRankTier } = useSoloQueueEmblem(data?.ranked_leagues);
+  const { userRankTier } = useSoloQueueEmblem(data ? (Array.isArray(data.ranked_leagues) ? data.ranked_leagues : []) : undefined);
   const tierBorder = tierBorderClass(userRankTier);
 
   const games = useMemo(() => (Array.isArray(data?.recent_games) ? data.recent_games : []), [data]);
@@ -99,21 +100,27 @@ export default function AnalyticsView() {
     );
   }
   if (!summoner) return <section data-view="analytics" />;
+  const retry = () => void query.refetch();
+  // Without an answer the figures would be zeros presented as the player's season.
+  const failed = query.isError && !data;
 
   const summary = data?.ranked_summary;
   const totalGames = finite(summary?.total_ranked_games);
   return (
-    <section data-view="analytics" data-state={data ? "ready" : "empty"} className="relative mx-auto w-full max-w-[1480px] space-y-6 p-6">
+    <section data-view="analytics" data-state={data ? "ready" : failed ? "failed" : "empty"} className="relative mx-auto w-full max-w-[1480px] space-y-6 p-6">
       <Backdrop />
+      {query.isError ? <RetryLine onRetry={retry} retrying={query.isFetching} /> : null}
       <header className="flex flex-wrap items-end justify-between gap-6 border border-line bg-panel/60 p-6">
         <div>
           <div className="mb-3 flex flex-wrap items-center gap-2 text-xs">
             <span className="border border-line px-2 py-1 font-bold uppercase">{seasonLabel(year, split, " • ")}</span>
             <span className="border border-line px-2 py-1 font-mono">v{version}</span>
-            <span className="flex items-center gap-2 border border-line px-2 py-1" data-games-analyzed={totalGames}>
-              <Pulse as="span" className="size-2 rounded-full bg-emerald-400" />
-              {t("analytics.gamesAnalyzed", { count: totalGames })}
-            </span>
+            {failed ? null : (
+              <span className="flex items-center gap-2 border border-line px-2 py-1" data-games-analyzed={totalGames}>
+                <Pulse as="span" className="size-2 rounded-full bg-emerald-400" />
+                {t("analytics.gamesAnalyzed", { count: totalGames })}
+              </span>
+            )}
             <button
               type="button"
               data-action="open-report"
@@ -130,6 +137,7 @@ export default function AnalyticsView() {
           </h1>
           <p className="text-sm text-muted-foreground">{t("analytics.subtitle")}</p>
         </div>
+        {failed ? null : (
         <div className="flex gap-3">
           <div className="border border-line bg-background/40 px-5 py-3 text-right">
             <div className="text-[10px] uppercase tracking-wider text-muted-foreground">{t("analytics.efficiencyIndex")}</div>
@@ -140,7 +148,10 @@ export default function AnalyticsView() {
             <div className="font-mono text-2xl font-bold" data-figure="winRate">{finite(summary?.overall_win_rate).toFixed(1)}%</div>
           </div>
         </div>
+        )}
       </header>
+      {failed ? null : (
+      <>
       <div className="grid gap-6 lg:grid-cols-12">
         <div className="space-y-6 lg:col-span-8">
           <EvolutionChart data={series} granularity={granularity} onGranularityChange={setGranularity} tierBorder={tierBorder} />
@@ -169,6 +180,8 @@ export default function AnalyticsView() {
         byName={byName}
       />
       <MatchupAnalysis byRole={byRole} merged={merged} version={version} byName={byName} totalGames={totalGames} />
+      </>
+      )}
     </section>
   );
 }

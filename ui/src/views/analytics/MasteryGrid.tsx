@@ -11,6 +11,7 @@ import {
   INITIAL_TABLE_SORT,
   matchupKda,
   matchupRole,
+  matchupsPlayedAs,
   nextTableSort,
   sortMatchupTable,
   tableRoleLabel,
@@ -61,7 +62,7 @@ export function MasteryGrid({ champions, matchups, version, byId, byName }: Mast
                   <div>
                     <div className="font-bold">{record?.name ?? t("common.champion")}</div>
                     <div className="text-xs text-muted-foreground">
-                      {finite(champion.games_played)} {t("analytics.mastery.matches")}
+                      {finite(champion.games_played)} {t("analytics.mastery.matches", { count: finite(champion.games_played) })}
                     </div>
                     {finite(champion.win_streak) > 1 && (
                       <div className="flex items-center gap-1 text-xs text-orange-400">
@@ -108,7 +109,7 @@ export function MasteryGrid({ champions, matchups, version, byId, byName }: Mast
           </div>
           <div className="min-h-0 flex-1 overflow-y-auto p-5">
             <MatchupTable
-              rows={open.record ? matchups.filter((row) => row.user_champion === open.record!.name) : []}
+              rows={matchupsPlayedAs(matchups, open.record)}
               version={version}
               byName={byName}
             />

@@ -41,7 +41,7 @@ function MatchupCard({ matchup, version, byName, tone }: { matchup: Matchup; ver
       <div className="text-right">
         <div className={mergeClasses("font-mono text-sm font-bold", tone)}>{matchup.win_rate.toFixed(1)}%</div>
         <div className="text-[10px] text-muted-foreground">
-          {matchup.total} {t("history.header.games")}
+          {matchup.total} {t("analytics.mastery.matches", { count: matchup.total })}
         </div>
       </div>
     </div>

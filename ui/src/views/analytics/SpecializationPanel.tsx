@@ -40,7 +40,7 @@ export function SpecializationPanel({ entries }: { entries: RoleEntry[] }) {
                 <li key={index} data-role-entry={entry.name}>
                   <div className="flex items-baseline justify-between text-sm">
                     <span className="font-bold">{entry.name}</span>
-                    <span className="text-xs text-muted-foreground">{entry.total} {t("analytics.specialization.matches")}</span>
+                    <span className="text-xs text-muted-foreground">{entry.total} {t("analytics.specialization.matches", { count: entry.total })}</span>
                     <span className={mergeClasses("font-mono text-xs", TONE_TEXT[tone])}>{entry.winRate.toFixed(2)}% WR</span>
                   </div>
                   <div className="mt-1 h-1.5 bg-white/5">

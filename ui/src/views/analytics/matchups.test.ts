@@ -5,6 +5,7 @@ import {
   findChampionByName,
   mergeMatchups,
   matchupsByRole,
+  matchupsPlayedAs,
   nextTableSort,
   INITIAL_TABLE_SORT,
   roleEntries,
@@ -179,12 +180,27 @@ describe("findChampionByName", () => {
   }) as ChampionsDocument;
   it.each([
     ["wukong", "MonkeyKing"],
+    ["Wukong", "MonkeyKing"],
     ["MONKEYKING", "MonkeyKing"],
+    ["Nunu & Willump", "Nunu"],
     ["nunu y willump", "Nunu"],
     ["constructor", undefined],
+    ["__proto__", undefined],
     ["", undefined],
   ])("%s → %s", (name, id) => {
     expect(findChampionByName(document, name)?.id).toBe(id);
+  });
+
+  it("finds the matchups played as a champion by its id, not its localised name", () => {
+    const rows = [
+      raw("Zed", { user_champion: "Nunu & Willump" }),
+      raw("Ahri", { user_champion: "Nunu" }),
+      raw("Lux", { user_champion: "Wukong" }),
+      raw("Jax", { user_champion: "Nunu y Willump" }),
+    ];
+    expect(matchupsPlayedAs(rows, document.Nunu).map((row) => row.name)).toEqual(["Zed", "Ahri"]);
+    expect(matchupsPlayedAs(rows, document.MonkeyKing).map((row) => row.name)).toEqual(["Lux"]);
+    expect(matchupsPlayedAs(rows, undefined)).toEqual([]);
   });
 });
 
@@ -200,6 +216,16 @@ describe("specialization", () => {
       ["TOP", 60],
       ["JUNGLE", 0],
     ]);
+  });
+
+  it("leaves out positions that are no role", () => {
+    const entries = roleEntries([
+      { role: "Invalid", wins: 9, total: 20 },
+      { role: "INVALID", wins: 1, total: 2 },
+      { role: "", wins: 1, total: 1 },
+      { role: "MIDDLE", wins: 1, total: 2 },
+    ]);
+    expect(entries.map((entry) => entry.role)).toEqual(["MIDDLE"]);
   });
 
   it.each([

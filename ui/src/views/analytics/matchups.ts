@@ -2,7 +2,9 @@
 // worst per role, the mastery modal's table and the specialization list.
 import type { RawMatchup, RoleStat } from "../../core/records/season";
 import type { ChampionsDocument, ChampionRecord } from "../../static-data/types";
-import { displayRole } from "../../static-data/roles";
+import { championAssetId } from "../../static-data/assetIds";
+import { ownEntry } from "../../static-data/documents";
+import { displayRole, isPlayedRole } from "../../static-data/roles";
 import { finite, textOrNumber } from "../../core/records/read";
 
 export const UNKNOWN_ROLE = "UNKNOWN";
@@ -179,20 +181,29 @@ export function matchupKda(matchup: Matchup): number {
 
 // --- Champion lookups over the static champion document.
 
+// The backend names champions by their English display name ("Nunu & Willump"), the static
+// data by an id ("Nunu") and a localised name ("Nunu y Willump"): the id is the one join
+// that holds in every language; the localised name is only the last resort.
 export function findChampionByName(
   document: ChampionsDocument | null | undefined,
   name: string,
 ): ChampionRecord | undefined {
   if (!document || !name) return undefined;
+  const byId = ownEntry(document, championAssetId(name));
+  if (byId) return byId;
   const wanted = name.toLowerCase();
-  for (const champion of Object.values(document)) {
-    if (
-      (typeof champion?.name === "string" && champion.name.toLowerCase() === wanted) ||
-      (typeof champion?.id === "string" && champion.id.toLowerCase() === wanted)
-    )
-      return champion;
-  }
-  return undefined;
+  const records = Object.values(document);
+  return (
+    records.find((champion) => typeof champion?.id === "string" && champion.id.toLowerCase() === wanted) ??
+    records.find((champion) => typeof champion?.name === "string" && champion.name.toLowerCase() === wanted)
+  );
+}
+
+// The matchups the player fought on one champion, whatever language the record is named in.
+export function matchupsPlayedAs(rows: readonly Matchup[], champion: ChampionRecord | undefined): Matchup[] {
+  if (!champion || typeof champion.id !== "string") return [];
+  const id = champion.id.toLowerCase();
+  return rows.filter((row) => championAssetId(row.user_champion).toLowerCase() === id);
 }
 
 // --- Specialization by role.
@@ -208,7 +219,7 @@ export interface RoleEntry {
 export function roleEntries(stats: readonly Partial<RoleStat>[] | null | undefined): RoleEntry[] {
   if (!Array.isArray(stats)) return [];
   return stats
-    .filter((stat) => stat && typeof stat === "object")
+    .filter((stat) => stat && typeof stat === "object" && isPlayedRole(stat.role))
     .map((stat) => {
       const role = textOrNumber(stat.role);
       const wins = finite(stat.wins);

@@ -70,6 +70,23 @@ describe("computeTacticalInsights", () => {
     expect(ids([game(true)], {}, roles).includes("roleDispersion")).toBe(fires);
   });
 
+  // "Invalid" is the game's word for a position it could not settle, not a fourth role.
+  it.each([
+    ["three roles and Invalid", ["TOP", "JUNGLE", "MIDDLE", "Invalid"], false],
+    ["three roles and INVALID", ["TOP", "JUNGLE", "MIDDLE", "INVALID"], false],
+    ["three roles and an empty position", ["TOP", "JUNGLE", "MIDDLE", ""], false],
+    ["four roles and Invalid", ["TOP", "JUNGLE", "MIDDLE", "BOTTOM", "Invalid"], true],
+  ])("role dispersion with %s: %s", (_name, names, fires) => {
+    const roles = names.map((role) => ({ role, wins: 0, total: 1 }));
+    expect(ids([game(true)], {}, roles).includes("roleDispersion")).toBe(fires);
+  });
+
+  it("never names Invalid as the specialist role", () => {
+    const roles = [{ role: "Invalid", wins: 3, total: 3 }, { role: "TOP", wins: 2, total: 3 }];
+    const [insight] = computeTacticalInsights([game(true)], summary(), roles, [], echo);
+    expect(insight.title).toContain('"role":"TOP"');
+  });
+
   it.each([
     [6.9, 7.5, null],
     [6.89, 7.5, "8.13"],

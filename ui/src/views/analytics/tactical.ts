@@ -3,6 +3,7 @@
 // so a caller that recomputes on a language change shows them in the new language.
 import type { MatchSummary } from "../../core/records/matches";
 import type { RawMatchup, RankedSummary, RoleStat } from "../../core/records/season";
+import { isPlayedRole } from "../../static-data/roles";
 import { finite, textOrNumber } from "../../core/records/read";
 
 type Translate = (key: string, options?: Record<string, unknown>) => string;
@@ -61,7 +62,9 @@ export function computeTacticalInsights(
     }
   }
 
-  const roleList = Array.isArray(roles) ? roles.filter((role) => role && typeof role === "object") : [];
+  const roleList = Array.isArray(roles)
+    ? roles.filter((role) => role && typeof role === "object" && isPlayedRole(role.role))
+    : [];
   // A role without games has no win share; it counts as 0 and so never leads.
   const share = (role: Partial<RoleStat>) => {
     const total = finite(role.total);

@@ -38,7 +38,7 @@ export const ChampionCard = memo(function ChampionCard({
   const { t, i18n } = useTranslation();
   const badge = cardBadge(record, mastery);
   const figures = cardFigures(record, mastery, numberLocale);
-  const counters = countersOf(entry.name);
+  const counters = countersOf(entry.id);
   const level = difficultyLevel(entry.difficulty);
   return (
     <button

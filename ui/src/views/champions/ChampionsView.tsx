@@ -79,7 +79,7 @@ export default function ChampionsView() {
     isSeasonal: seasonOnly,
     enabled: Boolean(summoner && region),
   });
-  useSoloQueueEmblem(list<RankedLeague>(dashboard.data?.ranked_leagues));
+  useSoloQueueEmblem(dashboard.data ? list<RankedLeague>(dashboard.data.ranked_leagues) : undefined);
 
   const top = dashboard.data?.top_champions;
   const entries = useMemo(() => championEntries(champions.data), [champions.data]);
@@ -163,7 +163,8 @@ export default function ChampionsView() {
           {t("common.search")}
         </span>
         <Select value={classFilter} onValueChange={setClassFilter}>
-          <SelectTrigger data-testid="class-filter" className="w-[150px]">
+          {/* 150 px at least, wider when a label needs it ("Todos los roles" with its icon). */}
+          <SelectTrigger data-testid="class-filter" className="w-auto min-w-[150px]">
             <Filter aria-hidden />
             <SelectValue />
           </SelectTrigger>
@@ -176,7 +177,7 @@ export default function ChampionsView() {
           </SelectContent>
         </Select>
         <Select value={sortKey} onValueChange={(value) => isSortKey(value) && setSortKey(value)}>
-          <SelectTrigger data-testid="sort-key" className="w-[150px]">
+          <SelectTrigger data-testid="sort-key" className="w-auto min-w-[150px]">
             <ArrowUpDown aria-hidden />
             <SelectValue placeholder={t("champions.filters.sortBy")} />
           </SelectTrigger>

@@ -1,4 +1,6 @@
-// Three counter-picks per champion, keyed by the display name the static data gives.
+import { championAssetId } from "../../static-data/assetIds";
+
+// Three counter-picks per champion, written under the champion's English display name.
 // Champions added to the static data later have no row until one is written here.
 export const COUNTER_PICKS: ReadonlyMap<string, readonly [string, string, string]> = new Map<string, readonly [string, string, string]>([
   ["Aatrox", ["Fiora", "Irelia", "Kled"]],
@@ -170,7 +172,13 @@ export const COUNTER_PICKS: ReadonlyMap<string, readonly [string, string, string
   ["Zyra", ["Xerath", "Vel'Koz", "Lux"]],
 ]);
 
-/** The counters of a champion by display name, or none. */
-export function countersOf(name: string): readonly string[] | undefined {
-  return COUNTER_PICKS.get(name);
+// The rows under the static-data id: display names are localised ("Nunu y Willump" in
+// Spanish), ids are the same in every language.
+const COUNTERS_BY_ID: ReadonlyMap<string, readonly [string, string, string]> = new Map(
+  [...COUNTER_PICKS].map(([name, counters]) => [championAssetId(name), counters]),
+);
+
+/** The counters of a champion by its static-data id, or none. */
+export function countersOf(championId: string): readonly string[] | undefined {
+  return COUNTERS_BY_ID.get(championId);
 }

@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { ChampionRecord } from "../../static-data/types";
+import { championAssetId } from "../../static-data/assetIds";
 import { countersOf, COUNTER_PICKS } from "./counterPicks";
 import {
   byChampionKey,
@@ -144,12 +145,27 @@ describe("card figures and badges", () => {
 });
 
 describe("counter picks", () => {
-  it("has 167 rows of three; Kled's duplicate kept; an unknown name has none", () => {
+  it("has 167 rows of three; Kled's duplicate kept", () => {
     expect(COUNTER_PICKS.size).toBe(167);
     expect(countersOf("Kled")).toEqual(["Fiora", "Jax", "Jax"]);
-    expect(countersOf("Nunu & Willump")).toEqual(["Trundle", "Jax", "Lee Sin"]);
-    expect(countersOf("Nunu y Willump")).toBeUndefined();
-    expect(countersOf("constructor")).toBeUndefined();
-    expect(countersOf("__proto__")).toBeUndefined();
+  });
+
+  // Looked up by the static-data id, which no language changes.
+  it.each([
+    ["Nunu", ["Trundle", "Jax", "Lee Sin"]],
+    ["MonkeyKing", COUNTER_PICKS.get("Wukong")],
+    ["Kaisa", COUNTER_PICKS.get("Kai'Sa")],
+    ["DrMundo", ["Vayne", "Fiora", "Aatrox"]],
+    ["Nunu y Willump", undefined],
+    ["Nunu & Willump", undefined],
+    ["constructor", undefined],
+    ["__proto__", undefined],
+  ])("countersOf(%j)", (id, counters) => {
+    expect(countersOf(id)).toEqual(counters);
+  });
+
+  it("gives every row a distinct id", () => {
+    const ids = new Set([...COUNTER_PICKS.keys()].map(championAssetId));
+    expect(ids.size).toBe(COUNTER_PICKS.size);
   });
 });

@@ -31,7 +31,7 @@ export default function HistoryView() {
   const keys = useMemo(() => rowKeys(matches), [matches]);
   const stats = useMemo(() => seasonStats(matches), [matches]);
   const leagues = list(member(lastPage, "ranked_leagues")) as { queue_type?: string | null; tier?: string | null }[];
-  useSoloQueueEmblem(leagues);
+  useSoloQueueEmblem(lastPage ? leagues : undefined);
 
   const onOpen = useCallback((match: Match) => openMatchDetail(match.raw), [openMatchDetail]);
   const spanish = i18n.language.startsWith("es");

@@ -152,7 +152,7 @@ export function AnalyticsOverview({
   topChampions?: unknown;
 }) {
   const { t } = useTranslation();
-  const { soloQueue, emblemUrl } = useSoloQueueEmblem(rankedLeagues);
+  const { soloQueue, emblemUrl } = useSoloQueueEmblem(loading ? undefined : rankedLeagues);
   if (loading) return <OverviewPlaceholder />;
 
   const soloTier = text(soloQueue?.tier);

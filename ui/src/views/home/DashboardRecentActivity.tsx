@@ -1,6 +1,7 @@
 import { useDeferredValue } from "react";
 import { CircleHelp } from "lucide-react";
 import { useTranslation } from "react-i18next";
+import { Pulse } from "../../components/motion/Pulse";
 import { mergeClasses } from "../../components/mergeClasses";
 import type { MatchSummary } from "../../core/records/matches";
 import { displayRole } from "../../static-data/roles";
@@ -34,7 +35,7 @@ function RecentGame({ game, version }: { game: MatchSummary; version: string }) 
       <div className="flex shrink-0 flex-col items-center gap-1">
         <div className="relative">
           <img src={championIconUrl(text(game.champion_name), version)} alt="" loading="lazy" className="size-11 border border-line" />
-          {position ? (
+          {position !== null && roleIconUrl(position) !== "" ? (
             <img src={roleIconUrl(position)} alt={displayRole(position)} loading="lazy" className="absolute -bottom-1 -left-1 size-5 bg-background" />
           ) : null}
           <span className={mergeClasses("absolute -right-1 -top-1 size-2.5 rounded-full", win ? "bg-info" : "bg-destructive")} />
@@ -87,7 +88,7 @@ const NONE: readonly MatchSummary[] = [];
 const FIRST_CARDS = 24;
 const DRAWN_AT_ONCE = 60;
 
-export function DashboardRecentActivity({ games = NONE }: { games?: readonly MatchSummary[] }) {
+export function DashboardRecentActivity({ games = NONE, loading = false }: { games?: readonly MatchSummary[]; loading?: boolean }) {
   const { t } = useTranslation();
   const deferred = useDeferredValue(games, NONE);
   const shown = deferred === games || games.length <= DRAWN_AT_ONCE ? games : games.slice(0, FIRST_CARDS);
@@ -107,7 +108,13 @@ export function DashboardRecentActivity({ games = NONE }: { games?: readonly Mat
           <CircleHelp aria-hidden className="size-5" />
         </button>
       </div>
-      {games.length === 0 ? (
+      {loading ? (
+        <div data-testid="recent-loading" role="status" aria-label={t("common.loading")} className="space-y-2">
+          <Pulse className="h-16 w-full" />
+          <Pulse className="h-16 w-full" />
+          <Pulse className="h-16 w-full" />
+        </div>
+      ) : games.length === 0 ? (
         <p data-testid="recent-empty" className="text-sm text-muted-foreground">No hay despliegues recientes registrados.</p>
       ) : (
         <div className="max-h-[95vh] space-y-2 overflow-y-auto pr-1">

@@ -34,7 +34,7 @@ export default function HomeSections({
         <TopChampions champions={top} loading={loading} />
       </motion.div>
       <motion.div className="col-span-12 2xl:col-span-4" {...fadeIn(0.3)}>
-        <DashboardRecentActivity games={games} />
+        <DashboardRecentActivity games={games} loading={loading} />
       </motion.div>
     </>
   );

@@ -2,6 +2,7 @@ import { lazy, Suspense } from "react";
 import { motion } from "framer-motion";
 import { Loader2 } from "lucide-react";
 import { useTranslation } from "react-i18next";
+import { RetryLine } from "../../components/RetryLine";
 import { seasonLabel } from "../../layout/season";
 import { useSoloQueueEmblem } from "../../static-data/soloQueueEmblem";
 import { appStore } from "../../stores/appStore";
@@ -31,7 +32,7 @@ export default function HomeView() {
   const data = dashboard.data;
   const leagues = list<RankedLeague>(data?.ranked_leagues);
   // Keeps the interface store's tier on this account's solo queue while the home is shown.
-  useSoloQueueEmblem(leagues);
+  useSoloQueueEmblem(data ? leagues : undefined);
 
   if (!hydrated) {
     return (
@@ -49,6 +50,7 @@ export default function HomeView() {
   const top = list<TopChampionStats>(data?.top_champions);
   const games = list<MatchSummary>(data?.recent_games);
   const state = loading ? "loading" : dashboard.isError ? "failed" : data ? "ready" : "empty";
+  const retry = () => void dashboard.refetch();
 
   return (
     <section data-view="home" data-state={state} className="mx-auto w-full max-w-[1400px] space-y-6 p-6">
@@ -65,6 +67,8 @@ export default function HomeView() {
           {seasonLabel(year, split, " - ")}
         </span>
       </header>
+      {dashboard.isError ? <RetryLine onRetry={retry} retrying={dashboard.isFetching} /> : null}
+      {dashboard.isError && !data ? null : (
       <div className="grid grid-cols-12 gap-6">
         <motion.div className="col-span-12" initial={{ opacity: 0, y: 20 }} animate={{ opacity: 1, y: 0 }} transition={{ duration: 0.4 }}>
           <SummonerHero data={summoner} region={region} rankedLeagues={leagues} rankedSummary={summary} loading={loading} />
@@ -73,6 +77,7 @@ export default function HomeView() {
           <HomeSections summary={summary} loading={loading} leagues={leagues} top={top} games={games} />
         </Suspense>
       </div>
+      )}
     </section>
   );
 }

@@ -44,9 +44,14 @@ export function SummonerHero({
         <div className="min-w-0 space-y-1">
           <span className="text-[10px] uppercase tracking-[0.3em] text-muted-foreground">{t("commandCenter.hero.summoner")}</span>
           <div className="flex flex-wrap items-center gap-2">
-            <h2 data-testid="summoner-name" className="truncate font-display text-2xl font-bold">
-              {text(data.game_name)}
-              <span className="text-muted-foreground">#{text(data.tag_line)}</span>
+            {/* A long name gives way before the tag does; the whole Riot ID stays in the title. */}
+            <h2
+              data-testid="summoner-name"
+              title={`${text(data.game_name)}#${text(data.tag_line)}`}
+              className="flex min-w-0 font-display text-2xl font-bold"
+            >
+              <span className="truncate">{text(data.game_name)}</span>
+              <span className="shrink-0 text-muted-foreground">#{text(data.tag_line)}</span>
             </h2>
             <span className="border border-primary/40 bg-primary/10 px-1.5 py-0.5 text-xs text-primary">{regionTag(region)}</span>
           </div>
@@ -55,7 +60,7 @@ export function SummonerHero({
               <Pulse className="h-4 w-32" />
             ) : (
               <span>
-                <span data-testid="ranked-games" className="font-mono text-foreground">{games}</span> {t("commandCenter.hero.rankedGames")}
+                <span data-testid="ranked-games" className="font-mono text-foreground">{games}</span> {t("commandCenter.hero.rankedGames", { count: games })}
               </span>
             )}
             <span>

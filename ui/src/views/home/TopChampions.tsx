@@ -71,7 +71,7 @@ export function ChampionCard({
       <div className="relative mt-4 flex items-end justify-between gap-3">
         <div className="space-y-1 text-xs text-muted-foreground">
           <div>
-            <span className="font-mono text-foreground">{finite(champion.games_played)}</span> Partidas ({finite(champion.wins)}W)
+            <span className="font-mono text-foreground">{finite(champion.games_played)}</span> {finite(champion.games_played) === 1 ? "Partida" : "Partidas"} ({finite(champion.wins)}W)
           </div>
           <div>
             <span className="font-mono text-foreground">{kdaText(champion.kda, 2)}</span> KDA

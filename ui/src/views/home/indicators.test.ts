@@ -23,9 +23,9 @@ describe("indicator cards", () => {
     expect(cards[2].bar).toBeCloseTo(80, 9);
   });
 
-  it("'0%' without a solo league, and finite bars with a 0 benchmark", () => {
+  it("'—' without a solo league, and finite bars with a 0 benchmark", () => {
     const cards = indicatorCards({ ...summary, overall_win_rate: 50, benchmarks: { kda: 0, cs: 0 } }, undefined);
-    expect(cards[0]).toMatchObject({ value: "0%", trend: "+1.1%", trendUp: true });
+    expect(cards[0]).toMatchObject({ value: "—", trend: "+1.1%", trendUp: true });
     for (const card of cards) expect(Number.isFinite(card.bar)).toBe(true);
   });
 

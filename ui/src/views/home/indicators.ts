@@ -43,7 +43,8 @@ export function indicatorCards(summary: unknown, soloLeague: unknown): Indicator
     {
       theme: "winrate",
       group: "winrate",
-      value: soloLeague ? `${finite(member(soloLeague, "win_rate")).toFixed(1)}%` : "0%",
+      // No solo-queue league is no win rate, which "0%" would claim.
+      value: soloLeague ? `${finite(member(soloLeague, "win_rate")).toFixed(1)}%` : "—",
       trend: overall >= 50 ? "+1.1%" : "-1.5%",
       trendUp: overall >= 50,
       bar: clampPercent(overall),

@@ -13,7 +13,7 @@ import {
   YAxis,
 } from "recharts";
 import { mergeClasses } from "../../../components/mergeClasses";
-import { dayMarkers, GRANULARITIES, isZoomed, type EvolutionPoint, type Granularity } from "./indices";
+import { dayMarkers, GRANULARITIES, isZoomed, labelledDayMarkers, type EvolutionPoint, type Granularity } from "./indices";
 
 interface EvolutionChartProps {
   data: EvolutionPoint[];
@@ -65,6 +65,8 @@ export function EvolutionChart({ data, granularity, onGranularityChange, tierBor
   const zoomed = isZoomed(range, data.length);
   const byMatch = granularity === "match";
   const duration = (full: number) => (zoomed ? 600 : full);
+  const markers = byMatch ? dayMarkers(data) : [];
+  const labelled = labelledDayMarkers(markers, range ? range.end - range.start + 1 : data.length);
   const resetZoom = () => {
     setRange(null);
     setBrushKey((key) => key + 1);
@@ -117,7 +119,8 @@ export function EvolutionChart({ data, granularity, onGranularityChange, tierBor
       )}
       <div className="h-[400px]" data-chart="evolution">
         <ResponsiveContainer width="100%" height="100%">
-          <AreaChart data={data} margin={{ top: 10, right: 10, left: 10, bottom: 0 }}>
+          {/* Side margins of half a long date label: the first and last ticks are centred on the edges. */}
+          <AreaChart data={data} margin={{ top: 10, right: 40, left: 40, bottom: 0 }}>
             <defs>
               <linearGradient id="evolution-cs" x1="0" y1="0" x2="0" y2="1">
                 <stop offset="5%" stopColor={GOLD} stopOpacity={0.4} />
@@ -137,13 +140,13 @@ export function EvolutionChart({ data, granularity, onGranularityChange, tierBor
             <YAxis hide domain={["auto", "auto"]} />
             <Tooltip content={<EvolutionTooltip granularity={granularity} />} />
             {byMatch &&
-              dayMarkers(data).map((point) => (
+              markers.map((point) => (
                 <ReferenceLine
                   key={point.matchNumber}
                   x={point.matchNumber}
                   stroke="#ffffff20"
                   strokeDasharray="4 4"
-                  label={{ value: point.date, position: "insideTopLeft", fill: "#71717a", fontSize: 9, fontWeight: 800 }}
+                  label={point.matchNumber !== undefined && labelled.has(point.matchNumber) ? { value: point.date, position: "insideTopLeft", fill: "#71717a", fontSize: 9, fontWeight: 800 } : undefined}
                 />
               ))}
             <Area type="monotone" dataKey="csPerMin" name={t("analytics.evolution.csPerMin")} stroke={GOLD} strokeWidth={4} fill="url(#evolution-cs)" animationDuration={duration(2000)} />

@@ -10,7 +10,7 @@ function HourlyTooltip({ active, payload }: { active?: boolean; payload?: { payl
     <div className="border border-line bg-panel/95 px-3 py-2 text-xs shadow-lg">
       <div className="font-bold">{bucket.hour}:00 hrs</div>
       <div>{bucket.winRate.toFixed(1)}% WR</div>
-      <div className="text-muted-foreground">{bucket.total} {t("analytics.hourly.games")}</div>
+      <div className="text-muted-foreground">{bucket.total} {t("analytics.hourly.games", { count: bucket.total })}</div>
     </div>
   );
 }

@@ -11,6 +11,7 @@ import {
   hourlyBuckets,
   impactIndex,
   isZoomed,
+  labelledDayMarkers,
   radarDifference,
   radarPoint,
 } from "./indices";
@@ -127,6 +128,18 @@ describe("evolutionSeries", () => {
     expect(series.map((point) => point.matchNumber)).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
     expect(series[0].dayKey).toBe("2024-03-04");
     expect(dayMarkers(series).map((point) => point.matchNumber)).toEqual([5, 8]);
+  });
+
+  // Day labels a game or two apart would print over each other; every line stays.
+  it.each([
+    ["one game a day, ten visible: every day", [2, 3, 4, 5], 10, [2, 3, 4, 5]],
+    ["one game a day, forty visible: every fourth game", [2, 3, 4, 5, 6, 7, 8, 9, 10], 40, [2, 6, 10]],
+    ["far-apart days keep their labels", [5, 30, 31, 60], 60, [5, 30, 60]],
+    ["no visible games", [2, 3], 0, [2, 3]],
+    ["a non-finite count", [2, 3], Number.NaN, [2, 3]],
+  ])("labelledDayMarkers: %s", (_name, numbers, visible, labelled) => {
+    const markers = numbers.map((matchNumber) => ({ matchNumber, date: "", dayKey: String(matchNumber), csPerMin: 0, impactIndex: 0 }));
+    expect([...labelledDayMarkers(markers, visible)]).toEqual(labelled);
   });
 
   it("a game of no length gives 0 in its own point and stays out of group means", () => {

@@ -154,6 +154,21 @@ export function dayMarkers(points: readonly EvolutionPoint[]): EvolutionPoint[] 
   return points.filter((point, index) => index > 0 && point.dayKey !== points[index - 1].dayKey);
 }
 
+// The markers that carry their day's label: each at least a fair share of the visible games
+// after the last labelled one, so days a game or two apart never print over each other.
+// Every day keeps its line.
+export function labelledDayMarkers(markers: readonly EvolutionPoint[], visibleGames: number, mostLabels = 10): Set<number> {
+  const gap = Math.max(1, Math.ceil(finite(visibleGames) / mostLabels));
+  const labelled = new Set<number>();
+  let last = -Infinity;
+  for (const { matchNumber } of markers) {
+    if (matchNumber === undefined || matchNumber - last < gap) continue;
+    labelled.add(matchNumber);
+    last = matchNumber;
+  }
+  return labelled;
+}
+
 // A zoom range that trims neither end is no zoom.
 export function isZoomed(range: { start: number; end: number } | null, length: number): boolean {
   return !!range && (range.start > 0 || range.end < length - 1);

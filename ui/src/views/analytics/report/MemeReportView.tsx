@@ -26,6 +26,7 @@ import {
 import { useEffect, useMemo, useRef, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { mergeClasses } from "../../../components/mergeClasses";
+import { RetryLine } from "../../../components/RetryLine";
 import type { ModalViewProps } from "../../../layout/modalView";
 import { useSteppedLoop, type SteppedLoopOptions } from "../../../components/motion/steppedLoop";
 import { appStore } from "../../../stores/appStore";
@@ -153,6 +154,15 @@ const block = (index: number) => ({
   transition: { duration: 0.6, delay: 0.08 * index, ease: EASE },
 });
 
+function CloseButton({ onClose }: { onClose: () => void }) {
+  const { t } = useTranslation();
+  return (
+    <button type="button" data-action="close-report" onClick={onClose} title={t("common.close")} aria-label={t("common.close")} className="p-1.5 text-muted-foreground hover:text-foreground">
+      <X aria-hidden className="size-5" />
+    </button>
+  );
+}
+
 export default function MemeReportView(_props: ModalViewProps) {
   const { t, i18n } = useTranslation();
   const summoner = appStore((state) => state.summonerData);
@@ -177,7 +187,25 @@ export default function MemeReportView(_props: ModalViewProps) {
   }, [summoner, data, year, split, t, i18n]);
   const model = useMemo(() => (inputs ? reportModel(inputs) : null), [inputs]);
 
-  if (!inputs || !model) return <div data-report="" className="flex-1" />;
+  if (!inputs || !model) {
+    // A retry in flight is loading again, not still failed.
+    const failed = query.isError && !query.isFetching;
+    return (
+      <div data-report={failed ? "failed" : "loading"} className="relative flex min-h-0 flex-1 flex-col">
+        <div className="flex items-center justify-between gap-3 border-b border-line px-6 py-4">
+          <h2 className="truncate font-display text-lg font-bold uppercase tracking-wide">{t("analytics.memeReport.title")}</h2>
+          <CloseButton onClose={closeAllModals} />
+        </div>
+        <div className="flex flex-1 items-center justify-center p-6">
+          {failed ? (
+            <RetryLine className="max-w-xl" onRetry={() => void query.refetch()} retrying={query.isFetching} />
+          ) : (
+            <div role="status" aria-label={t("common.loading")} className="size-10 animate-spin rounded-full border-2 border-brand-accent border-t-transparent" />
+          )}
+        </div>
+      </div>
+    );
+  }
   const { figures } = model;
   const exportReport = () => {
     printDocument(buildPrintableHtml(memeReportData({ ...inputs, now: new Date() }, model)));
@@ -204,7 +232,7 @@ export default function MemeReportView(_props: ModalViewProps) {
             <Ping />
             <Sparkles aria-hidden className="relative size-5 text-brand-accent" />
           </span>
-          <h2 className="truncate font-display text-lg font-bold uppercase tracking-wide">
+          <h2 title={`${text(summoner!.game_name)}#${text(summoner!.tag_line)}`} className="truncate font-display text-lg font-bold uppercase tracking-wide">
             {t("analytics.memeReport.title")}{" "}
             <span className="text-brand-accent" data-report-player="">
               {textOrNumber(summoner!.game_name)}#{textOrNumber(summoner!.tag_line)}
@@ -216,9 +244,7 @@ export default function MemeReportView(_props: ModalViewProps) {
             <Download aria-hidden className="size-4" />
             {t("analytics.memeReport.export")}
           </button>
-          <button type="button" onClick={closeAllModals} title={t("common.close")} aria-label={t("common.close")} className="p-1.5 text-muted-foreground hover:text-foreground">
-            <X aria-hidden className="size-5" />
-          </button>
+          <CloseButton onClose={closeAllModals} />
         </div>
       </div>
       <div className="relative min-h-0 flex-1 space-y-6 overflow-y-auto p-6">

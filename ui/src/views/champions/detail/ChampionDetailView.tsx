@@ -148,7 +148,8 @@ function ItemSquare({ id, count, items, version }: { id: number; count: number; 
           ) : null}
         </span>
       </TooltipTrigger>
-      <TooltipContent>
+      {/* A dark panel: the amber name and the yellow price vanish on the primary (gold) fill. */}
+      <TooltipContent data-testid="item-tooltip" className="border border-line bg-panel text-foreground shadow-lg">
         <div className="max-w-56 space-y-1 text-xs">
           <div className="font-semibold text-amber-400">{text(item?.name) || t("champions.builds.item")}</div>
           {text(item?.plaintext) ? <div className="text-muted-foreground">{text(item?.plaintext)}</div> : null}
