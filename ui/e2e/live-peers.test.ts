@@ -1,7 +1,7 @@
 // The live view over what the program answered at points of the simulated match: the screens
 // follow the answers' structure (players, bans, cards, feed, tips) wherever the match stands.
 import { describe, expect, it } from "vitest";
-import { liveScript, livePoints, peerFile, shotPath, useHarness, withAccount, STATE_DEADLINE_MS } from "./harness";
+import { leaveSample, liveScript, livePoints, peerFile, shotPath, useHarness, withAccount, STATE_DEADLINE_MS } from "./harness";
 import { feedEvents, findLocalSide, readInGameData } from "../src/components/ingame/rules";
 import { banSlots, liveTips, localPlayerOf, readChampSelectState } from "../src/views/live/liveRules";
 
@@ -22,7 +22,7 @@ async function openPoint(point: string) {
   const s = await session({ storage: withAccount(), script: liveScript(point, { get_champion_runes: { value: [] } }) });
   const page = await s.open("#/partidas-vivo");
   await page.locator('[data-view="live"]').waitFor();
-  await page.getByRole("button", { name: "Real" }).click();
+  await leaveSample(page);
   return { s, page };
 }
 

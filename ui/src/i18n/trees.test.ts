@@ -68,7 +68,7 @@ describe("structure of the two trees", () => {
     ["analytics", 126, 126],
     ["champions", 64, 64],
     ["history", 58, 56],
-    ["liveGame", 127, 127],
+    ["liveGame", 129, 129],
     ["sidebar", 9, 9],
     ["layout", 9, 9],
     ["modals", 221, 221],
@@ -81,15 +81,15 @@ describe("structure of the two trees", () => {
     expect(count(enTexts)).toBe(enCount);
   });
 
-  it("holds 845 Spanish keys, exactly the complete key list", () => {
-    expect(esTexts.size).toBe(845);
+  it("holds 847 Spanish keys, exactly the complete key list", () => {
+    expect(esTexts.size).toBe(847);
     expect([...esTexts.keys()].sort()).toEqual([...expectedKeys].sort());
   });
 
   it("holds every Spanish key in English except the two Spanish-only ones", () => {
     const missingInEnglish = [...esTexts.keys()].filter((k) => !enTexts.has(k));
     expect(missingInEnglish.sort()).toEqual([...spanishOnlyKeys].sort());
-    expect(enTexts.size).toBe(843);
+    expect(enTexts.size).toBe(845);
   });
 
   it("has no key that exists only in English", () => {

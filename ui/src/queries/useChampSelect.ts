@@ -1,4 +1,4 @@
-import { useEffect } from "react";
+import { useEffect, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
 import { callCommand, subscribeEvent } from "../core/bridge";
 import { quietWhileHidden } from "../components/motion/pageShown";
@@ -49,7 +49,8 @@ export function singleFlight<T>(call: () => Promise<T>): () => Promise<T> {
 
 const gates = new Map<string, () => Promise<ChampSelectState | null>>();
 
-function gateFor(region: string) {
+/** The champion-select answer through the region's one-call-at-a-time gate. */
+export function gateFor(region: string) {
   let gate = gates.get(region);
   if (!gate) {
     gate = singleFlight(async () => readChampSelectState(await callCommand("get_champ_select", { region })));
@@ -60,6 +61,8 @@ function gateFor(region: string) {
 
 export function useChampSelect(region: string | null | undefined) {
   const queryClient = useQueryClient();
+  // Whether the game client's event socket last said it was gone; until it says anything, unknown.
+  const [clientGone, setClientGone] = useState(false);
   const query = useQuery({
     queryKey: ["champ-select", region ?? null],
     queryFn: () => (region ? gateFor(region)() : Promise.resolve(null)),
@@ -88,6 +91,12 @@ export function useChampSelect(region: string | null | undefined) {
       if (typeof phase === "string" && REFRESH_PHASES.has(phase)) refresh();
     });
     void listen<unknown>("lcu:champ-select-session", refresh);
+    // A client that went away ends its select: ask at once rather than at the next poll.
+    void listen<unknown>("lcu:connection", (state) => {
+      if (state !== "connected" && state !== "disconnected") return;
+      setClientGone(state === "disconnected");
+      if (state === "disconnected") refresh();
+    });
     void listen<unknown>("lcu:champ-select-ended", () => {
       for (const delay of ENDED_REFRESH_DELAYS_MS) {
         if (delay === 0) {
@@ -108,5 +117,5 @@ export function useChampSelect(region: string | null | undefined) {
     };
   }, [region, queryClient]);
 
-  return query;
+  return { query, clientGone };
 }

@@ -42,6 +42,8 @@ export interface PlayerAnalysis {
   matchup_history: ChampMatchupEntry[];
   synergy_history: ChampMatchupEntry[];
   current_champ_stats: LocalChampionStats | null;
+  /** The backend gave no analysis: the record holds the seat's ids and nothing else. */
+  failed?: boolean;
 }
 
 export interface ChampSelectState {

@@ -3,6 +3,7 @@ import type { ChampSelectState, InGameEvent, PlayerAnalysis } from "../../core/r
 import {
   banSlots,
   banSuggestions,
+  championsTaken,
   chooseScreen,
   clientNotDetected,
   countdownClass,
@@ -18,12 +19,15 @@ import {
   localPlayerOf,
   modeTitle,
   phaseTitle,
+  previewAfterAnswer,
   readChampSelectState,
   rowsOf,
   runePageName,
   showsPreviewSwitch,
   tabStats,
+  waitingForClient,
   winRateCell,
+  type PreviewMode,
   type ScreenInputs,
 } from "./liveRules";
 import { SAMPLE_CHAMP_SELECT } from "./sampleData";
@@ -44,7 +48,29 @@ describe("chooseScreen", () => {
     ["null answer", {}, "waiting"],
     ["inactive answer", { champSelect: { ...active, is_active: false } }, "waiting"],
     ["active answer", { champSelect: active }, "champ_select"],
+    ["the last active answer after a failed fetch", { champSelect: active, champSelectFailed: true }, "waiting"],
+    ["a failed fetch during a game keeps the game", { champSelect: inGameAnswer, champSelectFailed: true }, "in_game"],
+    ["a failed fetch under the sample keeps the sample", { preview: "champ_select", champSelectFailed: true }, "preview_champ_select"],
   ])("%s", (_, inputs, screen) => expect(chooseScreen({ ...base, ...inputs })).toBe(screen));
+
+  it.each<[string, PreviewMode, boolean, Partial<ScreenInputs>, PreviewMode]>([
+    ["the sample stays while no match is on", "champ_select", false, { champSelect: null }, "champ_select"],
+    ["an inactive answer keeps the sample", "champ_select", false, { champSelect: { ...active, is_active: false } }, "champ_select"],
+    ["a select going on leaves the sample", "champ_select", false, { champSelect: active }, "none"],
+    ["a game going on leaves the sample game", "in_game", false, { champSelect: inGameAnswer }, "none"],
+    ["live data alone leaves the sample", "champ_select", false, { inGameData: game }, "none"],
+    ["a mode the player chose stays", "champ_select", true, { champSelect: active }, "champ_select"],
+    ["real data stays real", "none", false, { champSelect: null }, "none"],
+  ])("%s", (_, mode, byHand, inputs, expected) =>
+    expect(previewAfterAnswer(mode, byHand, { champSelect: null, inGameData: null, ...inputs })).toBe(expected),
+  );
+
+  it.each([
+    ["the client's link went away", null, true, true],
+    ["the error names the missing client", "Cliente de League no detectado", false, true],
+    ["a lower-case connection error alone", "Error conectando al cliente de League: refused", false, false],
+    ["nothing known", null, false, false],
+  ])("waiting for the client when %s", (_, error, gone, shown) => expect(waitingForClient(error, gone)).toBe(shown));
 
   it.each([
     ["preview_champ_select", true],
@@ -161,6 +187,8 @@ describe("history rows", () => {
   ])("%s", (_, name, side, expected) =>
     expect(historyCell(historyRecord(history, name), side)).toMatchObject(expected),
   );
+  it.each(["enemy", "ally"] as const)("an unknown history (the local analysis failed) is no empty one: %s", (side) =>
+    expect(historyCell(historyRecord(history, "Darius"), side, false)).toEqual({ kind: "unavailable" }));
   it("colours below 45 red", () =>
     expect(historyCell({ champion_name: "x", wins: 1, games: 10 }, "ally")).toMatchObject({ tone: "red", rowTint: "red", label: "10%" }));
 });
@@ -218,6 +246,26 @@ describe("banSuggestions", () => {
       ["Caitlyn", 96, 60],
       ["Vi", 88, 56],
     ]);
+  });
+
+  it("never names a champion already banned or picked", () => {
+    const enemies = [enemy([122, "Darius", 55], [1, "A", 20]), enemy([238, "Zed", 71], [3, "C", 25]), enemy([51, "Caitlyn", 48])];
+    const taken = championsTaken({
+      ...active,
+      my_bans: [238, 0],
+      their_bans: [],
+      my_team: [{ champion_id: 0 } as PlayerAnalysis],
+      their_team: [{ champion_id: 122 } as PlayerAnalysis],
+    });
+    expect([...taken].sort((a, b) => a - b)).toEqual([122, 238]);
+    expect(banSuggestions(enemies, [], taken).map((s) => s.champion_id)).toEqual([51, 3, 1]);
+  });
+
+  it("leaves out the sample's own bans and picks", () => {
+    const local = SAMPLE_CHAMP_SELECT.my_team[0];
+    const taken = championsTaken(SAMPLE_CHAMP_SELECT);
+    const names = banSuggestions(SAMPLE_CHAMP_SELECT.their_team, local.matchup_history, taken).map((s) => s.champion_id);
+    for (const id of names) expect(taken.has(id)).toBe(false);
   });
 
   it.each([
@@ -348,4 +396,12 @@ describe("readChampSelectState", () => {
     expect(state).toMatchObject({ is_active: true, is_in_game: false, phase: "", time_left: 0, their_team: [], my_bans: [1, 0, 3], their_bans: [] });
     expect(state?.my_team[0]).toMatchObject({ is_local_player: false, matchup_history: [], tags: [], current_champ_stats: { games: 3, avg_deaths: 0 } });
   });
+
+  it.each([
+    [true, true],
+    [false, false],
+    ["true", false],
+    [undefined, false],
+  ])("reads failed %s as %s", (failed, expected) =>
+    expect(readChampSelectState({ my_team: [{ failed }] })?.my_team[0].failed).toBe(expected));
 });
