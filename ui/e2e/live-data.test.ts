@@ -411,12 +411,48 @@ describe("failed analyses", () => {
       expect(await filled.getByTestId("row-history-unavailable").count()).toBe(await filled.count());
       expect(await page.getByTestId(list).innerText()).not.toContain("Sin datos");
     }
-    const enemies = page.getByTestId("enemy-list").getByTestId("champion-row");
-    expect(await enemies.nth(0).getAttribute("data-failed")).toBe("");
-    expect(await enemies.nth(0).getByTestId("row-analysis-unavailable").count()).toBe(1);
-    expect(await enemies.nth(1).getAttribute("data-failed")).toBeNull();
     await s.screenshot(page, shotPath("live-analysis-unavailable"));
     expect(await page.locator("body").innerText()).not.toMatch(/NaN|liveGame\./);
+  });
+
+  it("mark the row of another player whose analysis failed", async () => {
+    const s = await session({
+      storage: withAccount(),
+      script: {
+        get_champ_select: { value: champSelect({ their_team: [analysis({ champion_id: 122, failed: true }), analysis({ champion_id: 62 })] }) },
+        get_in_game_data: { error: "Partida no activa" },
+        get_champion_runes: { value: [] },
+      },
+    });
+    const page = await openReal(s);
+    const enemies = page.getByTestId("enemy-list").getByTestId("champion-row");
+    await expect.poll(() => enemies.nth(0).getByTestId("row-analysis-unavailable").innerText().catch(() => ""), { timeout: DEADLINE }).toBe("Análisis no disponible");
+    // The local player's own record against that champion still stands.
+    expect(await enemies.nth(0).getByTestId("row-rate").innerText()).toBe("60%");
+    expect(await enemies.nth(1).getAttribute("data-failed")).toBeNull();
+    expect(await enemies.nth(1).getByTestId("row-analysis-unavailable").count()).toBe(0);
+  });
+});
+
+describe("history bands", () => {
+  it("draws the middle band of the ally list in another colour than the enemy list's", async () => {
+    const middling = { ...local, matchup_history: [{ champion_name: "Darius", wins: 9, games: 20 }], synergy_history: [{ champion_name: "Aatrox", wins: 9, games: 20 }] };
+    const s = await session({
+      storage: withAccount(),
+      script: {
+        get_champ_select: { value: champSelect({ my_team: [analysis({ summoner_id: "2", champion_id: 266 }), middling] }) },
+        get_in_game_data: { error: "Partida no activa" },
+        get_champion_runes: { value: [] },
+      },
+    });
+    const page = await openReal(s);
+    const rate = (list: string) => page.getByTestId(list).getByTestId("row-rate").first();
+    await rate("ally-list").waitFor({ timeout: DEADLINE });
+    const colour = (list: string) => rate(list).evaluate((e) => getComputedStyle(e).color);
+    expect(await rate("enemy-list").getAttribute("data-tone")).toBe("yellow");
+    expect(await rate("ally-list").getAttribute("data-tone")).toBe("blue");
+    expect(await colour("ally-list")).not.toBe(await colour("enemy-list"));
+    await s.screenshot(page, shotPath("live-history-bands"));
   });
 });
 

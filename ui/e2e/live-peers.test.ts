@@ -85,6 +85,10 @@ describe("the simulated match", () => {
     expect(await page.getByTestId("tip").evaluateAll((t) => t.map((e) => e.getAttribute("data-tip")))).toEqual(
       liveTips(inGame!.events, inGame!.game_time).map((tip) => tip.id),
     );
+    // Multikills and aces name who did them.
+    const feats = page.locator('[data-testid="feed-row"][data-event="Multikill"], [data-testid="feed-row"][data-event="Ace"]');
+    expect(await feats.count()).toBe(feed.filter((e) => e.event_name === "Multikill" || e.event_name === "Ace").length);
+    expect(await feats.getByTestId("feed-champion").count()).toBe(await feats.count());
     await s.screenshot(page, shotPath(`live-peers-${point}`));
     expect(await page.locator("body").innerText()).not.toMatch(/NaN|liveGame\./);
     expectNoPolicyViolations(s);

@@ -1,6 +1,7 @@
 import { useEffect, useRef, type ReactNode } from "react";
 import { Outlet, useLocation, useNavigate } from "react-router";
-import { callCommand, subscribeEvent } from "../core/bridge";
+import { subscribeEvent } from "../core/bridge";
+import { champSelectGate } from "../queries/champSelectGate";
 import { appStore } from "../stores/appStore";
 import { OnboardingScreen } from "./onboarding";
 import { ModalHost } from "./ModalHost";
@@ -48,7 +49,7 @@ function usePhaseNavigation() {
     let mounted = true;
     let stop: (() => void) | undefined;
     const ask = () =>
-      callCommand("get_champ_select", { region }).then(
+      champSelectGate(region)().then(
         (answer) => {
           const phase = phaseOfAnswer(answer);
           if (mounted && phase) onPhase(phase);

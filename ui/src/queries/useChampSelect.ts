@@ -1,9 +1,9 @@
 import { useEffect, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { callCommand, subscribeEvent } from "../core/bridge";
+import { subscribeEvent } from "../core/bridge";
 import { quietWhileHidden } from "../components/motion/pageShown";
-import type { ChampSelectState } from "../core/records/live";
 import { readChampSelectState } from "../views/live/liveRules";
+import { champSelectGate } from "./champSelectGate";
 
 export const CHAMP_SELECT_POLL_MS = 5000;
 export const ENDED_REFRESH_DELAYS_MS = [0, 1500, 3500] as const;
@@ -19,53 +19,13 @@ const REFRESH_PHASES: ReadonlySet<string> = new Set([
   "Lobby",
 ]);
 
-// One backend call at a time, and at most one more waiting behind it that every later request
-// shares. Each call looks players up and analyses them, so a burst of session events must not
-// start one call per event; the waiting call still starts after the newest event.
-export function singleFlight<T>(call: () => Promise<T>): () => Promise<T> {
-  let running: Promise<T> | undefined;
-  let queued: Promise<T> | undefined;
-  const start = (): Promise<T> => {
-    const current = call().finally(() => {
-      if (running === current) running = undefined;
-    });
-    running = current;
-    return current;
-  };
-  return () => {
-    if (!running) return start();
-    queued ??= running
-      .then(
-        () => undefined,
-        () => undefined,
-      )
-      .then(() => {
-        queued = undefined;
-        return start();
-      });
-    return queued;
-  };
-}
-
-const gates = new Map<string, () => Promise<ChampSelectState | null>>();
-
-/** The champion-select answer through the region's one-call-at-a-time gate. */
-export function gateFor(region: string) {
-  let gate = gates.get(region);
-  if (!gate) {
-    gate = singleFlight(async () => readChampSelectState(await callCommand("get_champ_select", { region })));
-    gates.set(region, gate);
-  }
-  return gate;
-}
-
 export function useChampSelect(region: string | null | undefined) {
   const queryClient = useQueryClient();
   // Whether the game client's event socket last said it was gone; until it says anything, unknown.
   const [clientGone, setClientGone] = useState(false);
   const query = useQuery({
     queryKey: ["champ-select", region ?? null],
-    queryFn: () => (region ? gateFor(region)() : Promise.resolve(null)),
+    queryFn: async () => (region ? readChampSelectState(await champSelectGate(region)()) : null),
     enabled: Boolean(region),
     refetchInterval: CHAMP_SELECT_POLL_MS,
     refetchIntervalInBackground: true,

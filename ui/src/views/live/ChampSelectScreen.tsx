@@ -265,7 +265,8 @@ function ChampionRow({
         <span data-testid="row-champion" className="truncate text-sm font-bold">
           {name}
         </span>
-        {player.failed && (
+        {/* Where the record says it already, once is enough. */}
+        {player.failed && cell.kind !== "unavailable" && (
           <span data-testid="row-analysis-unavailable" className="truncate text-[10px] text-warning">
             {t("liveGame.selection.analysisUnavailable")}
           </span>

@@ -25,6 +25,8 @@ import {
   runePageName,
   showsPreviewSwitch,
   tabStats,
+  TONE_BAR,
+  TONE_TEXT,
   waitingForClient,
   winRateCell,
   type PreviewMode,
@@ -180,7 +182,7 @@ describe("history rows", () => {
     ["no champion", undefined, "enemy", { kind: "none" }],
     ["a record of 0 games", "Vi", "enemy", { kind: "none" }],
     ["9 of 20 against", "Darius", "enemy", { label: "45%", tone: "yellow", rowTint: null }],
-    ["9 of 20 with", "Darius", "ally", { label: "45%", tone: "primary", rowTint: null }],
+    ["9 of 20 with", "Darius", "ally", { label: "45%", tone: "blue", rowTint: null }],
     ["11 of 20, found in another letter case", "Zed", "enemy", { label: "55%", tone: "green", rowTint: "green" }],
     ["more wins than games fills the bar no further", "Lux", "ally", { width: 100, tone: "green" }],
     ["a display name with a blank misses a record without one", "Lee Sin", "ally", { kind: "none" }],
@@ -189,6 +191,12 @@ describe("history rows", () => {
   );
   it.each(["enemy", "ally"] as const)("an unknown history (the local analysis failed) is no empty one: %s", (side) =>
     expect(historyCell(historyRecord(history, "Darius"), side, false)).toEqual({ kind: "unavailable" }));
+  it("draws the middle band of each list in its own colour", () => {
+    const [enemy, ally] = (["enemy", "ally"] as const).map((side) => historyCell(historyRecord(history, "Darius"), side));
+    if (enemy.kind !== "rate" || ally.kind !== "rate") throw new Error("a rate was expected");
+    expect(TONE_TEXT[ally.tone]).not.toBe(TONE_TEXT[enemy.tone]);
+    expect(TONE_BAR[ally.tone]).not.toBe(TONE_BAR[enemy.tone]);
+  });
   it("colours below 45 red", () =>
     expect(historyCell({ champion_name: "x", wins: 1, games: 10 }, "ally")).toMatchObject({ tone: "red", rowTint: "red", label: "10%" }));
 });

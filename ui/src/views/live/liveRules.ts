@@ -219,21 +219,23 @@ export function experienceBadge(stats: LocalChampionStats): { key: string; count
   return { key: "liveGame.selection.noHistory" };
 }
 
-export type Tone = "green" | "yellow" | "red" | "grey" | "primary";
+// The ally list's middle band is blue: the theme's primary colour is an amber too close to the
+// enemy list's yellow to tell the two apart.
+export type Tone = "green" | "yellow" | "red" | "grey" | "blue";
 
 export const TONE_TEXT: Record<Tone, string> = {
   green: "text-success",
   yellow: "text-warning",
   red: "text-error",
   grey: "text-muted-foreground",
-  primary: "text-brand-primary",
+  blue: "text-info",
 };
 export const TONE_BAR: Record<Tone, string> = {
   green: "bg-success",
   yellow: "bg-warning",
   red: "bg-error",
   grey: "bg-muted",
-  primary: "bg-brand-primary",
+  blue: "bg-info",
 };
 
 /** The colour follows the unrounded rate; only the label is rounded. */
@@ -293,7 +295,7 @@ export function historyCell(
     label: `${Math.round(rate)}%`,
     games: record.games,
     width: Math.min(100, Math.max(0, rate)),
-    tone: high ? "green" : low ? "red" : side === "enemy" ? "yellow" : "primary",
+    tone: high ? "green" : low ? "red" : side === "enemy" ? "yellow" : "blue",
     rowTint: high ? "green" : low ? "red" : null,
   };
 }
