@@ -1,7 +1,7 @@
 // The live view's sample screens, line by line as the sample records promise them.
 import { beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { settled, shotPath, useHarness, withAccount, STATE_DEADLINE_MS } from "./harness";
+import { settled, shotPath, uiRecord, useHarness, withAccount, STATE_DEADLINE_MS } from "./harness";
 import { CHAMPIONS } from "../fixtures/static-data/index.mjs";
 
 const { session, expectNoPolicyViolations } = useHarness();
@@ -20,8 +20,11 @@ beforeAll(() => {
 
 const texts = (page: Page, selector: string) => page.locator(selector).allInnerTexts();
 
-async function openLive(script = {}) {
-  const s = await session({ storage: withAccount(), script: { get_champ_select: { value: null }, ...script } });
+async function openLive(script = {}, language = "es") {
+  const s = await session({
+    storage: { ...withAccount(), ...uiRecord({ language }) },
+    script: { get_champ_select: { value: null }, ...script },
+  });
   const page = await s.open("#/partidas-vivo");
   await page.locator('[data-view="live"]').waitFor();
   return { s, page };
@@ -104,24 +107,27 @@ describe("sample champion select", () => {
     expectNoPolicyViolations(s);
   });
 
-  it("switches tabs, but never imports the made-up page into the client", async () => {
-    const { s, page } = await openLive({ import_rune_page: { value: null } });
+  it.each([
+    ["es", /^IMPORTAR$/i, "Solo se importa en una selección de campeones real"],
+    ["en", /^IMPORT$/i, "Imports only in a real champion select"],
+  ])("switches tabs, but never imports the made-up page into the client (%s)", async (language, label, tip) => {
+    const { s, page } = await openLive({ import_rune_page: { value: null } }, language);
     const tabs = page.getByTestId("rune-tab");
     await expect.poll(() => tabs.count(), { timeout: STATE_DEADLINE_MS }).toBe(5);
     await tabs.nth(2).click();
     expect(await tabs.nth(2).getAttribute("aria-pressed")).toBe("true");
     const button = page.getByTestId("rune-import");
     expect(await button.isDisabled()).toBe(true);
-    expect(await button.innerText()).toMatch(/^IMPORTAR$/i);
+    expect(await button.innerText()).toMatch(label);
     await page.getByTestId("rune-import-preview").hover();
     await expect
       .poll(() => page.getByTestId("rune-import-tooltip").first().innerText().catch(() => ""), { timeout: STATE_DEADLINE_MS })
-      .toBe("Solo se importa en una selección de campeones real");
+      .toBe(tip);
     await button.click({ force: true });
     await settled(page);
     expect(await button.getAttribute("data-state")).toBe("idle");
     expect(s.shell.calls("import_rune_page")).toEqual([]);
-    await s.screenshot(page, shotPath("live-preview-import-disabled"));
+    await s.screenshot(page, shotPath(`live-preview-import-disabled-${language}`));
   });
 });
 
