@@ -1,7 +1,7 @@
 // The live view where a match is already on when the program starts, and its sample: the
 // program started again during a champion select opens the real select by itself, its ban
 // suggestions leave out what is banned or picked, and the sample's import button writes
-// nothing into the client.
+// nothing into the client; failed analyses read as unavailable.
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { DEMO_ACCOUNT, openDemo, restartApp } from "../drive.mjs";
@@ -66,4 +66,23 @@ test("ban suggestions name no champion already banned or picked", async () => {
   );
   for (const id of seen.suggested) assert.ok(!seen.taken.includes(id), `${id} is suggested but banned or picked (${seen.taken.join(", ")})`);
   await app.screenshot("real-app-live-ban-suggestions");
+});
+
+test("failed analyses read as unavailable, not as no history", async () => {
+  const { app, peers } = demo;
+  await peers.ctl("set analysis-fail always");
+  try {
+    const text = await app.text("[data-testid=local-card] [data-testid=analysis-unavailable]");
+    assert.equal(text, "Análisis no disponible");
+    const rows = await app.waitFor(
+      `const rows = [...document.querySelectorAll('[data-testid=champion-row]:not([data-empty])')];
+       return rows.length > 0 && rows.every((row) => row.querySelector('[data-testid=row-history-unavailable]')) && rows.length;`,
+      { what: "every filled row saying the records are unavailable" },
+    );
+    assert.ok(rows > 0);
+    assert.doesNotMatch(await app.eval("return document.querySelector('[data-view=live]').innerText;"), /Sin datos|Sin historial/);
+    await app.screenshot("real-app-live-analysis-unavailable");
+  } finally {
+    await peers.ctl("set analysis-fail off");
+  }
 });
