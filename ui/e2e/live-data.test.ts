@@ -2,7 +2,7 @@
 // that refresh it and its empty and failed states.
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { shotPath, useHarness, withAccount, type Session, STATE_DEADLINE_MS } from "./harness";
+import { leaveSample, shotPath, useHarness, withAccount, type Session, STATE_DEADLINE_MS } from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
@@ -67,7 +67,7 @@ const CLIENT_PAGES = [
 async function openReal(s: Session) {
   const page = await s.open("#/partidas-vivo");
   await page.locator('[data-view="live"]').waitFor();
-  await page.getByRole("button", { name: "Real" }).click();
+  await leaveSample(page);
   return page;
 }
 
@@ -281,23 +281,206 @@ describe("waiting and empty states", () => {
 });
 
 describe("automatic navigation", () => {
-  it("shows the real champion select when the program opens the view by itself", async () => {
+  // A client whose champion select begins and ends when the flow says.
+  async function sessionWithSelect() {
+    let selecting = false;
     const s = await session({
       storage: withAccount(),
-      script: { get_champ_select: { value: champSelect() }, get_in_game_data: { error: "no" }, get_champion_runes: { value: [] } },
+      script: {
+        get_champ_select: () => ({ value: selecting ? champSelect() : null }),
+        get_in_game_data: { error: "no" },
+        get_champion_runes: { value: [] },
+      },
     });
+    const select = (on: boolean) => {
+      selecting = on;
+    };
+    return { s, select };
+  }
+
+  it("shows the real champion select when the program opens the view by itself", async () => {
+    const { s, select } = await sessionWithSelect();
     const page = await s.open("#/historial");
     await listening(page, "lcu:gameflow-phase");
+    select(true);
     await s.shell.emit("lcu:gameflow-phase", "ChampSelect");
     await page.locator('[data-view="live"]').waitFor({ timeout: DEADLINE });
     await expect.poll(() => page.getByTestId("local-champion").innerText().catch(() => ""), { timeout: DEADLINE }).toBe("Ahri");
 
-    // The user goes to the sample; a new game phase brings the real data back.
+    // Opened by hand while the select goes on, the view shows it too, not its sample.
+    await page.evaluate(() => (location.hash = "#/"));
+    await page.evaluate(() => (location.hash = "#/partidas-vivo"));
+    await expect.poll(() => page.getByTestId("local-champion").innerText().catch(() => ""), { timeout: DEADLINE }).toBe("Ahri");
+    expect(await page.getByTestId("preview-switch").count()).toBe(0);
+
+    // With no match on, a view opened by hand shows its sample until a phase brings the real data.
+    select(false);
     await page.evaluate(() => (location.hash = "#/"));
     await page.evaluate(() => (location.hash = "#/partidas-vivo"));
     await expect.poll(() => page.getByTestId("local-champion").innerText().catch(() => ""), { timeout: DEADLINE }).toBe("Garen");
+    select(true);
     await s.shell.emit("lcu:gameflow-phase", "InProgress");
     await expect.poll(() => page.getByTestId("local-champion").innerText().catch(() => ""), { timeout: DEADLINE }).toBe("Ahri");
+  });
+
+  it.each([
+    ["a champion select", champSelect(), "champ_select"],
+    ["a game", { ...champSelect(), is_active: false, is_in_game: true, my_team: [], their_team: [] }, "in_game"],
+  ])("opens the live view at start when the program starts during %s", async (_, answer, screen) => {
+    const s = await session({
+      storage: withAccount(),
+      script: { get_champ_select: { value: answer }, get_in_game_data: { error: "no" }, get_champion_runes: { value: [] } },
+    });
+    // No phase event comes: the phase began before the page listened.
+    const page = await s.open("#/historial");
+    await page.locator(`[data-view="live"][data-screen-name="${screen}"]`).waitFor({ timeout: DEADLINE });
+    expect(s.shell.calls("get_champ_select")[0].args).toEqual({ region: "la1" });
+  });
+
+  it("reads the phase again when the client's event socket connects", async () => {
+    const { s, select } = await sessionWithSelect();
+    const page = await s.open("#/historial");
+    await page.locator('[data-view="history"]').waitFor({ timeout: DEADLINE });
+    await listening(page, "lcu:connection");
+    await s.shell.waitForCall("get_champ_select", 1, DEADLINE);
+    // The client restarts straight into a champion select: only the connection is heard of.
+    select(true);
+    await s.shell.emit("lcu:connection", "connected");
+    await page.locator('[data-view="live"][data-screen-name="champ_select"]').waitFor({ timeout: DEADLINE });
+    expect(await page.getByTestId("local-riot-id").innerText()).toBe("Vantrel#LAN");
+  });
+});
+
+describe("a client that goes away during champion select", () => {
+  it.each([
+    ["its event socket says so", true],
+    ["only the next poll fails", false],
+  ])("stops the select when %s", async (_, socketSays) => {
+    let gone = false;
+    const s = await session({
+      storage: withAccount(),
+      script: {
+        get_champ_select: () => (gone ? { error: "Error conectando al cliente de League: Connection refused" } : { value: champSelect() }),
+        get_in_game_data: { error: "Partida no activa" },
+        get_champion_runes: { value: [] },
+      },
+    });
+    const page = await openReal(s);
+    await page.locator('[data-screen="champ-select"]').waitFor({ timeout: DEADLINE });
+    await listening(page, "lcu:connection");
+    gone = true;
+    if (socketSays) await s.shell.emit("lcu:connection", "disconnected");
+    // Within one refresh, not after the retries: the countdown of a dead select is gone.
+    await page.locator('[data-screen="waiting"]').waitFor({ timeout: DEADLINE });
+    expect(await page.getByTestId("countdown").count()).toBe(0);
+    const description = await page.getByTestId("waiting-description").innerText();
+    if (socketSays) expect(description).toBe("Cliente de League no detectado. Abre el cliente de League of Legends.");
+    else expect(description).toContain("Entra en una selección de campeones");
+    await s.screenshot(page, shotPath(`live-client-gone-${socketSays ? "socket" : "poll"}`));
+
+    // The client comes back into the select.
+    gone = false;
+    await s.shell.emit("lcu:connection", "connected");
+    await page.locator('[data-screen="champ-select"]').waitFor({ timeout: DEADLINE });
+  });
+});
+
+describe("failed analyses", () => {
+  it("say the analysis is unavailable instead of showing no history", async () => {
+    const failedLocal = { ...local, current_champ_stats: null, matchup_history: [], synergy_history: [], failed: true };
+    const s = await session({
+      storage: withAccount(),
+      script: {
+        get_champ_select: {
+          value: champSelect({
+            my_team: [analysis({ summoner_id: "2", champion_id: 266 }), failedLocal],
+            their_team: [analysis({ champion_id: 122, failed: true }), analysis({ champion_id: 62 })],
+          }),
+        },
+        get_in_game_data: { error: "Partida no activa" },
+        get_champion_runes: { value: [] },
+      },
+    });
+    const page = await openReal(s);
+    const card = page.getByTestId("local-card");
+    await expect.poll(() => card.getByTestId("analysis-unavailable").innerText().catch(() => ""), { timeout: DEADLINE }).toBe("Análisis no disponible");
+    expect(await card.innerText()).not.toContain("Sin historial");
+    // The local player's records are unknown: no row says "Sin datos".
+    for (const list of ["enemy-list", "ally-list"]) {
+      const filled = page.getByTestId(list).locator('[data-testid="champion-row"]:not([data-empty])');
+      expect(await filled.getByTestId("row-history-unavailable").count()).toBe(await filled.count());
+      expect(await page.getByTestId(list).innerText()).not.toContain("Sin datos");
+    }
+    await s.screenshot(page, shotPath("live-analysis-unavailable"));
+    expect(await page.locator("body").innerText()).not.toMatch(/NaN|liveGame\./);
+  });
+
+  it("mark the row of another player whose analysis failed", async () => {
+    const s = await session({
+      storage: withAccount(),
+      script: {
+        get_champ_select: { value: champSelect({ their_team: [analysis({ champion_id: 122, failed: true }), analysis({ champion_id: 62 })] }) },
+        get_in_game_data: { error: "Partida no activa" },
+        get_champion_runes: { value: [] },
+      },
+    });
+    const page = await openReal(s);
+    const enemies = page.getByTestId("enemy-list").getByTestId("champion-row");
+    await expect.poll(() => enemies.nth(0).getByTestId("row-analysis-unavailable").innerText().catch(() => ""), { timeout: DEADLINE }).toBe("Análisis no disponible");
+    // The local player's own record against that champion still stands.
+    expect(await enemies.nth(0).getByTestId("row-rate").innerText()).toBe("60%");
+    expect(await enemies.nth(1).getAttribute("data-failed")).toBeNull();
+    expect(await enemies.nth(1).getByTestId("row-analysis-unavailable").count()).toBe(0);
+  });
+});
+
+describe("history bands", () => {
+  it("draws the middle band of the ally list in another colour than the enemy list's", async () => {
+    const middling = { ...local, matchup_history: [{ champion_name: "Darius", wins: 9, games: 20 }], synergy_history: [{ champion_name: "Aatrox", wins: 9, games: 20 }] };
+    const s = await session({
+      storage: withAccount(),
+      script: {
+        get_champ_select: { value: champSelect({ my_team: [analysis({ summoner_id: "2", champion_id: 266 }), middling] }) },
+        get_in_game_data: { error: "Partida no activa" },
+        get_champion_runes: { value: [] },
+      },
+    });
+    const page = await openReal(s);
+    const rate = (list: string) => page.getByTestId(list).getByTestId("row-rate").first();
+    await rate("ally-list").waitFor({ timeout: DEADLINE });
+    const colour = (list: string) => rate(list).evaluate((e) => getComputedStyle(e).color);
+    expect(await rate("enemy-list").getAttribute("data-tone")).toBe("yellow");
+    expect(await rate("ally-list").getAttribute("data-tone")).toBe("blue");
+    expect(await colour("ally-list")).not.toBe(await colour("enemy-list"));
+    await s.screenshot(page, shotPath("live-history-bands"));
+  });
+});
+
+describe("ban suggestions", () => {
+  it("never name a champion already banned or picked", async () => {
+    const top = (...ids: [number, string, number][]) => ids.map(([champion_id, champion_name, games_played]) => ({ champion_id, champion_name, games_played }));
+    const s = await session({
+      storage: withAccount(),
+      script: {
+        get_champ_select: {
+          value: champSelect({
+            my_bans: [238],
+            their_bans: [51],
+            their_team: [
+              analysis({ champion_id: 122, top_champions: top([122, "Darius", 90], [238, "Zed", 80]) }),
+              analysis({ champion_id: 0, top_champions: top([51, "Caitlyn", 70], [103, "Ahri", 60]) }),
+              analysis({ champion_id: 0, top_champions: top([117, "Lulu", 20], [64, "Lee Sin", 50]) }),
+            ],
+          }),
+        },
+        get_in_game_data: { error: "Partida no activa" },
+        get_champion_runes: { value: [] },
+      },
+    });
+    const page = await openReal(s);
+    await page.getByTestId("ban-suggestions").waitFor({ timeout: DEADLINE });
+    // Darius and Ahri are picked, Zed and Caitlyn banned, Lee Sin picked by an ally.
+    expect(await page.getByTestId("ban-suggestion-name").allInnerTexts()).toEqual(["Lulu"]);
   });
 });
 
@@ -408,7 +591,7 @@ describe("live game", () => {
     const page = await s.context.newPage();
     await page.clock.install();
     await page.goto(`${new URL((await s.open("#/")).url()).origin}/index.html#/partidas-vivo`);
-    await page.getByRole("button", { name: "Real" }).click();
+    await leaveSample(page);
     await page.locator('[data-screen="game-loading"]').waitFor({ timeout: DEADLINE });
     await page.clock.runFor(170_000);
     expect(await page.locator('[data-screen="game-loading"]').count()).toBe(1);

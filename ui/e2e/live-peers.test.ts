@@ -1,7 +1,7 @@
 // The live view over what the program answered at points of the simulated match: the screens
 // follow the answers' structure (players, bans, cards, feed, tips) wherever the match stands.
 import { describe, expect, it } from "vitest";
-import { liveScript, livePoints, peerFile, shotPath, useHarness, withAccount, STATE_DEADLINE_MS } from "./harness";
+import { leaveSample, liveScript, livePoints, peerFile, shotPath, useHarness, withAccount, STATE_DEADLINE_MS } from "./harness";
 import { feedEvents, findLocalSide, readInGameData } from "../src/components/ingame/rules";
 import { readChampSelectState } from "../src/core/records/live";
 import { banSlots, liveTips, localPlayerOf } from "../src/views/live/liveRules";
@@ -23,7 +23,7 @@ async function openPoint(point: string) {
   const s = await session({ storage: withAccount(), script: liveScript(point, { get_champion_runes: { value: [] } }) });
   const page = await s.open("#/partidas-vivo");
   await page.locator('[data-view="live"]').waitFor();
-  await page.getByRole("button", { name: "Real" }).click();
+  await leaveSample(page);
   return { s, page };
 }
 
@@ -86,6 +86,10 @@ describe("the simulated match", () => {
     expect(await page.getByTestId("tip").evaluateAll((t) => t.map((e) => e.getAttribute("data-tip")))).toEqual(
       liveTips(inGame!.events, inGame!.game_time).map((tip) => tip.id),
     );
+    // Multikills and aces name who did them.
+    const feats = page.locator('[data-testid="feed-row"][data-event="Multikill"], [data-testid="feed-row"][data-event="Ace"]');
+    expect(await feats.count()).toBe(feed.filter((e) => e.event_name === "Multikill" || e.event_name === "Ace").length);
+    expect(await feats.getByTestId("feed-champion").count()).toBe(await feats.count());
     await s.screenshot(page, shotPath(`live-peers-${point}`));
     expect(await page.locator("body").innerText()).not.toMatch(/NaN|liveGame\./);
     expectNoPolicyViolations(s);

@@ -1,7 +1,7 @@
 // The live view's sample screens, line by line as the sample records promise them.
 import { beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { shotPath, useHarness, withAccount, STATE_DEADLINE_MS } from "./harness";
+import { settled, shotPath, uiRecord, useHarness, withAccount, STATE_DEADLINE_MS } from "./harness";
 import { CHAMPIONS } from "../fixtures/static-data/index.mjs";
 
 const { session, expectNoPolicyViolations } = useHarness();
@@ -20,8 +20,11 @@ beforeAll(() => {
 
 const texts = (page: Page, selector: string) => page.locator(selector).allInnerTexts();
 
-async function openLive(script = {}) {
-  const s = await session({ storage: withAccount(), script: { get_champ_select: { value: null }, ...script } });
+async function openLive(script = {}, language = "es") {
+  const s = await session({
+    storage: { ...withAccount(), ...uiRecord({ language }) },
+    script: { get_champ_select: { value: null }, ...script },
+  });
   const page = await s.open("#/partidas-vivo");
   await page.locator('[data-view="live"]').waitFor();
   return { s, page };
@@ -83,21 +86,19 @@ describe("sample champion select", () => {
       { name: "Thresh", rate: "68%", tone: "green", tint: "green" },
     ]);
 
+    // Every enemy's favourite is picked or banned in the sample: the suggestions are the next ones.
     const suggestions = await page.getByTestId("ban-suggestion").evaluateAll((elements) =>
       elements.map((e) => [
         e.querySelector('[data-testid="ban-suggestion-name"]')?.textContent,
         Number(e.getAttribute("data-score")),
-        e.querySelector('[data-testid="ban-suggestion-wr"]')?.textContent,
+        e.querySelector('[data-testid="ban-suggestion-wr"]')?.textContent ?? null,
       ]),
     );
     expect(suggestions).toEqual([
-      ["Lulu", 164, "Tu WR 62%"],
-      ["Zed", 142, "Tu WR 50%"],
-      ["Darius", 110, "Tu WR 63%"],
-      ["Caitlyn", 96, "Tu WR 60%"],
-      ["Vi", 88, "Tu WR 56%"],
+      ["Janna", 58, null],
+      ["Talon", 50, null],
+      ["Sejuani", 36, null],
     ]);
-    expect(await page.getByTestId("ban-suggestion-wr").nth(1).getAttribute("class")).toContain("text-warning");
 
     // The preview never asks the client for its rune pages.
     expect(s.shell.calls("get_champion_runes")).toEqual([]);
@@ -106,25 +107,27 @@ describe("sample champion select", () => {
     expectNoPolicyViolations(s);
   });
 
-  it("switches tabs and imports the shown page without naming a client page", async () => {
-    const { s, page } = await openLive({ import_rune_page: { value: null, delayMs: 300 } });
+  it.each([
+    ["es", /^IMPORTAR$/i, "Solo se importa en una selección de campeones real"],
+    ["en", /^IMPORT$/i, "Imports only in a real champion select"],
+  ])("switches tabs, but never imports the made-up page into the client (%s)", async (language, label, tip) => {
+    const { s, page } = await openLive({ import_rune_page: { value: null } }, language);
     const tabs = page.getByTestId("rune-tab");
     await expect.poll(() => tabs.count(), { timeout: STATE_DEADLINE_MS }).toBe(5);
     await tabs.nth(2).click();
     expect(await tabs.nth(2).getAttribute("aria-pressed")).toBe("true");
     const button = page.getByTestId("rune-import");
-    await button.click();
-    await expect.poll(() => button.getAttribute("data-state"), { timeout: STATE_DEADLINE_MS }).toBe("success");
-    expect(await button.innerText()).toMatch(/¡IMPORTADO!/i);
-    const [call] = s.shell.calls("import_rune_page");
-    expect(call.args).toEqual({
-      primaryStyleId: 8000,
-      subStyleId: 8300,
-      selectedPerkIds: [8010, 9923, 9104, 8014, 8304, 8347, 5008, 5005, 5001],
-      name: "Quillmere — Garen",
-    });
-    await expect.poll(() => button.getAttribute("data-state"), { timeout: STATE_DEADLINE_MS }).toBe("idle");
-    expect(s.shell.calls("import_rune_page")).toHaveLength(1);
+    expect(await button.isDisabled()).toBe(true);
+    expect(await button.innerText()).toMatch(label);
+    await page.getByTestId("rune-import-preview").hover();
+    await expect
+      .poll(() => page.getByTestId("rune-import-tooltip").first().innerText().catch(() => ""), { timeout: STATE_DEADLINE_MS })
+      .toBe(tip);
+    await button.click({ force: true });
+    await settled(page);
+    expect(await button.getAttribute("data-state")).toBe("idle");
+    expect(s.shell.calls("import_rune_page")).toEqual([]);
+    await s.screenshot(page, shotPath(`live-preview-import-disabled-${language}`));
   });
 });
 

@@ -2,7 +2,7 @@
 // timelines come from the simulators' files, and a point of the scripted match feeds the live
 // view.
 import { describe, expect, it } from "vitest";
-import { liveScript, peerAccount, peerAccounts, peerFile, peersScript, shotPath, useHarness, withAccount } from "./harness";
+import { leaveSample, liveScript, peerAccount, peerAccounts, peerFile, peersScript, shotPath, useHarness, withAccount } from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
@@ -27,7 +27,7 @@ describe("generated peer answers in the pages", () => {
     const s = await session({ storage: withAccount(peerAccount(demo.slug), demo.region), script: liveScript("picks") });
     const page = await s.open("#/partidas-vivo");
     await page.locator('[data-view="live"]').waitFor();
-    await page.getByRole("button", { name: "Real" }).click();
+    await leaveSample(page);
     const call = await s.shell.waitForCall("get_champ_select", 1, 30_000);
     expect(call.args).toMatchObject({ region: demo.region });
     expect(s.consoleMessages.filter((m) => m.type === "pageerror")).toEqual([]);

@@ -9,6 +9,7 @@ export * from "./deadline";
 export * from "./storage";
 export * from "./shots";
 export * from "./peers";
+export * from "./live";
 
 /** Call at the top of a flow file: one Chromium for the file, a fresh session per flow. */
 export function useHarness() {

@@ -265,22 +265,22 @@ export async function startApp({ dir, peers, env = {} } = {}) {
 // reached, as a user would.
 export async function openDemo({ peersArgs = ["--hold-at", "0"], account = null, env = {} } = {}) {
   const dir = mkdtempSync(join(tmpdir(), "qm-drive-"));
-  let peers;
-  let app;
-  const stop = async () => {
-    await app?.stop();
-    await peers?.stop();
+  // `app` is replaced when the program is started again (restartApp): stop ends the current one.
+  const demo = { dir, peers: undefined, app: undefined, stop: undefined };
+  demo.stop = async () => {
+    await demo.app?.stop();
+    await demo.peers?.stop();
     if (process.env.QM_DRIVE_KEEP) console.log(`kept ${dir}`);
     else rmSync(dir, { recursive: true, force: true });
   };
   try {
-    peers = await startPeers({ dir, args: peersArgs });
-    app = await startApp({ dir, peers, env });
-    if (account) await signIn(app, account);
-    return { dir, peers, app, stop };
+    demo.peers = await startPeers({ dir, args: peersArgs });
+    demo.app = await startApp({ dir, peers: demo.peers, env });
+    if (account) await signIn(demo.app, account);
+    return demo;
   } catch (error) {
-    const logs = [peers?.output.stderr, app?.output.stderr].filter(Boolean).join("\n");
-    await stop();
+    const logs = [demo.peers?.output.stderr, demo.app?.output.stderr].filter(Boolean).join("\n");
+    await demo.stop();
     if (logs) error.message += `\n--- output ---\n${logs.slice(-4000)}`;
     throw error;
   }
@@ -324,6 +324,35 @@ export function residentBytes(pid) {
 }
 
 export const DEMO_ACCOUNT = { gameName: "Vantrel", tagLine: "LAN" };
+
+// The program's process, found by this run's automation socket in its environment.
+function programAlive(socket) {
+  for (const entry of readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      if (readFileSync(`/proc/${entry}/environ`, "utf8").split("\0").includes(`QM_AUTOMATION_SOCKET=${socket}`)) return true;
+    } catch {
+      // Not ours, or gone.
+    }
+  }
+  return false;
+}
+
+// Closes the program the way a user does (so the page storage reaches the disk) and starts it
+// again against the same simulators; `demo.app` is the new program afterwards.
+export async function restartApp(demo, { env = {} } = {}) {
+  const { dir, peers } = demo;
+  const socket = join(dir, "app.sock");
+  // The click runs after the answer, since the program ends on it.
+  await demo.app.eval("setTimeout(() => document.querySelector('[aria-label=Cerrar]').click(), 200); return true;");
+  await waitUntil(() => !programAlive(socket), { what: "the program closed" });
+  await demo.app.stop();
+  // The new program links the client's lockfile and opens its socket afresh.
+  rmSync(join(dir, "home/.wine/drive_c/Riot Games/League of Legends/lockfile"), { force: true });
+  rmSync(socket, { force: true });
+  demo.app = await startApp({ dir, peers, env });
+  return demo.app;
+}
 
 // The onboarding: the Riot ID typed into its field, Enter, then the home route with the
 // onboarding screen gone.

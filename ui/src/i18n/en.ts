@@ -796,6 +796,8 @@ export const en = {
       runesUnavailable: "Runes unavailable",
       importReplaces: "Replaces the client page “{{name}}”",
       importReplacesOwn: "Replaces your Quillmere page or, if there is none, the first editable page",
+      importPreviewOnly: "Imports only in a real champion select",
+      analysisUnavailable: "Analysis unavailable",
     },
     player: {
       myChampion: "My champion",

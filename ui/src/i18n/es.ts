@@ -804,6 +804,8 @@ export const es = {
       runesUnavailable: "Runas no disponibles",
       importReplaces: "Reemplaza la página «{{name}}» del cliente",
       importReplacesOwn: "Reemplaza tu página de Quillmere o, si no hay, la primera página editable",
+      importPreviewOnly: "Solo se importa en una selección de campeones real",
+      analysisUnavailable: "Análisis no disponible",
     },
     player: {
       myChampion: "Mi campeón",

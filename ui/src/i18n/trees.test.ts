@@ -68,7 +68,7 @@ describe("structure of the two trees", () => {
     ["analytics", 126, 126],
     ["champions", 64, 64],
     ["history", 58, 56],
-    ["liveGame", 127, 127],
+    ["liveGame", 129, 129],
     ["sidebar", 9, 9],
     ["layout", 13, 13],
     ["modals", 221, 221],

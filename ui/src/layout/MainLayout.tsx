@@ -1,11 +1,12 @@
 import { useEffect, useRef, type ReactNode } from "react";
 import { Outlet, useLocation, useNavigate } from "react-router";
 import { subscribeEvent } from "../core/bridge";
+import { champSelectGate } from "../queries/champSelectGate";
 import { appStore } from "../stores/appStore";
 import { OnboardingScreen } from "./onboarding";
 import { ModalHost } from "./ModalHost";
 import type { ModalViews } from "./modalView";
-import { LIVE_PATH, opensLiveView, PHASE_NAVIGATION_STATE } from "./navigation";
+import { LIVE_PATH, opensLiveView, phaseOfAnswer, PHASE_NAVIGATION_STATE } from "./navigation";
 import { PageBackground } from "./PageBackground";
 import { Sidebar } from "./Sidebar";
 import { TitleBar } from "./TitleBar";
@@ -15,20 +16,23 @@ import { TitleBar } from "./TitleBar";
 function usePhaseNavigation() {
   const navigate = useNavigate();
   const { pathname } = useLocation();
+  const region = appStore((state) => state.selectedRegion);
   // Read through refs so that one subscription lives as long as the layout.
   const latest = useRef({ navigate, pathname });
   latest.current = { navigate, pathname };
 
+  const onPhase = useRef((phase: unknown) => {
+    const { navigate, pathname } = latest.current;
+    if (!opensLiveView(phase)) return;
+    // The state tells the live view to show the real data rather than its sample; when it is
+    // already shown, the same route is entered again so that it hears of the phase too.
+    navigate(LIVE_PATH, { state: PHASE_NAVIGATION_STATE, replace: pathname === LIVE_PATH });
+  }).current;
+
   useEffect(() => {
     let mounted = true;
     let stop: (() => void) | undefined;
-    subscribeEvent<unknown>("lcu:gameflow-phase", ({ payload }) => {
-      const { navigate, pathname } = latest.current;
-      if (!opensLiveView(payload)) return;
-      // The state tells the live view to show the real data rather than its sample; when it is
-      // already shown, the same route is entered again so that it hears of the phase too.
-      navigate(LIVE_PATH, { state: PHASE_NAVIGATION_STATE, replace: pathname === LIVE_PATH });
-    }).then(
+    subscribeEvent<unknown>("lcu:gameflow-phase", ({ payload }) => onPhase(payload)).then(
       (unsubscribe) => (mounted ? (stop = unsubscribe) : unsubscribe()),
       (error: unknown) => console.error("Could not subscribe to lcu:gameflow-phase:", error),
     );
@@ -36,7 +40,34 @@ function usePhaseNavigation() {
       mounted = false;
       stop?.();
     };
-  }, []);
+  }, [onPhase]);
+
+  // A select or game that began before the page listened (the program or the client started
+  // during it) sends no phase event: the phase is read once at start and at each connection.
+  useEffect(() => {
+    if (!region) return;
+    let mounted = true;
+    let stop: (() => void) | undefined;
+    const ask = () =>
+      champSelectGate(region)().then(
+        (answer) => {
+          const phase = phaseOfAnswer(answer);
+          if (mounted && phase) onPhase(phase);
+        },
+        () => undefined,
+      );
+    void ask();
+    subscribeEvent<unknown>("lcu:connection", ({ payload }) => {
+      if (payload === "connected") void ask();
+    }).then(
+      (unsubscribe) => (mounted ? (stop = unsubscribe) : unsubscribe()),
+      (error: unknown) => console.error("Could not subscribe to lcu:connection:", error),
+    );
+    return () => {
+      mounted = false;
+      stop?.();
+    };
+  }, [region, onPhase]);
 }
 
 // What the onboarding screen covers is neither drawn nor reachable while it covers it: keyboard

@@ -1,8 +1,9 @@
-import { useEffect } from "react";
+import { useEffect, useState } from "react";
 import { useQuery, useQueryClient } from "@tanstack/react-query";
-import { callCommand, subscribeEvent } from "../core/bridge";
+import { subscribeEvent } from "../core/bridge";
 import { quietWhileHidden } from "../components/motion/pageShown";
-import { readChampSelectState, type ChampSelectState } from "../core/records/live";
+import { readChampSelectState } from "../core/records/live";
+import { champSelectGate } from "./champSelectGate";
 
 export const champSelectKey = (region: string | null | undefined) => ["champ-select", region ?? null] as const;
 
@@ -20,50 +21,13 @@ const REFRESH_PHASES: ReadonlySet<string> = new Set([
   "Lobby",
 ]);
 
-// One backend call at a time, and at most one more waiting behind it that every later request
-// shares. Each call looks players up and analyses them, so a burst of session events must not
-// start one call per event; the waiting call still starts after the newest event.
-export function singleFlight<T>(call: () => Promise<T>): () => Promise<T> {
-  let running: Promise<T> | undefined;
-  let queued: Promise<T> | undefined;
-  const start = (): Promise<T> => {
-    const current = call().finally(() => {
-      if (running === current) running = undefined;
-    });
-    running = current;
-    return current;
-  };
-  return () => {
-    if (!running) return start();
-    queued ??= running
-      .then(
-        () => undefined,
-        () => undefined,
-      )
-      .then(() => {
-        queued = undefined;
-        return start();
-      });
-    return queued;
-  };
-}
-
-const gates = new Map<string, () => Promise<ChampSelectState | null>>();
-
-function gateFor(region: string) {
-  let gate = gates.get(region);
-  if (!gate) {
-    gate = singleFlight(async () => readChampSelectState(await callCommand("get_champ_select", { region })));
-    gates.set(region, gate);
-  }
-  return gate;
-}
-
 export function useChampSelect(region: string | null | undefined) {
   const queryClient = useQueryClient();
+  // Whether the game client's event socket last said it was gone; until it says anything, unknown.
+  const [clientGone, setClientGone] = useState(false);
   const query = useQuery({
     queryKey: champSelectKey(region),
-    queryFn: () => (region ? gateFor(region)() : Promise.resolve(null)),
+    queryFn: async () => (region ? readChampSelectState(await champSelectGate(region)()) : null),
     enabled: Boolean(region),
     refetchInterval: CHAMP_SELECT_POLL_MS,
     refetchIntervalInBackground: true,
@@ -89,6 +53,12 @@ export function useChampSelect(region: string | null | undefined) {
       if (typeof phase === "string" && REFRESH_PHASES.has(phase)) refresh();
     });
     void listen<unknown>("lcu:champ-select-session", refresh);
+    // A client that went away ends its select: ask at once rather than at the next poll.
+    void listen<unknown>("lcu:connection", (state) => {
+      if (state !== "connected" && state !== "disconnected") return;
+      setClientGone(state === "disconnected");
+      if (state === "disconnected") refresh();
+    });
     void listen<unknown>("lcu:champ-select-ended", () => {
       for (const delay of ENDED_REFRESH_DELAYS_MS) {
         if (delay === 0) {
@@ -109,5 +79,5 @@ export function useChampSelect(region: string | null | undefined) {
     };
   }, [region, queryClient]);
 
-  return query;
+  return { query, clientGone };
 }

@@ -6,20 +6,14 @@
 import { after, before, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
-import { readdirSync, readFileSync, rmSync } from "node:fs";
-import { join } from "node:path";
-import { DEMO_ACCOUNT, openDemo, startApp, waitUntil } from "../drive.mjs";
+import { DEMO_ACCOUNT, openDemo, restartApp, waitUntil } from "../drive.mjs";
 
 let demo;
 
 before(async () => {
   demo = await openDemo({ account: DEMO_ACCOUNT, env: { LANG: "C.UTF-8" } });
 });
-after(async () => {
-  // The program started again by the restart check is this file's own to stop.
-  await demo?.app.stop();
-  await demo?.stop();
-});
+after(async () => demo?.stop());
 
 const subscribed = () =>
   waitUntil(async () => (await demo.peers.ctl("status")).subscriptions.length > 0, { what: "the program's event socket" });
@@ -161,31 +155,8 @@ test("the overlay shortcut shows the HUD; the edit shortcut lets a panel be drag
   await overlay("return document.querySelector('[data-testid=edit-bar]') === null;", "edit mode ended by Escape");
 });
 
-// The program's process, found by this run's automation socket in its environment.
-function programAlive(socket) {
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      if (readFileSync(`/proc/${entry}/environ`, "utf8").split("\0").includes(`QM_AUTOMATION_SOCKET=${socket}`)) return true;
-    } catch {
-      // Not ours, or gone.
-    }
-  }
-  return false;
-}
-
 test("the panel's place survives a restart", async () => {
-  const { dir, peers } = demo;
-  const socket = join(dir, "app.sock");
-  // Closed the way a user closes it, so the page storage reaches the disk. The click runs after
-  // the answer, since the program ends on it.
-  await demo.app.eval("setTimeout(() => document.querySelector('[aria-label=Cerrar]').click(), 200); return true;");
-  await waitUntil(() => !programAlive(socket), { what: "the program closed" });
-  await demo.app.stop();
-  // The new program links the client's lockfile and opens its socket afresh.
-  rmSync(join(dir, "home/.wine/drive_c/Riot Games/League of Legends/lockfile"), { force: true });
-  rmSync(socket, { force: true });
-  demo.app = await startApp({ dir, peers, env: { LANG: "C.UTF-8" } });
+  await restartApp(demo, { env: { LANG: "C.UTF-8" } });
   xdotool("key", "ctrl+space");
   const place = await demo.app.waitFor(
     `const r = document.querySelector('[data-testid=overlay-panel-ally]')?.getBoundingClientRect();

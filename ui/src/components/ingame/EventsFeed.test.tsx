@@ -56,3 +56,31 @@ describe("EventsFeed across answers", () => {
     expect(times()).toEqual(expectedTimes);
   });
 });
+
+describe("rows of one player's feat", () => {
+  const players = [player("Cy#LAN", "Ahri")];
+  const feat = (event_name: string, killer_name: string | null, killer_champion: string | null = null): InGameEvent => ({
+    ...kill(9, 100, ""),
+    event_name,
+    killer_name,
+    victim_name: null,
+    killer_champion,
+  });
+  it.each([
+    ["a multikill, through the name resolver", feat("Multikill", "Cy"), "Ahri"],
+    ["an ace, with the champion the answer names", feat("Ace", "someone", "Lux"), "Lux"],
+    ["a name no player carries", feat("Ace", "Zz"), "Zz"],
+  ])("%s names the champion", (_, event, champion) => {
+    render(<EventsFeed events={[event]} gameTime={120} players={players} />);
+    expect(screen.getByTestId("feed-champion").textContent).toBe(champion);
+  });
+  it("an ace names the champion of the kill that completed it", () => {
+    render(<EventsFeed events={[kill(8, 99, "Cy#LAN"), feat("Ace", null)]} gameTime={120} players={players} />);
+    expect(screen.getAllByTestId("feed-champion").map((e) => e.textContent)).toEqual(["Ahri"]);
+  });
+  it("shows the bare icon when nobody is named", () => {
+    render(<EventsFeed events={[feat("Ace", null)]} gameTime={120} players={players} />);
+    expect(screen.queryByTestId("feed-champion")).toBeNull();
+    expect(screen.getByTestId("event-icon")).toBeTruthy();
+  });
+});

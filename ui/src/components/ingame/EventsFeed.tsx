@@ -7,7 +7,16 @@ import { FallbackImage } from "../../static-data/FallbackImage";
 import { appStore } from "../../stores/appStore";
 import { mergeClasses } from "../mergeClasses";
 import { dragonIcon, eventIconUrl, type EventIconName } from "./eventIcons";
-import { buildNameResolver, eventChampions, feedEvents, formatClock, rosterKey, sameEvent, stableKeys } from "./rules";
+import {
+  buildNameResolver,
+  eventChampions,
+  feedEvents,
+  formatClock,
+  rosterKey,
+  sameEvent,
+  stableKeys,
+  withAcer,
+} from "./rules";
 
 interface IconStyle {
   icon: EventIconName;
@@ -100,6 +109,9 @@ const OBJECTIVES: ReadonlySet<string> = new Set([
   "InhibKilled",
 ]);
 
+// Rows of one player's feat: they name who did it.
+const STREAKS: ReadonlySet<string> = new Set(["Multikill", "Ace"]);
+
 type RowChampions = ReturnType<typeof eventChampions>;
 
 const sameChampions = (a: RowChampions, b: RowChampions) =>
@@ -140,6 +152,14 @@ function FeedRowView({ event, champions, version }: { event: InGameEvent; champi
           <>
             <Avatar champion={champions.killer} name={event.killer_name} version={version} />
             <span className="text-muted-foreground">→</span>
+            <EventIcon style={style} />
+          </>
+        ) : STREAKS.has(event.event_name) && (champions.killer || event.killer_name) ? (
+          <>
+            <Avatar champion={champions.killer} name={event.killer_name} version={version} />
+            <span data-testid="feed-champion" className="min-w-0 truncate text-xs font-bold">
+              {champions.killer ?? event.killer_name}
+            </span>
             <EventIcon style={style} />
           </>
         ) : (
@@ -226,7 +246,10 @@ function EventsFeedView({
 }) {
   const version = appStore((state) => state.dataDragonVersion);
   const resolve = useNameResolver(players);
-  const shown = useMemo(() => feedEvents(events, gameTime), [events, gameTime]);
+  const shown = useMemo(
+    () => feedEvents(events, gameTime).map((event) => withAcer(event, events)),
+    [events, gameTime],
+  );
   const champions = useMemo(() => shown.map((event) => eventChampions(event, resolve)), [shown, resolve]);
   return <FeedBody shown={shown} champions={champions} version={version} className={className} />;
 }

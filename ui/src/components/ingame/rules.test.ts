@@ -19,6 +19,7 @@ import {
   sameCardPlayer,
   sameEvent,
   stableKeys,
+  withAcer,
 } from "./rules";
 
 const player = (over: Partial<InGamePlayer> & { k?: number; d?: number; a?: number; cs?: number; wards?: number } = {}): InGamePlayer => ({
@@ -306,4 +307,22 @@ describe("comparing events of two answers", () => {
     expect(rosterKey(roster(["Cy", "Ahri"]))).not.toBe(rosterKey(roster(["Cy", "Zed"])));
     expect(rosterKey(roster(['a","b', "c"]))).not.toBe(rosterKey(roster(["a", 'b","c'])));
   });
+});
+
+describe("withAcer", () => {
+  const kill = (id: number, time: number, killer: string, champion: string | null = null) =>
+    event(id, "ChampionKill", time, { killer_name: killer, killer_champion: champion });
+  const ace = event(9, "Ace", 300);
+  it.each<[string, InGameEvent[], string | null, string | null]>([
+    ["the kill just before it", [kill(1, 250, "Bo"), kill(2, 300, "Cy", "Lux"), event(3, "Multikill", 300), ace], "Cy", "Lux"],
+    ["no kill before it", [event(1, "DragonKill", 290, { killer_name: "Bo" }), ace], null, null],
+    ["a kill after its time cannot be it", [kill(1, 310, "Bo"), ace], null, null],
+  ])("an ace takes its player from %s", (_, events, name, champion) => {
+    const found = withAcer(ace, events);
+    expect([found.killer_name, found.killer_champion]).toEqual([name, champion]);
+  });
+  it.each([
+    ["an ace that names its player", event(9, "Ace", 300, { killer_name: "Ana" })],
+    ["another event", event(9, "Multikill", 300)],
+  ])("leaves %s as it is", (_, own) => expect(withAcer(own, [event(1, "ChampionKill", 300, { killer_name: "Bo" }), own])).toBe(own));
 });

@@ -296,6 +296,21 @@ export function feedEvents(events: readonly InGameEvent[], gameTime: number): In
   return kept;
 }
 
+/**
+ * An ace with its player as the killer. The live game names that player in a member the backend
+ * does not pass on; the ace comes with the kill that completed it, the newest kill before it.
+ */
+export function withAcer(event: InGameEvent, events: readonly InGameEvent[]): InGameEvent {
+  if (event.event_name !== "Ace" || event.killer_name || event.killer_champion) return event;
+  for (let index = events.lastIndexOf(event) - 1; index >= 0; index--) {
+    const kill = events[index];
+    if (kill.event_name !== "ChampionKill") continue;
+    if (kill.event_time > event.event_time) return event;
+    return { ...event, killer_name: kill.killer_name, killer_champion: kill.killer_champion };
+  }
+  return event;
+}
+
 const sameList = <T,>(a: readonly T[], b: readonly T[]) =>
   a === b || (a.length === b.length && a.every((item, index) => item === b[index]));
 

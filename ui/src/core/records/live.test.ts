@@ -15,4 +15,12 @@ describe("readChampSelectState", () => {
     expect(state).toMatchObject({ is_active: true, is_in_game: false, phase: "", time_left: 0, their_team: [], my_bans: [1, 0, 3], their_bans: [] });
     expect(state?.my_team[0]).toMatchObject({ is_local_player: false, matchup_history: [], tags: [], current_champ_stats: { games: 3, avg_deaths: 0 } });
   });
+
+  it.each([
+    [true, true],
+    [false, false],
+    ["true", false],
+    [undefined, false],
+  ])("reads failed %s as %s", (failed, expected) =>
+    expect(readChampSelectState({ my_team: [{ failed }] })?.my_team[0].failed).toBe(expected));
 });

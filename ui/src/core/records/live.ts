@@ -44,6 +44,8 @@ export interface PlayerAnalysis {
   matchup_history: ChampMatchupEntry[];
   synergy_history: ChampMatchupEntry[];
   current_champ_stats: LocalChampionStats | null;
+  /** The backend gave no analysis: the record holds the seat's ids and nothing else. */
+  failed?: boolean;
 }
 
 export interface ChampSelectState {
@@ -168,6 +170,7 @@ function readAnalysis(value: unknown): PlayerAnalysis | undefined {
     matchup_history: list(member(value, "matchup_history")).flatMap((entry) => readEntry(entry) ?? []),
     synergy_history: list(member(value, "synergy_history")).flatMap((entry) => readEntry(entry) ?? []),
     current_champ_stats: readStats(member(value, "current_champ_stats")),
+    failed: member(value, "failed") === true,
   };
 }
 

@@ -11,14 +11,20 @@ import { banSuggestions, initials, TONE_TEXT, wrVsTone } from "./liveRules";
 function BanSuggestionsView({
   enemies,
   matchupHistory,
+  taken,
   champions,
 }: {
   enemies: readonly PlayerAnalysis[];
   matchupHistory: readonly ChampMatchupEntry[];
+  /** Champions already banned or picked in this select. */
+  taken: ReadonlySet<number>;
   champions: ChampionLookup;
 }) {
   const { t } = useTranslation();
-  const suggestions = useMemo(() => banSuggestions(enemies, matchupHistory), [enemies, matchupHistory]);
+  const suggestions = useMemo(
+    () => banSuggestions(enemies, matchupHistory, taken),
+    [enemies, matchupHistory, taken],
+  );
   if (suggestions.length === 0) return null;
   return (
     <section data-testid="ban-suggestions" className="flex flex-col gap-2 border border-line bg-panel/70 p-3">
@@ -36,6 +42,7 @@ function BanSuggestionsView({
             <li
               key={suggestion.champion_id}
               data-testid="ban-suggestion"
+              data-id={suggestion.champion_id}
               data-score={suggestion.score}
               className="flex min-w-0 items-center gap-2 border border-line bg-canvas/40 p-1.5"
             >

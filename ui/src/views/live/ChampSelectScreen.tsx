@@ -1,4 +1,4 @@
-import { memo, useEffect, useState } from "react";
+import { memo, useEffect, useMemo, useState } from "react";
 import { Swords, Users } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import type { ChampSelectState, ChampMatchupEntry, PlayerAnalysis } from "../../core/records/live";
@@ -12,6 +12,7 @@ import { BanSuggestions } from "./BanSuggestions";
 import { useChampionLookup, type ChampionLookup } from "./championIndex";
 import {
   banSlots,
+  championsTaken,
   countdownClass,
   countdownSeconds,
   experienceBadge,
@@ -142,7 +143,11 @@ function LocalPlayerCard({
   const badge = stats ? experienceBadge(stats) : null;
   const winRate = stats ? winRateCell(stats) : null;
   return (
-    <div data-testid="local-card" className="flex min-w-0 flex-col gap-3 border border-brand-primary/50 bg-panel/80 p-4">
+    <div
+      data-testid="local-card"
+      data-champion-id={player.champion_id}
+      className="flex min-w-0 flex-col gap-3 border border-brand-primary/50 bg-panel/80 p-4"
+    >
       <p className="text-xs font-bold tracking-wide text-brand-primary uppercase">{t("liveGame.player.myChampion")}</p>
       <div className="flex items-center gap-3">
         <div className="relative shrink-0">
@@ -189,6 +194,10 @@ function LocalPlayerCard({
             <span className="text-muted-foreground">{t("liveGame.selection.average")}</span>
           </p>
         </>
+      ) : player.failed ? (
+        <p data-testid="analysis-unavailable" className="text-sm text-warning">
+          {t("liveGame.selection.analysisUnavailable")}
+        </p>
       ) : (
         <p className="text-sm text-muted-foreground">
           {player.champion_id > 0 ? t("liveGame.selection.noHistory") : t("liveGame.selection.waitingPick")}
@@ -214,11 +223,13 @@ function ChampionRow({
   player,
   side,
   history,
+  historyKnown,
   champions,
 }: {
   player: PlayerAnalysis | null;
   side: "enemy" | "ally";
   history: readonly ChampMatchupEntry[];
+  historyKnown: boolean;
   champions: ChampionLookup;
 }) {
   const { t } = useTranslation();
@@ -232,11 +243,13 @@ function ChampionRow({
   }
   const champion = champions.byId(player.champion_id);
   const name = champion ? champion.name : player.champion_id > 0 ? `#${player.champion_id}` : "???";
-  const cell = historyCell(champion ? historyRecord(history, champion.name) : undefined, side);
+  const cell = historyCell(champion ? historyRecord(history, champion.name) : undefined, side, historyKnown);
   return (
     <li
       data-testid="champion-row"
+      data-champion-id={player.champion_id}
       data-tint={cell.kind === "rate" ? (cell.rowTint ?? "none") : "none"}
+      data-failed={player.failed ? "" : undefined}
       className={mergeClasses(
         "flex items-center gap-2 border border-line bg-panel/60 p-2",
         cell.kind === "rate" && cell.rowTint === "green" && "border-success/40 bg-success/10",
@@ -248,11 +261,23 @@ function ChampionRow({
       ) : (
         <span className="size-9 shrink-0 bg-muted" />
       )}
-      <span data-testid="row-champion" className="min-w-0 flex-1 truncate text-sm font-bold">
-        {name}
+      <span className="flex min-w-0 flex-1 flex-col">
+        <span data-testid="row-champion" className="truncate text-sm font-bold">
+          {name}
+        </span>
+        {/* Where the record says it already, once is enough. */}
+        {player.failed && cell.kind !== "unavailable" && (
+          <span data-testid="row-analysis-unavailable" className="truncate text-[10px] text-warning">
+            {t("liveGame.selection.analysisUnavailable")}
+          </span>
+        )}
       </span>
       {cell.kind === "none" ? (
         <span className="text-xs text-muted-foreground">{t("liveGame.selection.noData")}</span>
+      ) : cell.kind === "unavailable" ? (
+        <span data-testid="row-history-unavailable" className="text-xs text-warning">
+          {t("liveGame.selection.analysisUnavailable")}
+        </span>
       ) : (
         <span className="flex w-28 shrink-0 items-center gap-2">
           <span className="h-1.5 flex-1 bg-muted">
@@ -275,12 +300,14 @@ function TeamList({
   players,
   count,
   history,
+  historyKnown,
   champions,
 }: {
   side: "enemy" | "ally";
   players: readonly PlayerAnalysis[];
   count: number;
   history: readonly ChampMatchupEntry[];
+  historyKnown: boolean;
   champions: ChampionLookup;
 }) {
   const { t } = useTranslation();
@@ -294,7 +321,14 @@ function TeamList({
       <ol className="flex flex-col gap-1.5">
         {rowsOf(players, count).map((player, index) => (
           // Rows are keyed by slot: hidden players all carry empty ids.
-          <ChampionRow key={index} player={player} side={side} history={history} champions={champions} />
+          <ChampionRow
+            key={index}
+            player={player}
+            side={side}
+            history={history}
+            historyKnown={historyKnown}
+            champions={champions}
+          />
         ))}
       </ol>
       <p className="text-[11px] text-muted-foreground">
@@ -317,6 +351,9 @@ function ChampSelectScreenView({
   const { local, allies } = localPlayerOf(analysis.my_team);
   const matchups = local?.matchup_history ?? NO_HISTORY;
   const synergies = local?.synergy_history ?? NO_HISTORY;
+  // The local player's failed analysis leaves every record unknown, not empty.
+  const historyKnown = !local?.failed;
+  const taken = useMemo(() => championsTaken(analysis), [analysis]);
   return (
     <div data-screen="champ-select" className="flex flex-col gap-4 p-6">
       <PhaseHeader phase={analysis.phase} timeLeft={analysis.time_left} />
@@ -328,11 +365,30 @@ function ChampSelectScreenView({
       )}
       <div className="grid grid-cols-3 gap-4">
         <LocalPlayerCard player={local} champions={champions} mockRunePage={mockRunePage} />
-        <TeamList side="enemy" players={analysis.their_team} count={5} history={matchups} champions={champions} />
-        <TeamList side="ally" players={allies} count={4} history={synergies} champions={champions} />
+        <TeamList
+          side="enemy"
+          players={analysis.their_team}
+          count={5}
+          history={matchups}
+          historyKnown={historyKnown}
+          champions={champions}
+        />
+        <TeamList
+          side="ally"
+          players={allies}
+          count={4}
+          history={synergies}
+          historyKnown={historyKnown}
+          champions={champions}
+        />
       </div>
       {analysis.their_team.length > 0 && (
-        <BanSuggestions enemies={analysis.their_team} matchupHistory={matchups} champions={champions} />
+        <BanSuggestions
+          enemies={analysis.their_team}
+          matchupHistory={matchups}
+          taken={taken}
+          champions={champions}
+        />
       )}
     </div>
   );

@@ -6,7 +6,14 @@ import { appStore } from "../../stores/appStore";
 import { openedByPhase } from "../../layout/navigation";
 import { ChampSelectScreen } from "./ChampSelectScreen";
 import { LiveGameScreen } from "./LiveGameScreen";
-import { chooseScreen, clientNotDetected, countsAsInGame, showsPreviewSwitch, type PreviewMode } from "./liveRules";
+import {
+  chooseScreen,
+  countsAsInGame,
+  previewAfterAnswer,
+  showsPreviewSwitch,
+  waitingForClient,
+  type PreviewMode,
+} from "./liveRules";
 import { SAMPLE_CHAMP_SELECT, SAMPLE_GAME, SAMPLE_PRE_GAME_TEAMS, SAMPLE_RUNE_PAGES } from "./sampleData";
 import { GameLoadingScreen, NoSummonerScreen, PreviewSwitch, SkeletonScreen, WaitingScreen } from "./screens";
 import { useChampSelect } from "../../queries/useChampSelect";
@@ -20,21 +27,29 @@ function usePreviewMode() {
   const location = useLocation();
   const byPhase = openedByPhase(location.state);
   const [mode, setMode] = useState<PreviewMode>(byPhase ? "none" : "champ_select");
+  const [chosenByHand, setChosenByHand] = useState(false);
   const [seenKey, setSeenKey] = useState(location.key);
   if (seenKey !== location.key) {
     setSeenKey(location.key);
     if (byPhase) setMode("none");
   }
-  return [mode, setMode] as const;
+  const choose = (next: PreviewMode) => {
+    setChosenByHand(true);
+    setMode(next);
+  };
+  return { mode, setMode, chosenByHand, choose };
 }
 
 export default function LiveView() {
   const region = appStore((state) => state.selectedRegion);
-  const [preview, setPreview] = usePreviewMode();
-  const champSelect = useChampSelect(region);
+  const { mode: preview, setMode, chosenByHand, choose } = usePreviewMode();
+  const { query: champSelect, clientGone } = useChampSelect(region);
   const inGame = useInGameData(region);
   const answer = useHeldWhileHidden(champSelect.data ?? null);
   const liveData = useHeldWhileHidden(inGame.data ?? null);
+
+  const autoMode = previewAfterAnswer(preview, chosenByHand, { champSelect: answer, inGameData: liveData });
+  if (autoMode !== preview) setMode(autoMode);
 
   // The last champion-select teams outlive the game's answers, whose teams are empty.
   const [preGameTeams, setPreGameTeams] = useState<PreGameTeams | null>(null);
@@ -49,6 +64,9 @@ export default function LiveView() {
     region,
     champSelectLoading: Boolean(region) && champSelect.isPending,
     champSelect: answer,
+    // Counted from the first failure, and kept while later polls run: its retries and the last
+    // answer the query keeps would hold a dead select on screen.
+    champSelectFailed: champSelect.failureCount > 0 || champSelect.isError,
     inGameData: liveData,
   });
 
@@ -85,7 +103,10 @@ export default function LiveView() {
       break;
     case "waiting":
       body = (
-        <WaitingScreen fetching={champSelect.isFetching} clientMissing={clientNotDetected(champSelect.error)} />
+        <WaitingScreen
+          fetching={champSelect.isFetching}
+          clientMissing={waitingForClient(champSelect.error ?? champSelect.failureReason, clientGone)}
+        />
       );
       break;
     case "champ_select":
@@ -97,7 +118,7 @@ export default function LiveView() {
     <section data-view="live" data-screen-name={screen} className="relative flex min-h-full flex-col">
       {showsPreviewSwitch(screen) && (
         <div className="flex justify-end px-6 pt-3">
-          <PreviewSwitch mode={preview} onChange={setPreview} />
+          <PreviewSwitch mode={preview} onChange={choose} />
         </div>
       )}
       {body}

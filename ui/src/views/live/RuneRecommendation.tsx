@@ -39,11 +39,14 @@ export function RuneImportButton({
   champName,
   target,
   onImported,
+  preview = false,
 }: {
   page: RunePageRecord;
   champName: string;
   target: ImportTarget | null;
   onImported?: () => void;
+  /** The sample's made-up page must never reach the player's client. */
+  preview?: boolean;
 }) {
   const { t } = useTranslation();
   const [state, setState] = useState<ImportState>("idle");
@@ -62,7 +65,7 @@ export function RuneImportButton({
     timer.current = window.setTimeout(() => mounted.current && setState("idle"), IMPORT_FEEDBACK_MS);
   };
   const click = () => {
-    if (state !== "idle") return;
+    if (preview || state !== "idle") return;
     setState("loading");
     callCommand("import_rune_page", {
       primaryStyleId: page.primaryStyleId,
@@ -85,27 +88,41 @@ export function RuneImportButton({
     success: { key: "liveGame.selection.runesImported", icon: <Check className="size-4" />, tone: "bg-success text-success-foreground" },
     error: { key: "common.error", icon: <X className="size-4" />, tone: "bg-error text-white" },
   }[state];
-  const replaces = target
-    ? t("liveGame.selection.importReplaces", { name: target.name })
-    : t("liveGame.selection.importReplacesOwn");
+  const replaces = preview
+    ? t("liveGame.selection.importPreviewOnly")
+    : target
+      ? t("liveGame.selection.importReplaces", { name: target.name })
+      : t("liveGame.selection.importReplacesOwn");
+  const button = (
+    <button
+      type="button"
+      data-testid="rune-import"
+      data-state={state}
+      data-preview={preview ? "" : undefined}
+      data-target={target?.name}
+      disabled={preview || state !== "idle"}
+      onClick={click}
+      className={mergeClasses(
+        "flex w-full items-center justify-center gap-2 py-2 text-sm font-bold uppercase disabled:cursor-default",
+        look.tone,
+        preview && "opacity-50",
+      )}
+    >
+      {look.icon}
+      {t(look.key)}
+    </button>
+  );
   return (
     <Tooltip delayDuration={150}>
       <TooltipTrigger asChild>
-        <button
-          type="button"
-          data-testid="rune-import"
-          data-state={state}
-          data-target={target?.name}
-          disabled={state !== "idle"}
-          onClick={click}
-          className={mergeClasses(
-            "flex w-full items-center justify-center gap-2 py-2 text-sm font-bold uppercase disabled:cursor-default",
-            look.tone,
-          )}
-        >
-          {look.icon}
-          {t(look.key)}
-        </button>
+        {/* A disabled button gets no pointer events: its wrapper carries the tooltip. */}
+        {preview ? (
+          <span tabIndex={0} data-testid="rune-import-preview" className="block">
+            {button}
+          </span>
+        ) : (
+          button
+        )}
       </TooltipTrigger>
       <TooltipContent side="top" data-testid="rune-import-tooltip">
         {replaces}
@@ -283,6 +300,7 @@ export function RuneRecommendation({
         page={page}
         champName={champName}
         target={preview ? null : (runes.data?.target ?? null)}
+        preview={preview}
         onImported={
           preview
             ? undefined

@@ -3,6 +3,7 @@ import type { ChampSelectState, InGameEvent, PlayerAnalysis } from "../../core/r
 import {
   banSlots,
   banSuggestions,
+  championsTaken,
   chooseScreen,
   clientNotDetected,
   countdownClass,
@@ -16,10 +17,15 @@ import {
   localPlayerOf,
   modeTitle,
   phaseTitle,
+  previewAfterAnswer,
   rowsOf,
   showsPreviewSwitch,
   tabStats,
+  TONE_BAR,
+  TONE_TEXT,
+  waitingForClient,
   winRateCell,
+  type PreviewMode,
   type ScreenInputs,
 } from "./liveRules";
 import { SAMPLE_CHAMP_SELECT } from "./sampleData";
@@ -40,7 +46,29 @@ describe("chooseScreen", () => {
     ["null answer", {}, "waiting"],
     ["inactive answer", { champSelect: { ...active, is_active: false } }, "waiting"],
     ["active answer", { champSelect: active }, "champ_select"],
+    ["the last active answer after a failed fetch", { champSelect: active, champSelectFailed: true }, "waiting"],
+    ["a failed fetch during a game keeps the game", { champSelect: inGameAnswer, champSelectFailed: true }, "in_game"],
+    ["a failed fetch under the sample keeps the sample", { preview: "champ_select", champSelectFailed: true }, "preview_champ_select"],
   ])("%s", (_, inputs, screen) => expect(chooseScreen({ ...base, ...inputs })).toBe(screen));
+
+  it.each<[string, PreviewMode, boolean, Partial<ScreenInputs>, PreviewMode]>([
+    ["the sample stays while no match is on", "champ_select", false, { champSelect: null }, "champ_select"],
+    ["an inactive answer keeps the sample", "champ_select", false, { champSelect: { ...active, is_active: false } }, "champ_select"],
+    ["a select going on leaves the sample", "champ_select", false, { champSelect: active }, "none"],
+    ["a game going on leaves the sample game", "in_game", false, { champSelect: inGameAnswer }, "none"],
+    ["live data alone leaves the sample", "champ_select", false, { inGameData: game }, "none"],
+    ["a mode the player chose stays", "champ_select", true, { champSelect: active }, "champ_select"],
+    ["real data stays real", "none", false, { champSelect: null }, "none"],
+  ])("%s", (_, mode, byHand, inputs, expected) =>
+    expect(previewAfterAnswer(mode, byHand, { champSelect: null, inGameData: null, ...inputs })).toBe(expected),
+  );
+
+  it.each([
+    ["the client's link went away", null, true, true],
+    ["the error names the missing client", "Cliente de League no detectado", false, true],
+    ["a lower-case connection error alone", "Error conectando al cliente de League: refused", false, false],
+    ["nothing known", null, false, false],
+  ])("waiting for the client when %s", (_, error, gone, shown) => expect(waitingForClient(error, gone)).toBe(shown));
 
   it.each([
     ["preview_champ_select", true],
@@ -150,13 +178,21 @@ describe("history rows", () => {
     ["no champion", undefined, "enemy", { kind: "none" }],
     ["a record of 0 games", "Vi", "enemy", { kind: "none" }],
     ["9 of 20 against", "Darius", "enemy", { label: "45%", tone: "yellow", rowTint: null }],
-    ["9 of 20 with", "Darius", "ally", { label: "45%", tone: "primary", rowTint: null }],
+    ["9 of 20 with", "Darius", "ally", { label: "45%", tone: "blue", rowTint: null }],
     ["11 of 20, found in another letter case", "Zed", "enemy", { label: "55%", tone: "green", rowTint: "green" }],
     ["more wins than games fills the bar no further", "Lux", "ally", { width: 100, tone: "green" }],
     ["a display name with a blank misses a record without one", "Lee Sin", "ally", { kind: "none" }],
   ])("%s", (_, name, side, expected) =>
     expect(historyCell(historyRecord(history, name), side)).toMatchObject(expected),
   );
+  it.each(["enemy", "ally"] as const)("an unknown history (the local analysis failed) is no empty one: %s", (side) =>
+    expect(historyCell(historyRecord(history, "Darius"), side, false)).toEqual({ kind: "unavailable" }));
+  it("draws the middle band of each list in its own colour", () => {
+    const [enemy, ally] = (["enemy", "ally"] as const).map((side) => historyCell(historyRecord(history, "Darius"), side));
+    if (enemy.kind !== "rate" || ally.kind !== "rate") throw new Error("a rate was expected");
+    expect(TONE_TEXT[ally.tone]).not.toBe(TONE_TEXT[enemy.tone]);
+    expect(TONE_BAR[ally.tone]).not.toBe(TONE_BAR[enemy.tone]);
+  });
   it("colours below 45 red", () =>
     expect(historyCell({ champion_name: "x", wins: 1, games: 10 }, "ally")).toMatchObject({ tone: "red", rowTint: "red", label: "10%" }));
 });
@@ -214,6 +250,26 @@ describe("banSuggestions", () => {
       ["Caitlyn", 96, 60],
       ["Vi", 88, 56],
     ]);
+  });
+
+  it("never names a champion already banned or picked", () => {
+    const enemies = [enemy([122, "Darius", 55], [1, "A", 20]), enemy([238, "Zed", 71], [3, "C", 25]), enemy([51, "Caitlyn", 48])];
+    const taken = championsTaken({
+      ...active,
+      my_bans: [238, 0],
+      their_bans: [],
+      my_team: [{ champion_id: 0 } as PlayerAnalysis],
+      their_team: [{ champion_id: 122 } as PlayerAnalysis],
+    });
+    expect([...taken].sort((a, b) => a - b)).toEqual([122, 238]);
+    expect(banSuggestions(enemies, [], taken).map((s) => s.champion_id)).toEqual([51, 3, 1]);
+  });
+
+  it("leaves out the sample's own bans and picks", () => {
+    const local = SAMPLE_CHAMP_SELECT.my_team[0];
+    const taken = championsTaken(SAMPLE_CHAMP_SELECT);
+    const names = banSuggestions(SAMPLE_CHAMP_SELECT.their_team, local.matchup_history, taken).map((s) => s.champion_id);
+    for (const id of names) expect(taken.has(id)).toBe(false);
   });
 
   it.each([

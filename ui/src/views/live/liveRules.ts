@@ -31,6 +31,8 @@ export interface ScreenInputs {
   region: string | null | undefined;
   champSelectLoading: boolean;
   champSelect: ChampSelectState | null | undefined;
+  /** The latest champion-select fetch failed (also while it is being retried). */
+  champSelectFailed?: boolean;
   inGameData: InGameData | null | undefined;
 }
 
@@ -44,8 +46,25 @@ export function chooseScreen(inputs: ScreenInputs): LiveScreen {
   if (!inputs.region) return "no_summoner";
   if (inputs.champSelectLoading) return "skeleton";
   if (countsAsInGame(inputs)) return "in_game";
-  if (!inputs.champSelect?.is_active) return "waiting";
+  // A select the client no longer answers for is over as far as anyone can tell: its last answer
+  // would go on counting down.
+  if (inputs.champSelectFailed || !inputs.champSelect?.is_active) return "waiting";
   return "champ_select";
+}
+
+/** Whether an answer shows a match the player is in right now. */
+export const showsLiveMatch = (inputs: Pick<ScreenInputs, "champSelect" | "inGameData">) =>
+  countsAsInGame(inputs) || inputs.champSelect?.is_active === true;
+
+// Opened by hand the view starts on the sample; a match going on takes it to the real data,
+// unless the player has picked a mode on the switch since the view opened.
+export function previewAfterAnswer(
+  mode: PreviewMode,
+  chosenByHand: boolean,
+  inputs: Pick<ScreenInputs, "champSelect" | "inGameData">,
+): PreviewMode {
+  if (chosenByHand || mode === "none") return mode;
+  return showsLiveMatch(inputs) ? "none" : mode;
 }
 
 /** The preview switch stands only on the screens that are no live data. */
@@ -61,6 +80,9 @@ export const clientNotDetected = (error: unknown) =>
   typeof error === "string"
     ? error.includes(CLIENT_NOT_DETECTED_MARK)
     : error instanceof Error && error.message.includes(CLIENT_NOT_DETECTED_MARK);
+
+/** The waiting screen names the missing client when the client's link says it went away too. */
+export const waitingForClient = (error: unknown, clientGone: boolean) => clientGone || clientNotDetected(error);
 
 // --- Texts from outside that name a translation: looked up in fixed tables, else shown as sent.
 
@@ -115,21 +137,23 @@ export function experienceBadge(stats: LocalChampionStats): { key: string; count
   return { key: "liveGame.selection.noHistory" };
 }
 
-export type Tone = "green" | "yellow" | "red" | "grey" | "primary";
+// The ally list's middle band is blue: the theme's primary colour is an amber too close to the
+// enemy list's yellow to tell the two apart.
+export type Tone = "green" | "yellow" | "red" | "grey" | "blue";
 
 export const TONE_TEXT: Record<Tone, string> = {
   green: "text-success",
   yellow: "text-warning",
   red: "text-error",
   grey: "text-muted-foreground",
-  primary: "text-brand-primary",
+  blue: "text-info",
 };
 export const TONE_BAR: Record<Tone, string> = {
   green: "bg-success",
   yellow: "bg-warning",
   red: "bg-error",
   grey: "bg-muted",
-  primary: "bg-brand-primary",
+  blue: "bg-info",
 };
 
 /** The colour follows the unrounded rate; only the label is rounded. */
@@ -170,9 +194,16 @@ export function historyRecord(
 
 export type HistoryCell =
   | { kind: "none" }
+  | { kind: "unavailable" }
   | { kind: "rate"; label: string; games: number; width: number; tone: Tone; rowTint: "green" | "red" | null };
 
-export function historyCell(record: ChampMatchupEntry | undefined, side: "enemy" | "ally"): HistoryCell {
+/** `historyKnown` false: the local player's analysis failed, so no record is no fact either. */
+export function historyCell(
+  record: ChampMatchupEntry | undefined,
+  side: "enemy" | "ally",
+  historyKnown = true,
+): HistoryCell {
+  if (!historyKnown) return { kind: "unavailable" };
   if (!record || !(record.games > 0)) return { kind: "none" };
   const rate = (record.wins / record.games) * 100;
   const high = rate >= 55;
@@ -182,7 +213,7 @@ export function historyCell(record: ChampMatchupEntry | undefined, side: "enemy"
     label: `${Math.round(rate)}%`,
     games: record.games,
     width: Math.min(100, Math.max(0, rate)),
-    tone: high ? "green" : low ? "red" : side === "enemy" ? "yellow" : "primary",
+    tone: high ? "green" : low ? "red" : side === "enemy" ? "yellow" : "blue",
     rowTint: high ? "green" : low ? "red" : null,
   };
 }
@@ -197,13 +228,24 @@ export interface BanSuggestion {
   score: number;
 }
 
+/** Champions this select has already banned or picked (hovers included): no ban can take them. */
+export function championsTaken(state: ChampSelectState): Set<number> {
+  const taken = new Set<number>();
+  for (const id of [...state.my_bans, ...state.their_bans]) if (id > 0) taken.add(id);
+  for (const player of [...state.my_team, ...state.their_team]) {
+    if (player.champion_id > 0) taken.add(player.champion_id);
+  }
+  return taken;
+}
+
 export function banSuggestions(
   enemies: readonly PlayerAnalysis[],
   matchupHistory: readonly ChampMatchupEntry[],
+  unavailable: ReadonlySet<number> = new Set(),
 ): BanSuggestion[] {
   const history = new Map<string, ChampMatchupEntry>();
   for (const entry of matchupHistory) history.set(lower(entry.champion_name), entry);
-  const taken = new Set<number>();
+  const taken = new Set<number>(unavailable);
   const suggestions: BanSuggestion[] = [];
   for (const enemy of enemies) {
     for (const top of enemy.top_champions.slice(0, 2)) {

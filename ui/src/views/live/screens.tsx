@@ -22,6 +22,7 @@ export function PreviewSwitch({ mode, onChange }: { mode: PreviewMode; onChange:
         <button
           key={button.mode}
           type="button"
+          data-mode={button.mode}
           aria-pressed={mode === button.mode}
           onClick={() => onChange(button.mode)}
           className={mergeClasses(

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { singleFlight } from "./useChampSelect";
+import { singleFlight } from "./champSelectGate";
 
 function deferredCalls() {
   const pending: { resolve: (value: number) => void; reject: (error: string) => void }[] = [];
