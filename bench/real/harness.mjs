@@ -74,22 +74,8 @@ export const processName = (pid) => {
   }
 };
 
-/** The program of a driven demo: the process whose environment names its automation socket. */
-export function programPid(demo) {
-  const socket = join(demo.dir, "app.sock");
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const environ = readFileSync(`/proc/${entry}/environ`, "utf8").split("\0");
-      if (environ.includes(`QM_AUTOMATION_SOCKET=${socket}`) && processName(Number(entry)).startsWith("quillmere")) {
-        return Number(entry);
-      }
-    } catch {
-      // Not ours, or gone.
-    }
-  }
-  throw new Error("the program's process was not found");
-}
+/** The program of a driven demo. */
+export const programPid = (demo) => demo.app.pid;
 
 /** CPU shares of several process trees (by root pid) over the same `seconds`, in % of a core. */
 export async function cpuShares(roots, seconds) {

@@ -24,9 +24,13 @@ import {
   windowOf,
 } from "./harness.mjs";
 
-const seconds = Number(process.argv[2] ?? 15);
-const runs = Number(process.argv[3] ?? 3);
-const only = process.argv.slice(4);
+// `--loops-moving` makes the page believe its engine composites, so the decorative loops step as
+// they would with a GPU: what they would cost here if they did not rest.
+const loopsMoving = process.argv.includes("--loops-moving");
+const args = process.argv.slice(2).filter((a) => a !== "--loops-moving");
+const seconds = Number(args[0] ?? 15);
+const runs = Number(args[1] ?? 3);
+const only = args.slice(2);
 const SETTLE_MS = 4_000;
 
 const ready = (app, selector, what = selector) =>
@@ -100,22 +104,34 @@ const STATES = [
   { name: "home, another window focused", focus: "floor", enter: (app) => go(app, "#/", "[data-view=home][data-state=ready]") },
 ];
 
-const demo = await openDemo({ account: DEMO_ACCOUNT, env: { LANG: "C.UTF-8" } });
+// The floor first, moved aside before the program's window maps: a window that covers the
+// program's, even for a moment, takes its page off the screen.
 const floor = await startFloor();
+const demo = await openDemo({ account: DEMO_ACCOUNT, env: { LANG: "C.UTF-8" } }).catch(async (error) => {
+  await floor.stop();
+  throw error;
+});
 try {
   const { app, peers } = demo;
   await waitUntil(async () => (await peers.ctl("status")).subscriptions.length > 0, { what: "the event socket" });
   const pid = programPid(demo);
   const window = await windowOf(pid, "the program");
   moveWindow(window, 0, 0);
+  if (loopsMoving) {
+    await app.eval(
+      `const own = window.matchMedia.bind(window);
+       window.matchMedia = (query) => (query === "(-webkit-transform-3d)" ? { media: query, matches: true } : own(query));
+       return true;`,
+    );
+  }
   console.log(`rest in the program's own engine, ${runs} runs of ${seconds} s each beside the floor; load ${load()}`);
   for (const state of STATES.filter((s) => only.length === 0 || only.includes(s.name))) {
     await closeDialogs(app);
     await state.enter(app);
     focusWindow(state.focus === "floor" ? floor.window : window);
     parkPointer();
-    const focused = await app.eval("return document.hasFocus();");
-    if (focused !== (state.focus !== "floor")) console.log(`  (${state.name}: the page's focus is ${focused})`);
+    const focused = state.focus !== "floor";
+    await app.waitFor(`return document.hasFocus() === ${focused};`, { what: `the page ${focused ? "with" : "without"} the focus` });
     await sleep(SETTLE_MS);
     const samples = [];
     for (let run = 0; run < runs; run++) {

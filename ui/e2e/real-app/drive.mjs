@@ -175,6 +175,7 @@ export async function startApp({ dir, peers, env = {} } = {}) {
 
   const app = {
     output: out,
+    pid: child.pid,
     // Runs `script` as the body of an async function in the window's page and answers its
     // result as JSON (undefined reads as null). `args` reach the script as `args`.
     eval(script, { window = "main", args = null } = {}) {
