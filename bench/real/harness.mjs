@@ -160,7 +160,7 @@ export function report(what, runs) {
   const difference = median(runs.map((r) => r.subject - r.floor));
   const line =
     `${what}: ${fmt(subject)} % of a core, floor ${fmt(floor)} %, ` +
-    `+${fmt(difference)} points (${floor > 0 ? (subject / floor).toFixed(1) : "∞"}×); ` +
+    `${difference >= 0 ? "+" : ""}${fmt(difference)} points (${floor > 0 ? (subject / floor).toFixed(1) : "∞"}×); ` +
     `runs ${runs.map((r) => `${fmt(r.subject)}/${fmt(r.floor)}`).join(" ")}; load ${load()}`;
   console.log(line);
   return { what, subject, floor, difference };

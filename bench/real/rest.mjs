@@ -31,7 +31,8 @@ const args = process.argv.slice(2).filter((a) => a !== "--loops-moving");
 const seconds = Number(args[0] ?? 15);
 const runs = Number(args[1] ?? 3);
 const only = args.slice(2);
-const SETTLE_MS = 4_000;
+// After a view opens, its code is compiled and its first garbage collected for a few seconds.
+const SETTLE_MS = 8_000;
 
 const ready = (app, selector, what = selector) =>
   app.waitFor(`return document.querySelector(${JSON.stringify(selector)}) !== null;`, { what });
