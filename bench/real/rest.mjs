@@ -98,7 +98,8 @@ const STATES = [
     name: "settings dialog",
     enter: async (app) => {
       await go(app, "#/", HOME);
-      await app.clickText("Configuración");
+      // The sidebar's settings button: its text, or its label when the sidebar is narrow.
+      await app.click("[aria-label='Configuración'], aside button:has(svg.lucide-settings)");
       await ready(app, "[data-view=settings] [data-slot=modal-view] *", "the settings");
     },
   },
