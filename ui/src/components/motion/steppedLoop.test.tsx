@@ -1,7 +1,7 @@
 import { act, render } from "@testing-library/react";
 import { useRef } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { applyDrift, applyOpacity, nextStepDelay, sampleLoop, useSteppedLoop } from "./steppedLoop";
+import { applyDrift, applyOpacity, engineComposites, loopsMayMove, nextStepDelay, sampleLoop, useSteppedLoop } from "./steppedLoop";
 
 describe("sampleLoop", () => {
   const drift = { x: [0, 100, 0], y: [0, 50, 0], scale: [1, 1.2, 1] };
@@ -50,6 +50,29 @@ describe("nextStepDelay", () => {
     for (let i = 0; i < 30; i++) delay = nextStepDelay(delay, 100, 10);
     expect(delay).toBeCloseTo(100);
     expect(nextStepDelay(100, 100, 0)).toBe(100);
+  });
+});
+
+describe("engineComposites", () => {
+  const engine = (media: string, matches: boolean) => (query: string) => ({ media: media || query, matches });
+  it.each([
+    ["a web view drawing in software (WebKit without compositing)", engine("", false), false],
+    ["a compositing engine", engine("", true), true],
+    ["an engine that does not know the query", engine("not all", false), true],
+    ["no media queries at all", undefined, true],
+  ])("%s", (_, matchMedia, expected) => {
+    expect(engineComposites(matchMedia)).toBe(expected);
+  });
+});
+
+describe("loopsMayMove", () => {
+  it.each([
+    [{ visible: true, focused: true, composites: true }, true],
+    [{ visible: false, focused: true, composites: true }, false],
+    [{ visible: true, focused: false, composites: true }, false],
+    [{ visible: true, focused: true, composites: false }, false],
+  ])("%o moves: %s", (page, expected) => {
+    expect(loopsMayMove(page)).toBe(expected);
   });
 });
 
@@ -122,6 +145,17 @@ describe("useSteppedLoop", () => {
 
     view.unmount();
     expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it("draws the first frame and then rests where the engine draws in software, with the style sheet's loops", () => {
+    vi.stubGlobal("matchMedia", (query: string) => ({ media: query, matches: false }));
+    const view = render(<Glow testId="a" />);
+    expect(view.getByTestId("a").style.transform).toBe("translate(0.00px, 0.00px) scale(1.0000)");
+    expect(vi.getTimerCount()).toBe(0);
+    expect(document.documentElement.dataset.decor).toBe("resting");
+    act(() => vi.advanceTimersByTime(10_000));
+    expect(view.getByTestId("a").style.transform).toBe("translate(0.00px, 0.00px) scale(1.0000)");
+    view.unmount();
   });
 
   it("rests while the page is hidden", () => {

@@ -41,9 +41,27 @@ export function sampleLoop<Key extends string>(
   return sample;
 }
 
-/** Whether decorative loops may move now: the page is shown and its window has the focus. */
+/** Whether the engine composites moving layers itself. Where it draws every change of the page
+ *  in software (a web view without a GPU), a step repaints the moving element together with
+ *  everything under and over it, gradients and filters rasterised again, at a large share of a
+ *  core for a window-sized layer; the decorative loops rest there. WebKit reports 3-D transforms
+ *  only while it composites; an engine that cannot answer counts as compositing. */
+export function engineComposites(matchMedia: ((query: string) => { matches: boolean; media: string }) | undefined): boolean {
+  if (typeof matchMedia !== "function") return true;
+  const query = matchMedia("(-webkit-transform-3d)");
+  // An unknown feature makes the whole query "not all".
+  return query.media.trim() === "not all" || query.matches;
+}
+
+/** Whether decorative loops may move: the page is shown, its window has the focus (the game
+ *  does, as a rule, while the player plays) and the engine composites the moving layers. */
+export function loopsMayMove(page: { visible: boolean; focused: boolean; composites: boolean }): boolean {
+  return page.visible && page.focused && page.composites;
+}
+
 function watched(): boolean {
-  return document.visibilityState === "visible" && document.hasFocus();
+  const composites = engineComposites(typeof window.matchMedia === "function" ? window.matchMedia.bind(window) : undefined);
+  return loopsMayMove({ visible: document.visibilityState === "visible", focused: document.hasFocus(), composites });
 }
 
 // Decorative time runs only while the loops may move, so a resting loop resumes where it
@@ -103,6 +121,8 @@ function refreshTickers() {
     else restedTime += performance.now() - movingSince;
     moving = now;
   }
+  // The style sheet's endless animations (the top tiers' pulsing borders) rest with the loops.
+  document.documentElement.dataset.decor = moving ? "moving" : "resting";
   for (const ticker of tickers.values()) {
     if (moving && ticker.timer === undefined) {
       tick(ticker);
