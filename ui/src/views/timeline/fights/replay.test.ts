@@ -67,7 +67,7 @@ describe("replay window", () => {
     let state = { clock: window.start, playing: true };
     let ticks = 0;
     while (state.playing) {
-      state = advanceClock(state.clock, 1, window);
+      state = advanceClock(state.clock, 1, window, 100);
       ticks += 1;
     }
     expect(ticks).toBe(70);

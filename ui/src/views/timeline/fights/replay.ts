@@ -471,9 +471,12 @@ export function scrubberDots(window: ReplayWindow, focus: Focus | null, keyMomen
   return dots;
 }
 
-// One tick of the replay clock: 100 ms of real time at the chosen speed.
-export function advanceClock(clock: number, speed: number, window: ReplayWindow): { clock: number; playing: boolean } {
-  const next = clock + 100 * speed;
+// One tick of the replay clock by the real time that passed since the last one, at the chosen
+// speed: a timer that fires late (a busy page, a slow frame) loses no game time. A time that is
+// not a number or runs backwards moves nothing.
+export function advanceClock(clock: number, speed: number, window: ReplayWindow, elapsedMs: number): { clock: number; playing: boolean } {
+  const step = Number.isFinite(elapsedMs) && elapsedMs > 0 ? elapsedMs * speed : 0;
+  const next = clock + step;
   return next >= window.end ? { clock: window.end, playing: false } : { clock: next, playing: true };
 }
 
