@@ -2,8 +2,8 @@ import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import { shotPath, uiRecord, useHarness, withAccount, type Account, STATE_DEADLINE_MS } from "./harness";
 import { analyticsAccount, analyticsAccounts, type AnalyticsAccount } from "./analytics-accounts";
-import { computeBehaviorBadges } from "../src/views/report/memes";
-import { SOLO_QUEUE } from "../src/views/report/reportModel";
+import { computeBehaviorBadges } from "../src/views/analytics/report/memes";
+import { SOLO_QUEUE } from "../src/views/analytics/report/reportModel";
 
 const { session, expectNoPolicyViolations } = useHarness();
 

@@ -6,7 +6,7 @@ import "./stores/uiStore";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { QueryClientProvider } from "@tanstack/react-query";
-import { AppRoot } from "./App";
+import { AppRoot } from "./app/App";
 import { createQueryClient } from "./core/queryClient";
 import "./styles/index.css";
 

@@ -4,6 +4,7 @@ import { subscribeEvent } from "../core/bridge";
 import { appStore } from "../stores/appStore";
 import { OnboardingScreen } from "./onboarding";
 import { ModalHost } from "./ModalHost";
+import type { ModalViews } from "./modalView";
 import { LIVE_PATH, opensLiveView, PHASE_NAVIGATION_STATE } from "./navigation";
 import { PageBackground } from "./PageBackground";
 import { Sidebar } from "./Sidebar";
@@ -50,7 +51,7 @@ function Covered({ covered, children }: { covered: boolean; children: ReactNode 
 }
 
 // The element of the main page's layout route: frame, sidebar, dialogs and the routed view.
-export function MainLayout() {
+export function MainLayout({ modalViews }: { modalViews: ModalViews }) {
   usePhaseNavigation();
   const covered = appStore((state) => state.summonerData === null);
   return (
@@ -61,7 +62,7 @@ export function MainLayout() {
       </Covered>
       <div className="relative flex min-h-0 flex-1">
         <OnboardingScreen />
-        <ModalHost />
+        <ModalHost views={modalViews} />
         <Covered covered={covered}>
           <Sidebar />
           <div className="flex min-w-0 flex-1 flex-col">

@@ -1,10 +1,10 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it } from "vitest";
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import "../i18n";
 import { uiStore } from "../stores/uiStore";
 import type { ChampionRecord } from "../static-data/types";
 import { ModalHost } from "./ModalHost";
-import { modalViews, type ModalViewName, type ModalViewProps } from "./modalViews";
+import type { ModalViewProps, ModalViews } from "./modalView";
 
 const sleep = (ms: number) => act(() => new Promise<void>((resolve) => setTimeout(resolve, ms)));
 // Waits for an animation's end state; the animation clock skips stalls of a busy test run, so
@@ -29,17 +29,13 @@ const MatchTimeline = () => <p>match timeline {String(uiStore((s) => s.selectedM
 const ScoringHelp = ({ onClose }: ModalViewProps) => <button onClick={onClose}>cerrar ayuda</button>;
 const Settings = () => <p>settings view</p>;
 
-const testViews: Partial<Record<ModalViewName, (props: ModalViewProps) => React.ReactNode>> = {
+const testViews: ModalViews = {
   matchDetail: MatchDetail,
   matchTimeline: MatchTimeline,
   scoringHelp: ScoringHelp,
   settings: Settings,
 };
 
-beforeAll(() => Object.assign(modalViews, testViews));
-afterAll(() => {
-  for (const name of Object.keys(testViews)) delete modalViews[name as ModalViewName];
-});
 afterEach(() => {
   cleanup();
   act(() => uiStore.getState().closeAllModals());
@@ -50,12 +46,12 @@ const match = { match_id: "LA1_42" };
 
 describe("ModalHost", () => {
   it("renders nothing while no view is active", () => {
-    render(<ModalHost />);
+    render(<ModalHost views={testViews} />);
     expect(panel()).toBeNull();
   });
 
   it("Escape in a stack of two returns to the first view; a second Escape closes with the animation", async () => {
-    render(<ModalHost />);
+    render(<ModalHost views={testViews} />);
     open(() => uiStore.getState().openMatchDetail(match));
     fireEvent.click(screen.getByText("timeline"));
     expect(screen.getByText("match timeline p-1")).toBeTruthy();
@@ -72,7 +68,7 @@ describe("ModalHost", () => {
   });
 
   it("a backdrop press goes back like Escape; a press inside the panel does nothing", () => {
-    render(<ModalHost />);
+    render(<ModalHost views={testViews} />);
     open(() => uiStore.getState().openMatchDetail(match));
     fireEvent.click(screen.getByText("timeline"));
     fireEvent.pointerDown(screen.getByText("match timeline p-1"));
@@ -85,7 +81,7 @@ describe("ModalHost", () => {
   });
 
   it("opening from closed plays the dialog's opening; opening from inside only slides the content", async () => {
-    render(<ModalHost />);
+    render(<ModalHost views={testViews} />);
     open(() => uiStore.getState().openMatchDetail(match));
     await sleep(120);
     expect(Number(panel()!.style.opacity)).toBeLessThan(1);
@@ -106,7 +102,7 @@ describe("ModalHost", () => {
     ["scoringHelp", () => uiStore.getState().openScoringHelp(), "max-w-[min(96vw,56rem)]", "h-[min(92dvh,900px)]"],
     ["championDetail", () => uiStore.getState().openChampionDetail({ id: "Ahri" } as ChampionRecord), "max-w-[64rem]", "h-[85vh]"],
   ])("sizes the panel for %s", (view, opener, width, height) => {
-    render(<ModalHost />);
+    render(<ModalHost views={testViews} />);
     open(opener);
     expect(panel()!.dataset.view).toBe(view);
     const classes = panel()!.className.split(" ");
@@ -115,7 +111,7 @@ describe("ModalHost", () => {
   });
 
   it("gives the scoring help back-or-close as its close action", () => {
-    render(<ModalHost />);
+    render(<ModalHost views={testViews} />);
     open(() => uiStore.getState().openMatchDetail(match));
     open(() => uiStore.getState().openScoringHelp());
     fireEvent.click(screen.getByText("cerrar ayuda"));
@@ -124,7 +120,7 @@ describe("ModalHost", () => {
   });
 
   it("closing from a nested view clears the selections but keeps the release notes", () => {
-    render(<ModalHost />);
+    render(<ModalHost views={testViews} />);
     open(() => {
       uiStore.getState().openReleaseNotes("notas 1.2");
       uiStore.getState().openMatchDetail(match);

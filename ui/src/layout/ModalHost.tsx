@@ -3,7 +3,7 @@ import { animate } from "animejs";
 import { Dialog, DialogContent } from "../components/Dialog";
 import { mergeClasses } from "../components/mergeClasses";
 import { uiStore, type DialogView } from "../stores/uiStore";
-import { modalViews } from "./modalViews";
+import type { ModalViews } from "./modalView";
 
 // Panel size per view; while the dialog closes ("none") it takes the small default.
 const PANEL_SIZES: Readonly<Record<DialogView, string>> = {
@@ -25,15 +25,15 @@ export function backOrClose() {
   else closeAllModals();
 }
 
-const viewFor = (name: DialogView) =>
-  name !== "none" && Object.hasOwn(modalViews, name) ? modalViews[name] : undefined;
+const viewFor = (views: ModalViews, name: DialogView) =>
+  name !== "none" && Object.hasOwn(views, name) ? views[name] : undefined;
 
 // The main page's one dialog layer: shows the active view of uiStore's navigation stack.
-export function ModalHost() {
+export function ModalHost({ views }: { views: ModalViews }) {
   const activeView = uiStore((state) => state.activeView);
   const content = useRef<HTMLDivElement | null>(null);
   const shownView = useRef<DialogView>("none");
-  const View = viewFor(activeView);
+  const View = viewFor(views, activeView);
 
   // Switching views inside an open panel slides the new content in; opening the dialog does
   // not (the dialog's own opening animation plays instead).

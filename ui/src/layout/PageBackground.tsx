@@ -1,5 +1,5 @@
 import { useRef, type CSSProperties } from "react";
-import { applyDrift, useSteppedLoop } from "./steppedLoop";
+import { applyDrift, useSteppedLoop } from "../components/motion/steppedLoop";
 
 const NOISE =
   "url(\"data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' width='200' height='200'%3E%3Cfilter id='n'%3E%3CfeTurbulence type='fractalNoise' baseFrequency='0.65' numOctaves='3' stitchTiles='stitch'/%3E%3C/filter%3E%3Crect width='100%25' height='100%25' filter='url(%23n)'/%3E%3C/svg%3E\")";

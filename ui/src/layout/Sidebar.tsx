@@ -7,7 +7,7 @@ import { mergeClasses } from "../components/mergeClasses";
 import { appStore } from "../stores/appStore";
 import { regionTag } from "../stores/regions";
 import { uiStore } from "../stores/uiStore";
-import { useSummoner } from "../stores/useSummoner";
+import { useSummoner } from "../queries/useSummoner";
 import { profileIconUrl } from "../static-data/urls";
 import { navigationEntries } from "./navigation";
 import { SeasonSplitSelector } from "./SeasonSplitSelector";

@@ -1,14 +1,14 @@
 import { QueryClientProvider } from "@tanstack/react-query";
 import { act, fireEvent, render, screen, within } from "@testing-library/react";
 import { MemoryRouter, Route, Routes, useLocation } from "react-router";
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { installFakeShell } from "../../e2e/fake-shell.mjs";
 import { createQueryClient } from "../core/queryClient";
 import i18n from "../i18n";
 import { appStore, type SummonerData } from "../stores/appStore";
 import { uiStore } from "../stores/uiStore";
 import { MainLayout } from "./MainLayout";
-import { modalViews } from "./modalViews";
+import type { ModalViews } from "./modalView";
 import { SeasonSplitSelector } from "./SeasonSplitSelector";
 import { Sidebar } from "./Sidebar";
 import { TitleBar } from "./TitleBar";
@@ -30,10 +30,6 @@ beforeAll(() => {
   Element.prototype.hasPointerCapture ??= () => false;
   Element.prototype.releasePointerCapture ??= () => undefined;
   Element.prototype.scrollIntoView ??= () => undefined;
-  modalViews.settings = () => <p>vista de configuración</p>;
-});
-afterAll(() => {
-  delete modalViews.settings;
 });
 beforeEach(async () => {
   await i18n.changeLanguage("es");
@@ -48,7 +44,9 @@ function Where() {
   return <output data-testid="path">{useLocation().pathname}</output>;
 }
 
-function renderFrame(path = "/", element = <MainLayout />) {
+const modalViews: ModalViews = { settings: () => <p>vista de configuración</p> };
+
+function renderFrame(path = "/", element = <MainLayout modalViews={modalViews} />) {
   return render(
     <QueryClientProvider client={createQueryClient()}>
       <MemoryRouter initialEntries={[path]}>

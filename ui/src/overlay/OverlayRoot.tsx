@@ -2,8 +2,8 @@ import { useEffect, useState } from "react";
 import { Loader2 } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { subscribeEvent } from "../core/bridge";
-import { useInGameData } from "../components/ingame/useInGameData";
-import { Spinning } from "../components/ingame/Motion";
+import { useInGameData } from "../queries/useInGameData";
+import { Spinning } from "../components/motion/Motion";
 import { APP_STORAGE_KEY, appStore } from "../stores/appStore";
 import { leaveEditMode, OverlayHud } from "./OverlayHud";
 

@@ -16,7 +16,7 @@ import {
   spellIconUrl,
   staticImageUrl,
 } from "./urls";
-import { staticDataLocale } from "./version";
+import { staticDataLocale } from "../core/version";
 
 const DD = "https://ddragon.leagueoflegends.com";
 const CD = "https://raw.communitydragon.org";

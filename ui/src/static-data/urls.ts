@@ -1,6 +1,6 @@
 import { services } from "../core/services";
 import { championAssetId } from "./assetIds";
-import { addressVersion, type StaticDataLocale } from "./version";
+import { addressVersion, type StaticDataLocale } from "../core/version";
 
 // Address builders for the static-data service and the community mirror. Every value that
 // comes from the backend or a document is encoded as one path segment, so it can name a file

@@ -1,6 +1,6 @@
 import { create } from "zustand";
 import { persist } from "zustand/middleware";
-import { DEFAULT_STATIC_DATA_VERSION, isStaticDataVersion } from "../static-data/version";
+import { DEFAULT_STATIC_DATA_VERSION, isStaticDataVersion } from "../core/version";
 import { isRecord, ownField, pageStorage } from "./storage";
 
 export const APP_STORAGE_KEY = "quillmere-storage";

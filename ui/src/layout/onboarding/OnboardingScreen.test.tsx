@@ -6,7 +6,7 @@ import { toast } from "sonner";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell, type FakeReply } from "../../../e2e/fake-shell.mjs";
 import { createQueryClient } from "../../core/queryClient";
-import { Toasts } from "../../core/Toasts";
+import { Toasts } from "../../components/Toasts";
 import { appStore, type SummonerData } from "../../stores/appStore";
 import { uiStore } from "../../stores/uiStore";
 import { OnboardingScreen } from "./OnboardingScreen";

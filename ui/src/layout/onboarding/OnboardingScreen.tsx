@@ -16,12 +16,12 @@ import { Label } from "../../components/Label";
 import { appStore, type RecentAccount } from "../../stores/appStore";
 import { defaultRegion } from "../../stores/regions";
 import { uiStore, type Language } from "../../stores/uiStore";
-import { useSummoner } from "../../stores/useSummoner";
+import { useSummoner } from "../../queries/useSummoner";
 import { profileIconUrl } from "../../static-data/urls";
 import { RegionSelect } from "./RegionSelect";
 import { SearchInput } from "./SearchInput";
 import { checkRiotId } from "./riotId";
-import { applyOpacity, useSteppedLoop } from "../steppedLoop";
+import { applyOpacity, useSteppedLoop } from "../../components/motion/steppedLoop";
 
 const EASE_OUT = [0.16, 1, 0.3, 1] as const;
 const LABEL = "text-xs font-black uppercase tracking-[0.2em] text-fg-muted";

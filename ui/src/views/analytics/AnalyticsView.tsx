@@ -5,11 +5,11 @@ import { tierBorderClass } from "../../components/tierStyles";
 import { seasonLabel } from "../../layout/season";
 import { appStore } from "../../stores/appStore";
 import { uiStore } from "../../stores/uiStore";
-import { useChampionsData } from "../../static-data/queries";
+import { useChampionsData } from "../../queries/staticData";
 import { findChampionByKey } from "../../static-data/documents";
 import { useSoloQueueEmblem } from "../../static-data/soloQueueEmblem";
-import { addressVersion } from "../../static-data/version";
-import { Pulse } from "../home/Pulse";
+import { addressVersion } from "../../core/version";
+import { Pulse } from "../../components/motion/Pulse";
 import { ActivityCalendar } from "./charts/ActivityCalendar";
 import { EvolutionChart } from "./charts/EvolutionChart";
 import { HourlyChart } from "./charts/HourlyChart";
@@ -22,7 +22,7 @@ import { finite } from "./numbers";
 import { SpecializationPanel } from "./SpecializationPanel";
 import { TacticalList } from "./TacticalList";
 import { computeTacticalInsights } from "./tactical";
-import { useAnalytics } from "./useAnalytics";
+import { useAnalytics } from "../../queries/useAnalytics";
 
 function Backdrop() {
   return (

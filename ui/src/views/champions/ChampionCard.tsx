@@ -5,7 +5,7 @@ import { mergeClasses } from "../../components/mergeClasses";
 import type { TopChampionStats } from "../../core/records/season";
 import type { ChampionMasteryEntry } from "../../core/records/summoner";
 import { championIconUrl, championSplashUrl } from "../../static-data/urls";
-import { Pulse } from "../home/Pulse";
+import { Pulse } from "../../components/motion/Pulse";
 import { countersOf } from "./counterPicks";
 import { cardBadge, cardFigures, difficultyLevel, type ChampionEntry } from "./rules";
 

@@ -18,15 +18,15 @@ import { Checkbox } from "../../components/Checkbox";
 import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "../../components/Select";
 import type { RankedLeague, TopChampionStats } from "../../core/records/season";
 import type { ChampionMasteryEntry } from "../../core/records/summoner";
-import { useChampionsData } from "../../static-data/queries";
+import { useChampionsData } from "../../queries/staticData";
 import { useSoloQueueEmblem } from "../../static-data/soloQueueEmblem";
 import { appStore } from "../../stores/appStore";
 import { uiStore } from "../../stores/uiStore";
-import { list } from "../home/numbers";
-import { Pulse } from "../home/Pulse";
-import { useDashboard } from "../home/useDashboard";
+import { list } from "../../core/records/read";
+import { Pulse } from "../../components/motion/Pulse";
+import { useDashboard } from "../../queries/useDashboard";
 import { ChampionCard } from "./ChampionCard";
-import { useChampionMastery } from "./useChampionMastery";
+import { useChampionMastery } from "../../queries/useChampionMastery";
 import { useSettled } from "./useSettled";
 import {
   CLASS_FILTERS,

@@ -3,7 +3,7 @@
 import type { TopChampionStats } from "../../core/records/season";
 import type { ChampionMasteryEntry } from "../../core/records/summoner";
 import type { ChampionRecord } from "../../static-data/types";
-import { finite, list, member, text } from "../home/numbers";
+import { finite, list, member, text } from "../../core/records/read";
 
 export const CLASS_FILTERS = ["all", "Assassin", "Fighter", "Mage", "Marksman", "Support", "Tank"] as const;
 export type ClassFilter = (typeof CLASS_FILTERS)[number];

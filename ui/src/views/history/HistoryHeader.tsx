@@ -6,7 +6,7 @@ import { mergeClasses } from "../../components/mergeClasses";
 import { tierBorderClass } from "../../components/tierStyles";
 import { FallbackImage } from "../../static-data/FallbackImage";
 import { remoteEmblemUrl } from "../../static-data/urls";
-import { fixedOrDash } from "../match/formats";
+import { fixedOrDash } from "../../components/matchFormats";
 import type { RankHeader, SeasonStats, SoloRecord } from "./historyRules";
 
 const CARD = "relative flex min-h-32 flex-col gap-2 border border-line bg-panel p-4";

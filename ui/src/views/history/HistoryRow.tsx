@@ -4,9 +4,9 @@ import { mergeClasses } from "../../components/mergeClasses";
 import { performanceRankBorderClass, performanceRankClass } from "../../components/performance/rating";
 import { FallbackImage } from "../../static-data/FallbackImage";
 import { championIconUrl } from "../../static-data/urls";
-import { minutesSeconds, timeAgo } from "../match/formats";
-import type { Match, Participant } from "../match/matchRecord";
-import { ItemTiles, RoleBadge, RuneIcons, SpellIcons } from "../match/MatchPieces";
+import { minutesSeconds, timeAgo } from "../../components/matchFormats";
+import type { Match, Participant } from "../../core/records/matchRecord";
+import { ItemTiles, RoleBadge, RuneIcons, SpellIcons } from "../../components/MatchPieces";
 import { outcome, rowFigures, type Outcome } from "./historyRules";
 
 const OUTCOME_STYLE: Readonly<Record<Outcome, { tint: string; text: string; key: string }>> = {

@@ -3,15 +3,15 @@ import { Loader2, ChevronDown } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { Button } from "../../components/Button";
 import { useSoloQueueEmblem } from "../../static-data/soloQueueEmblem";
-import { addressVersion } from "../../static-data/version";
+import { addressVersion } from "../../core/version";
 import { appStore } from "../../stores/appStore";
 import { uiStore } from "../../stores/uiStore";
-import { field, list } from "../match/matchRecord";
-import type { Match } from "../match/matchRecord";
+import { field, list } from "../../core/records/matchRecord";
+import type { Match } from "../../core/records/matchRecord";
 import { HistoryHeader } from "./HistoryHeader";
 import { HistoryRow } from "./HistoryRow";
 import { loadedMatches, rankHeader, rowKeys, seasonStats, soloRecord } from "./historyRules";
-import { useHistory } from "./useHistory";
+import { useHistory } from "../../queries/useHistory";
 
 const PULSE = "animate-pulse bg-muted/60";
 

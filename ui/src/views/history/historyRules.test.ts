@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { readMatch } from "../match/matchRecord";
+import { readMatch } from "../../core/records/matchRecord";
 import { loadedMatches, nextStart, outcome, rowFigures, rowKeys, seasonStats, soloRecord } from "./historyRules";
 
 const match = (fields: Record<string, unknown> = {}) => ({

@@ -1,5 +1,5 @@
-import { field, isRecord, list, num, readMatch, text, type Match } from "../match/matchRecord";
-import { fixedOrDash, perMinute } from "../match/formats";
+import { field, isRecord, list, num, readMatch, text, type Match } from "../../core/records/matchRecord";
+import { fixedOrDash, perMinute } from "../../components/matchFormats";
 
 // Rules of the history list: paging over the backend's pages, the header figures and each
 // row's outcome. No React here.

@@ -7,8 +7,8 @@ import { displayRole } from "../../static-data/roles";
 import { championIconUrl, itemIconUrl, roleIconUrl, spellIconUrl, staticImageUrl } from "../../static-data/urls";
 import { appStore } from "../../stores/appStore";
 import { uiStore } from "../../stores/uiStore";
-import { itemSlots, localPosition, recentRankClass, timeAgo } from "./format";
-import { finite, fixed, list, text } from "./numbers";
+import { itemSlots, localPosition, recentRankClass, timeAgo } from "../../components/format";
+import { finite, fixed, list, text } from "../../core/records/read";
 
 function RecentGame({ game, version }: { game: MatchSummary; version: string }) {
   const { t, i18n } = useTranslation();

@@ -5,10 +5,10 @@ import { useTranslation } from "react-i18next";
 import { seasonLabel } from "../../layout/season";
 import { useSoloQueueEmblem } from "../../static-data/soloQueueEmblem";
 import { appStore } from "../../stores/appStore";
-import { list } from "./numbers";
-import { Spin } from "./Pulse";
+import { list } from "../../core/records/read";
+import { Spin } from "../../components/motion/Pulse";
 import { SummonerHero } from "./SummonerHero";
-import { useDashboard } from "./useDashboard";
+import { useDashboard } from "../../queries/useDashboard";
 import type { MatchSummary } from "../../core/records/matches";
 import type { RankedLeague, TopChampionStats } from "../../core/records/season";
 

@@ -8,9 +8,9 @@ import { profileIconUrl, rankCrestUrl } from "../../static-data/urls";
 import type { SummonerData } from "../../stores/appStore";
 import { appStore } from "../../stores/appStore";
 import { regionTag } from "../../stores/regions";
-import { soloQueueView } from "./format";
-import { finite, member, text } from "./numbers";
-import { Pulse } from "./Pulse";
+import { soloQueueView } from "../../components/format";
+import { finite, member, text } from "../../core/records/read";
+import { Pulse } from "../../components/motion/Pulse";
 
 export function SummonerHero({
   data,

@@ -4,14 +4,14 @@ import { mergeClasses } from "../../components/mergeClasses";
 import { IconTile } from "../../components/performance/IconTile";
 import type { TopChampionStats } from "../../core/records/season";
 import { findChampionByKey } from "../../static-data/documents";
-import { useChampionsData } from "../../static-data/queries";
+import { useChampionsData } from "../../queries/staticData";
 import type { ChampionsDocument } from "../../static-data/types";
 import { championIconUrl, championSplashUrl } from "../../static-data/urls";
 import { appStore } from "../../stores/appStore";
 import { uiStore } from "../../stores/uiStore";
-import { hasStreak, isUnbeatable, kdaText, winRateTone } from "./format";
-import { clampPercent, finite, fixed } from "./numbers";
-import { Pulse } from "./Pulse";
+import { hasStreak, isUnbeatable, kdaText, winRateTone } from "../../components/format";
+import { clampPercent, finite, fixed } from "../../core/records/read";
+import { Pulse } from "../../components/motion/Pulse";
 
 const FALLBACK_ID = "Aatrox";
 

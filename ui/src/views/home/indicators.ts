@@ -1,6 +1,6 @@
 // The season overview's indicator cards and the tier label of its reference texts.
 import { combatGrade } from "../../components/performance/rating";
-import { clampPercent, finite, member, text } from "./numbers";
+import { clampPercent, finite, member, text } from "../../core/records/read";
 
 export type IndicatorTheme = "winrate" | "kda" | "cs" | "combat";
 

@@ -1,7 +1,7 @@
 // The promotion probability of the season overview: win rate, combat rating, the tier's
 // percentile bands and the personal baseline, pulled toward 50 while there are few games.
 import type { BenchmarkSet } from "../../core/records/season";
-import { finite, member } from "./numbers";
+import { finite, member } from "../../core/records/read";
 
 type Metric = keyof BenchmarkSet;
 

@@ -2,7 +2,7 @@
 // cut into titled segments of a 0–100 strip, with the help and assistive texts. The texts are
 // Spanish in both interface languages.
 import type { PercentileBand } from "../../core/records/season";
-import { clampPercent, finite, member } from "./numbers";
+import { clampPercent, finite, member } from "../../core/records/read";
 
 export type ResourceKind = "gold" | "pressure" | "objectives" | "vision";
 export type RowPosition = "above" | "below" | "at";

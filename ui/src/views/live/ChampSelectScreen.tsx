@@ -3,7 +3,7 @@ import { Swords, Users } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import type { ChampSelectState, ChampMatchupEntry, PlayerAnalysis } from "../../core/records/live";
 import { mergeClasses } from "../../components/mergeClasses";
-import { Pulsing } from "../../components/ingame/Motion";
+import { Pulsing } from "../../components/motion/Motion";
 import { championIconUrl, roleIconUrl } from "../../static-data/urls";
 import { displayRole } from "../../static-data/roles";
 import { FallbackImage } from "../../static-data/FallbackImage";

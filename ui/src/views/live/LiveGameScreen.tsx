@@ -3,7 +3,7 @@ import { Lightbulb, Swords } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import type { InGameData, InGamePlayer } from "../../core/records/live";
 import { mergeClasses } from "../../components/mergeClasses";
-import { Pulsing } from "../../components/ingame/Motion";
+import { Pulsing } from "../../components/motion/Motion";
 import { EventsFeed } from "../../components/ingame/EventsFeed";
 import { GameClock } from "../../components/ingame/GameClock";
 import { PlayerCard } from "../../components/ingame/PlayerCard";

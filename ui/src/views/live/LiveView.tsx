@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
 import { useLocation } from "react-router";
-import { useInGameData } from "../../components/ingame/useInGameData";
+import { useInGameData } from "../../queries/useInGameData";
 import type { PreGameTeams } from "../../components/ingame/rules";
 import { appStore } from "../../stores/appStore";
 import { openedByPhase } from "../../layout/navigation";
@@ -9,7 +9,7 @@ import { LiveGameScreen } from "./LiveGameScreen";
 import { chooseScreen, clientNotDetected, countsAsInGame, showsPreviewSwitch, type PreviewMode } from "./liveRules";
 import { SAMPLE_CHAMP_SELECT, SAMPLE_GAME, SAMPLE_PRE_GAME_TEAMS, SAMPLE_RUNE_PAGES } from "./sampleData";
 import { GameLoadingScreen, NoSummonerScreen, PreviewSwitch, SkeletonScreen, WaitingScreen } from "./screens";
-import { useChampSelect } from "./useChampSelect";
+import { useChampSelect } from "../../queries/useChampSelect";
 import { useHeldWhileHidden } from "./useHeldWhileHidden";
 
 export const LIVE_DATA_WAIT_MS = 180_000;

@@ -4,11 +4,11 @@ import { useTranslation } from "react-i18next";
 import { useQueryClient } from "@tanstack/react-query";
 import { callCommand } from "../../core/bridge";
 import { mergeClasses } from "../../components/mergeClasses";
-import { Pulsing, Spinning } from "../../components/ingame/Motion";
+import { Pulsing, Spinning } from "../../components/motion/Motion";
 import { Tooltip, TooltipContent, TooltipTrigger } from "../../components/Tooltip";
 import { staticImageUrl } from "../../static-data/urls";
 import { runePageName, tabStats, type ImportTarget, type RunePageRecord } from "./liveRules";
-import { useChampionRunes, useRunesData, type RuneRecord, type RuneTree } from "./runeQueries";
+import { useChampionRunes, useRunesData, type RuneRecord, type RuneTree } from "../../queries/runes";
 
 const KEYSTONE_RINGS = new Map<number, string>([
   [8000, "ring-warning"],

@@ -1,5 +1,5 @@
 import { useMemo } from "react";
-import { useChampionsData } from "../../static-data/queries";
+import { useChampionsData } from "../../queries/staticData";
 import type { ChampionRecord, ChampionsDocument } from "../../static-data/types";
 import { appStore } from "../../stores/appStore";
 

@@ -1,7 +1,7 @@
 import { FlaskConical, Loader2, RefreshCw, UserSearch, Zap } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { mergeClasses } from "../../components/mergeClasses";
-import { Pulsing, Spinning } from "../../components/ingame/Motion";
+import { Pulsing, Spinning } from "../../components/motion/Motion";
 import type { PreviewMode } from "./liveRules";
 
 const PREVIEW_BUTTONS: { mode: PreviewMode; key: string }[] = [

@@ -1,7 +1,7 @@
 import { renderHook } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { useHeldWhileHidden } from "./useHeldWhileHidden";
-import { resetVisibility, setVisibility } from "../../components/ingame/pageVisibility.testing";
+import { resetVisibility, setVisibility } from "../../components/motion/pageVisibility.testing";
 
 afterEach(() => {
   resetVisibility();

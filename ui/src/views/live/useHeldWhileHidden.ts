@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { usePageShown } from "../../components/ingame/pageShown";
+import { usePageShown } from "../../components/motion/pageShown";
 
 /** `value`, except while the page is hidden (its window minimized, or covered by the game): then
  *  the value it had when the page was last shown, until it is shown again. The answers keep

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { readMatch } from "./matchRecord";
+import { readMatch } from "../../core/records/matchRecord";
 import { buildMilestones, detailFigures, sideTotals } from "./milestones";
-import { clockTime, minutesSeconds, timeAgo } from "./formats";
+import { clockTime, minutesSeconds, timeAgo } from "../../components/matchFormats";
 
 const player = (fields: Record<string, unknown> = {}) => ({ puuid: "p", champion_name: "Ahri", kills: 2, deaths: 3, assists: 4, ...fields });
 const matchWith = (local: Record<string, unknown> | null, fields: Record<string, unknown> = {}, localAmongEnemies = false) => {

@@ -1,5 +1,5 @@
-import { localParticipant, type Match, type Participant } from "./matchRecord";
-import { fixedOrDash, perMinute, thousands } from "./formats";
+import { localParticipant, type Match, type Participant } from "../../core/records/matchRecord";
+import { fixedOrDash, perMinute, thousands } from "../../components/matchFormats";
 
 export type MilestoneType = "kill" | "streak" | "objective" | "defense" | "suicide" | "info";
 export type MilestoneTone = "red" | "yellow" | "orange" | "blue" | "deepOrange" | "emerald" | "purple" | "white" | "muted";

@@ -4,8 +4,10 @@ import { toast } from "sonner";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell, type FakeReply } from "../../../e2e/fake-shell.mjs";
 import "../../i18n";
-import { Toasts } from "../../core/Toasts";
+import { Toasts } from "../../components/Toasts";
 import { ModalHost } from "../../layout/ModalHost";
+import { ReleaseNotesView } from "./ReleaseNotesView";
+import { SettingsView } from "./SettingsView";
 import { uiStore } from "../../stores/uiStore";
 
 const shell = installFakeShell(window);
@@ -42,7 +44,7 @@ async function openSettings() {
   render(
     <>
       <Toasts />
-      <ModalHost />
+      <ModalHost views={{ settings: SettingsView, releaseNotes: ReleaseNotesView }} />
     </>,
   );
   act(() => uiStore.getState().openSettings());

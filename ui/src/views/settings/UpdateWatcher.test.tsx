@@ -4,7 +4,7 @@ import { toast } from "sonner";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell, type FakeReply } from "../../../e2e/fake-shell.mjs";
 import "../../i18n";
-import { Toasts } from "../../core/Toasts";
+import { Toasts } from "../../components/Toasts";
 import { uiStore } from "../../stores/uiStore";
 import {
   BACKGROUND_CHECK_INTERVAL_MS,

@@ -18,7 +18,7 @@ import {
 import { Scrubber } from "./fights/Scrubber";
 import { TimelineMap } from "./fights/TimelineMap";
 import { useReplay } from "./fights/useReplay";
-import { useTimelineAnimation } from "./fights/useTimelineAnimation";
+import { useTimelineAnimation } from "../../queries/useTimelineAnimation";
 import type { AnalysisTabProps } from "./tabProps";
 
 const asAnimation = (data: unknown) =>

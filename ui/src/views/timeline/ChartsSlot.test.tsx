@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { act, render, waitFor } from "@testing-library/react";
 import "../../i18n";
-import { allPlayers } from "../match/matchRecord";
+import { allPlayers } from "../../core/records/matchRecord";
 import { playerColours } from "./players";
 import { testMatch, testTimeline } from "./testTimeline";
 

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { render } from "@testing-library/react";
 import "../../i18n";
-import { allPlayers } from "../match/matchRecord";
+import { allPlayers } from "../../core/records/matchRecord";
 import { EventsTab } from "./EventsTab";
 import { championMap } from "./players";
 import { puuidOf, testMatch, testTimeline } from "./testTimeline";

@@ -5,7 +5,7 @@ import { Button } from "../../components/Button";
 import { mergeClasses } from "../../components/mergeClasses";
 import { FallbackImage } from "../../static-data/FallbackImage";
 import { championIconUrl } from "../../static-data/urls";
-import { minutesSeconds } from "../match/formats";
+import { minutesSeconds } from "../../components/matchFormats";
 import { FadeInContext, useSharedFadeIn } from "./fadeIn";
 import { PlayerSummaryCard, SummaryToggleIcon } from "./PlayerSummaryCard";
 import {

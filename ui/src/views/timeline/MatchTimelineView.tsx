@@ -4,10 +4,10 @@ import { useTranslation } from "react-i18next";
 import { Button } from "../../components/Button";
 import { mergeClasses } from "../../components/mergeClasses";
 import type { MatchTimeline } from "../../core/records/matches";
-import { addressVersion } from "../../static-data/version";
+import { addressVersion } from "../../core/version";
 import { appStore } from "../../stores/appStore";
 import { uiStore } from "../../stores/uiStore";
-import { allPlayers, readMatch } from "../match/matchRecord";
+import { allPlayers, readMatch } from "../../core/records/matchRecord";
 import type { EventFilter } from "./playerEvents";
 import { championMap, colourOf, defaultPlayer, playerColours } from "./players";
 import { selectionReducer, type SelectionAction } from "./selection";
@@ -17,7 +17,7 @@ import { EventsTab } from "./EventsTab";
 import AnalysisTab from "./AnalysisTab";
 import { ChartsSlot, preloadChartsTabWhenIdle } from "./ChartsSlot";
 import { useItemNames } from "./useItemNames";
-import { useMatchTimeline } from "./useTimeline";
+import { useMatchTimeline } from "../../queries/useTimeline";
 
 
 type Tab = "analysis" | "charts" | "events";

@@ -5,7 +5,7 @@ import { useTranslation } from "react-i18next";
 import { mergeClasses } from "../../components/mergeClasses";
 import { FallbackImage } from "../../static-data/FallbackImage";
 import { championIconUrl, itemIconUrl } from "../../static-data/urls";
-import type { Match, Participant } from "../match/matchRecord";
+import type { Match, Participant } from "../../core/records/matchRecord";
 import { summaryFigures, type Grade, type SummaryMetric } from "./grades";
 
 const GRADE_TEXT: Readonly<Record<Grade, string>> = {

@@ -3,7 +3,7 @@ import { Button } from "../../components/Button";
 import { mergeClasses } from "../../components/mergeClasses";
 import { FallbackImage } from "../../static-data/FallbackImage";
 import { championIconUrl } from "../../static-data/urls";
-import type { Participant } from "../match/matchRecord";
+import type { Participant } from "../../core/records/matchRecord";
 import { colourOf } from "./players";
 
 interface SelectorBarProps {

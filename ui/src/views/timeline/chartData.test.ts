@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { allPlayers } from "../match/matchRecord";
+import { allPlayers } from "../../core/records/matchRecord";
 import {
   barOpacity,
   breakdownRows,

@@ -1,4 +1,4 @@
-import type { Participant } from "../match/matchRecord";
+import type { Participant } from "../../core/records/matchRecord";
 import { colourOf } from "./players";
 import { participantMaps, type Timeline } from "./timelineData";
 

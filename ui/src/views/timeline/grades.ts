@@ -1,5 +1,5 @@
-import type { Match, Participant } from "../match/matchRecord";
-import { perMinute } from "../match/formats";
+import type { Match, Participant } from "../../core/records/matchRecord";
+import { perMinute } from "../../components/matchFormats";
 
 // The summary card's four figures and their letters.
 

@@ -1,4 +1,4 @@
-import { field, isRecord } from "../match/matchRecord";
+import { field, isRecord } from "../../core/records/matchRecord";
 
 // Item id → name from the static item document. Keys are read as integers; names stay text
 // and are only ever shown as text.

@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import { buildPlayerEvents, markPosition, phaseOf, type EventFilter } from "./playerEvents";
 import { gradeOf, summaryFigures, type SummaryMetric } from "./grades";
 import { championMap } from "./players";
-import { allPlayers } from "../match/matchRecord";
+import { allPlayers } from "../../core/records/matchRecord";
 import { puuidOf, testMatch, testTimeline } from "./testTimeline";
 
 const NAMES = new Map([

@@ -1,5 +1,5 @@
-import type { Match } from "../match/matchRecord";
-import { clockTime } from "../match/formats";
+import type { Match } from "../../core/records/matchRecord";
+import { clockTime } from "../../components/matchFormats";
 import {
   deathPingUrl,
   killPingUrl,

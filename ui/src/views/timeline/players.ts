@@ -1,4 +1,4 @@
-import type { Participant } from "../match/matchRecord";
+import type { Participant } from "../../core/records/matchRecord";
 import type { Timeline } from "./timelineData";
 
 // What every tab of the timeline shares about the players: their colours, the champion behind

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { selectionReducer, type SelectionAction, type SelectionState } from "./selection";
 import { championMap, defaultPlayer, playerColours } from "./players";
-import { readParticipant } from "../match/matchRecord";
+import { readParticipant } from "../../core/records/matchRecord";
 import { readTimeline } from "./timelineData";
 import { puuidOf, testMatch, testTimeline } from "./testTimeline";
 

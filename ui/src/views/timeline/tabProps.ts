@@ -1,5 +1,5 @@
 import type { MatchTimeline } from "../../core/records/matches";
-import type { Match, Participant } from "../match/matchRecord";
+import type { Match, Participant } from "../../core/records/matchRecord";
 import type { EventFilter } from "./playerEvents";
 import type { Timeline } from "./timelineData";
 

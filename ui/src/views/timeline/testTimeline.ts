@@ -1,5 +1,5 @@
 // Small hand-made matches and timelines for the timeline rules' tests.
-import { readMatch, type Match } from "../match/matchRecord";
+import { readMatch, type Match } from "../../core/records/matchRecord";
 import { readTimeline, type Timeline } from "./timelineData";
 
 export const CHAMPIONS = ["Ahri", "Lee Sin", "Garen", "Jinx", "Lulu", "Zed", "Vi", "Darius", "Caitlyn", "Thresh"];

@@ -1,4 +1,4 @@
-import { field, isRecord, list, num, text } from "../match/matchRecord";
+import { field, isRecord, list, num, text } from "../../core/records/matchRecord";
 
 // The timeline answer read once into checked shapes: participant ids are integers 1..10, frame
 // values that are not numbers read as 0, event texts that are not texts read as "".

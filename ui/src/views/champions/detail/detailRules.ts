@@ -1,7 +1,7 @@
 // The champion detail's rules: which recommended item set is shown, the block titles, and the
 // season figures of the selected record.
 import type { ItemSet, ItemSetBlock } from "../../../core/records/summoner";
-import { finite, list, member, text } from "../../home/numbers";
+import { finite, list, member, text } from "../../../core/records/read";
 
 /** The first set for the main map (by map, mode or title); else the first set. */
 export function chooseItemSet(sets: unknown): ItemSet | undefined {

@@ -3,7 +3,7 @@ import { MapPin } from "lucide-react";
 import { AnimatePresence, motion } from "framer-motion";
 import { mergeClasses } from "../../../components/mergeClasses";
 import { services } from "../../../core/services";
-import { useSteppedLoop } from "../../../layout/steppedLoop";
+import { useSteppedLoop } from "../../../components/motion/steppedLoop";
 import { championIconUrl } from "../../../static-data/urls";
 import { iconTables } from "../assets";
 import { PLAYER_PALETTE } from "../players";

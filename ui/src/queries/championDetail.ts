@@ -1,0 +1,70 @@
+import { useQuery } from "@tanstack/react-query";
+import { callCommand } from "../core/bridge";
+import { services } from "../core/services";
+import { fetchDataMap, ownEntry } from "../static-data/documents";
+import { useStaticDataParams } from "./staticData";
+import { championDetailUrl } from "../static-data/urls";
+import { addressVersion } from "../core/version";
+
+const DAY = 24 * 60 * 60 * 1000;
+
+export interface AbilityRecord {
+  id?: string;
+  name?: string;
+  description?: string;
+  image?: { full?: string };
+}
+
+export interface ChampionDetailRecord {
+  passive?: AbilityRecord;
+  spells?: AbilityRecord[];
+  [member: string]: unknown;
+}
+
+/** An ability image of the static-data service ("passive" or "spell" folder); the document's
+ *  file name is one path segment. */
+export function abilityImageUrl(folder: "passive" | "spell", file: unknown, version?: string | null): string {
+  if (typeof file !== "string" || file === "") return "";
+  return `${services.staticData}/cdn/${addressVersion(version)}/img/${folder}/${encodeURIComponent(file)}`;
+}
+
+export const ITEM_PLACEHOLDER = `${services.staticData}/cdn/14.5.1/img/item/0.png`;
+
+export function useChampionDetail(assetId: string | undefined) {
+  const { version, locale } = useStaticDataParams();
+  return useQuery({
+    queryKey: ["champion-detail", assetId, version, locale],
+    queryFn: async ({ signal }) => {
+      const data = await fetchDataMap<ChampionDetailRecord>(
+        championDetailUrl(assetId ?? "", version, locale),
+        "Failed to fetch champion detail",
+        signal,
+      );
+      const record = ownEntry(data, assetId ?? "");
+      if (!record) throw new Error("Failed to fetch champion detail");
+      return record;
+    },
+    enabled: Boolean(assetId),
+    staleTime: DAY,
+  });
+}
+
+// A rejected call is a failure, not an empty answer: the query keeps no data, so the next
+// opening asks again instead of showing "no builds" for a day.
+export function useChampionBuilds(assetId: string | undefined) {
+  const { version, locale } = useStaticDataParams();
+  return useQuery({
+    queryKey: ["champion-builds", assetId, version, locale],
+    queryFn: async () => {
+      try {
+        return await callCommand("get_champion_builds", { championId: assetId ?? "", version, locale });
+      } catch (error) {
+        console.error("Error al cargar las builds:", error);
+        throw error;
+      }
+    },
+    enabled: Boolean(assetId),
+    staleTime: DAY,
+    retry: 1,
+  });
+}

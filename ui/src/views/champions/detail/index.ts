@@ -1,3 +1,0 @@
-import { lazyModalView } from "../../../components/performance/lazyView";
-
-export const LazyChampionDetailView = lazyModalView(() => import("./ChampionDetailView"));

@@ -1,3 +1,0 @@
-export { SettingsView } from "./SettingsView";
-export { ReleaseNotesView } from "./ReleaseNotesView";
-export { UpdateWatcher } from "./UpdateWatcher";
