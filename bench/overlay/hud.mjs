@@ -20,76 +20,23 @@
 //   QM_DRIVE_APP=<build>/tests/real_app/quillmere_test_drive QM_DRIVE_PEERS=<build>/tests/peers/peers \
 //     xvfb-run -a -s "-screen 0 1920x1080x24" node bench/overlay/hud.mjs [cpu seconds] [memory minutes] [speed-up]
 import { execFileSync, spawn } from "node:child_process";
-import { readdirSync, readFileSync } from "node:fs";
-import { join } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { loadavg } from "node:os";
-import { DEMO_ACCOUNT, openDemo, waitUntil } from "../../ui/e2e/real-app/drive.mjs";
+import { DEMO_ACCOUNT, load, openDemo, processName, programPid, pssKib, ticksOf, tree, TICKS, waitUntil } from "../real/harness.mjs";
 
 const cpuSeconds = Number(process.argv[2] ?? 60);
 const memoryMinutes = Number(process.argv[3] ?? 10);
 const speedUp = Number(process.argv[4] ?? 1);
-const TICKS = Number(execFileSync("getconf", ["CLK_TCK"]).toString());
-
-// The program is the process whose environment names this run's automation socket.
-function programPid(socket) {
-  for (const entry of readdirSync("/proc")) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const environ = readFileSync(`/proc/${entry}/environ`, "utf8").split("\0");
-      const exe = readFileSync(`/proc/${entry}/stat`, "utf8");
-      if (environ.includes(`QM_AUTOMATION_SOCKET=${socket}`) && exe.includes("quillmere")) return Number(entry);
-    } catch {
-      // Not ours, or gone.
-    }
-  }
-  throw new Error("the program's process was not found");
-}
-
-function tree(pid) {
-  const all = [pid];
-  for (const task of readdirSync(`/proc/${pid}/task`)) {
-    let children = "";
-    try {
-      children = readFileSync(`/proc/${pid}/task/${task}/children`, "utf8");
-    } catch {
-      continue;
-    }
-    for (const child of children.trim().split(/\s+/).filter(Boolean)) all.push(...tree(Number(child)));
-  }
-  return all;
-}
-
-const ticksOf = (pids) =>
-  pids.reduce((sum, pid) => {
-    try {
-      const fields = readFileSync(`/proc/${pid}/stat`, "utf8").split(") ")[1].split(" ");
-      return sum + Number(fields[11]) + Number(fields[12]);
-    } catch {
-      return sum;
-    }
-  }, 0);
-
-const pssKib = (pids) =>
-  pids.reduce((sum, pid) => {
-    try {
-      const match = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8").match(/^Pss:\s+(\d+)/m);
-      return sum + Number(match?.[1] ?? 0);
-    } catch {
-      return sum;
-    }
-  }, 0);
 
 let standIn;
 const demo = await openDemo({ account: DEMO_ACCOUNT, env: { LANG: "C.UTF-8" } });
 try {
-  const { app, peers, dir } = demo;
+  const { app, peers } = demo;
   await waitUntil(async () => (await peers.ctl("status")).subscriptions.length > 0, { what: "the event socket" });
   await peers.ctl("goto 192");
   await peers.ctl("live-clock 1");
   // The program moves the main window to the live view by itself when the game starts.
   await app.waitFor("return location.hash === '#/partidas-vivo';", { what: "the main window on the live view" });
-  const pid = programPid(join(dir, "app.sock"));
+  const pid = programPid(demo);
 
   // The game comes to the front and takes the focus.
   standIn = spawn("xmessage", ["-geometry", "1920x1080+0+0", "-title", "game stand-in", "in game"], { stdio: "ignore" });
@@ -105,13 +52,6 @@ try {
   // Each process's share too, so the cost can be laid at the right door: the program, the
   // network process, the main window's web process (started with the program) and the
   // overlay's (started when the HUD first opens).
-  const processName = (p) => {
-    try {
-      return readFileSync(`/proc/${p}/comm`, "utf8").trim();
-    } catch {
-      return "gone";
-    }
-  };
   const beforeOverlay = new Set(tree(pid));
   const label = (p) =>
     p === pid ? "program" : `${processName(p)}${beforeOverlay.has(p) ? "" : " (started with the overlay)"} ${p}`;
@@ -186,7 +126,7 @@ try {
         `(${((pss1 - firstSample.pss) / 1024).toFixed(1)} MiB over ${hoursAfter.toFixed(2)} hours of polls)`,
     );
   }
-  console.log(`load average: ${loadavg().map((l) => l.toFixed(1)).join(" ")}`);
+  console.log(`load average: ${load()}`);
 } finally {
   standIn?.kill();
   await demo.stop();
