@@ -19,12 +19,26 @@ import {
   moveWindow,
   openDemo,
   parkPointer,
+  processName,
   programPid,
   report,
   startFloor,
+  ticksOf,
+  tree,
+  TICKS,
   waitUntil,
   windowOf,
 } from "./harness.mjs";
+
+// Each process's ticks, so the cost of playing can be laid at the right door (the program, which
+// puts the pictures on the screen, or the web process, which runs the page and paints it).
+const ticksEach = (pid) => new Map(tree(pid).map((p) => [p, ticksOf([p])]));
+const sharesEach = (before, after, seconds) =>
+  [...after]
+    .map(([p, ticks]) => ({ name: `${processName(p)} ${p}`, share: ((ticks - (before.get(p) ?? 0)) / TICKS / seconds) * 100 }))
+    .filter(({ share }) => share >= 0.5)
+    .map(({ name, share }) => `${name} ${share.toFixed(1)} %`)
+    .join(", ");
 
 const runs = Number(process.argv[2] ?? 3);
 const pausedSeconds = Number(process.argv[3] ?? 10);
@@ -98,7 +112,9 @@ try {
     );
     await app.click("[data-slot=replay-play]");
     const before = await app.eval(`return { clock: ${slider}, frames: window.__benchFrames, at: performance.now() };`);
+    const each = ticksEach(pid);
     const shares = await cpuShares({ subject: pid, floor: floor.pid }, playSeconds);
+    console.log(`  run ${run + 1}, by process: ${sharesEach(each, ticksEach(pid), playSeconds)}`);
     const after = await app.eval(
       `window.__benchCounting = false; return { clock: ${slider}, frames: window.__benchFrames, at: performance.now(),
          playing: document.querySelector('[data-slot=replay-play]').dataset.playing === 'true' };`,
