@@ -1,30 +1,13 @@
 import { act, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import "../../i18n";
+import { watchChanges as watch } from "../../components/ingame/changedNodes";
 import type { InGameData } from "../../core/records/live";
 import { LiveGameScreen } from "./LiveGameScreen";
 import { SAMPLE_GAME } from "./sampleData";
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
-
-// The nodes a change touched, each named by the closest marked element around it.
-function watch(root: Element) {
-  const touched: string[] = [];
-  const note = (records: MutationRecord[]) => {
-    for (const record of records) {
-      const node = record.target instanceof Element ? record.target : record.target.parentElement;
-      touched.push(node?.closest("[data-testid]")?.getAttribute("data-testid") ?? node?.tagName ?? "?");
-    }
-  };
-  const observer = new MutationObserver(note);
-  observer.observe(root, { subtree: true, childList: true, attributes: true, characterData: true });
-  return () => {
-    note(observer.takeRecords());
-    observer.disconnect();
-    return [...new Set(touched)];
-  };
-}
 
 // Every poll brings the answer as new records: what did not change is not drawn again.
 describe("LiveGameScreen across polls", () => {
