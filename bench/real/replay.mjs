@@ -3,12 +3,14 @@
 // timeline's analysis tab, every player selected, its longest focus (a team fight when there is
 // one) played at 1x in the focused main window, beside the engine's floor in the same X server.
 // Per run, over the same seconds of playing: how fast game time ran against the wall clock (the
-// slider's value, read before and after), the frames the engine offered the page (animation
-// frames counted in the page while playing), and the process tree's CPU share beside the
-// floor's; then, paused, the tree's share beside the floor's. Asserts nothing.
+// slider's value, read before and after), the process tree's CPU share beside the floor's, and
+// then the frames the engine offered the page (animation frames counted in the page, after the
+// CPU reading); then, paused, the tree's share beside the floor's. Asserts nothing.
 //
 // usage (under `run.sh`, which starts the wide X server and sets the binaries):
 //   node bench/real/replay.mjs [runs] [settle seconds when paused]
+// QM_BENCH_HIDE=<selector> is a diagnostic, labelled as such in the output: it hides what the
+// selector matches, to show how much of the cost its drawing takes.
 import { setTimeout as sleep } from "node:timers/promises";
 import {
   DEMO_ACCOUNT,
@@ -52,6 +54,14 @@ try {
   const pid = programPid(demo);
   const window = await windowOf(pid, "the program");
   moveWindow(window, 0, 0);
+  const hide = process.env.QM_BENCH_HIDE;
+  if (hide) {
+    console.log(`DIAGNOSTIC: hidden: ${hide}`);
+    await app.eval(
+      `const style = document.createElement('style'); style.textContent = ${JSON.stringify(`${hide} { visibility: hidden !important; }`)};
+       document.head.append(style); return true;`,
+    );
+  }
 
   await app.eval("location.hash = '#/historial'; return true;");
   await app.waitFor("return document.querySelector('[data-view=history][data-state=ready] [data-slot=history-row]') !== null;", {
@@ -89,13 +99,16 @@ try {
     `const s = document.querySelector('[data-slot=replay-slider]'); return s !== null && Number(s.max) - Number(s.min) === ${best.length};`,
     { what: "the longest window chosen" },
   );
-  const playSeconds = Math.max(2, best.length / 1000 - 1.5);
+  const playSeconds = Math.max(4, best.length / 1000 - 1.5);
+  const FRAME_SECONDS = Math.min(4, playSeconds / 4);
+  const cpuSeconds = playSeconds - FRAME_SECONDS - 0.5;
   focusWindow(window);
   parkPointer();
   await sleep(SETTLE_MS);
   console.log(
     `replay in the program's own engine: a ${kind === "fight-entry" ? "team fight" : "trade"} of ${(best.length / 1000).toFixed(1)} s ` +
-      `at 1x, ${runs} runs of ${playSeconds.toFixed(1)} s playing beside the floor; load ${load()}`,
+      `at 1x, ${runs} runs of ${playSeconds.toFixed(1)} s playing: CPU over ${cpuSeconds.toFixed(1)} s beside the floor, ` +
+      `then frames over ${FRAME_SECONDS.toFixed(1)} s, game time over both; load ${load()}`,
   );
 
   const slider = "Number(document.querySelector('[data-slot=replay-slider]').value)";
@@ -105,22 +118,28 @@ try {
     // From the start, at 1x: the reset button stops and rewinds.
     await app.click("[data-slot=replay-reset]");
     await app.waitFor(`const s = document.querySelector('[data-slot=replay-slider]'); return ${slider} === Number(s.min);`, { what: "the clock at the start" });
+    await app.click("[data-slot=replay-play]");
+    const before = await app.eval(`return { clock: ${slider}, at: performance.now() };`);
+    const each = ticksEach(pid);
+    const shares = await cpuShares({ subject: pid, floor: floor.pid }, cpuSeconds);
+    console.log(`  run ${run + 1}, by process: ${sharesEach(each, ticksEach(pid), cpuSeconds)}`);
+    // The frames are counted after the CPU reading: an animation-frame callback each frame makes
+    // the engine run a rendering update each frame, which would weigh on the CPU figure.
     await app.eval(
       `window.__benchFrames = 0; window.__benchCounting = true;
        const count = () => { if (!window.__benchCounting) return; window.__benchFrames += 1; requestAnimationFrame(count); };
-       requestAnimationFrame(count); return true;`,
+       requestAnimationFrame(count); window.__benchFramesFrom = performance.now(); return true;`,
     );
-    await app.click("[data-slot=replay-play]");
-    const before = await app.eval(`return { clock: ${slider}, frames: window.__benchFrames, at: performance.now() };`);
-    const each = ticksEach(pid);
-    const shares = await cpuShares({ subject: pid, floor: floor.pid }, playSeconds);
-    console.log(`  run ${run + 1}, by process: ${sharesEach(each, ticksEach(pid), playSeconds)}`);
+    await sleep(FRAME_SECONDS * 1000);
     const after = await app.eval(
-      `window.__benchCounting = false; return { clock: ${slider}, frames: window.__benchFrames, at: performance.now(),
-         playing: document.querySelector('[data-slot=replay-play]').dataset.playing === 'true' };`,
+      `window.__benchCounting = false; return { clock: ${slider}, frames: window.__benchFrames, framesFrom: window.__benchFramesFrom,
+         at: performance.now(), playing: document.querySelector('[data-slot=replay-play]').dataset.playing === 'true' };`,
     );
-    const wall = after.at - before.at;
-    paced.push({ pace: (after.clock - before.clock) / wall, fps: ((after.frames - before.frames) * 1000) / wall, ended: !after.playing });
+    paced.push({
+      pace: (after.clock - before.clock) / (after.at - before.at),
+      fps: (after.frames * 1000) / (after.at - after.framesFrom),
+      ended: !after.playing,
+    });
     playing.push(shares);
   }
   report("replay playing at 1x", playing);

@@ -3,6 +3,7 @@ import type { MatchTimeline, TimelineAnimation } from "../../../core/records/mat
 import { analyzeTimeline } from "./analysis";
 import {
   advanceClock,
+  followSteps,
   buildLevelTable,
   buildMovement,
   buildRespawnTable,
@@ -190,5 +191,18 @@ describe("markers", () => {
     const focus: Focus = { kind: "moment", moment: keyMoments[0] };
     const dots = scrubberDots(replayWindow(focus, tl)!, focus, keyMoments);
     expect(dots.map((d) => d.team)).toEqual(["red"]);
+  });
+});
+
+describe("marker steps", () => {
+  it.each([
+    { name: "a first place", from: null, to: { x: 10, y: 10 }, steps: 1 },
+    { name: "no move", from: { x: 10, y: 10 }, to: { x: 10, y: 10 }, steps: 1 },
+    { name: "a pixel and a half at 1x", from: { x: 10, y: 10 }, to: { x: 11.5, y: 10.4 }, steps: 2 },
+    { name: "the larger of the two axes", from: { x: 10, y: 10 }, to: { x: 7, y: 14 }, steps: 4 },
+    { name: "a long jump is cut into six at most", from: { x: 0, y: 0 }, to: { x: 300, y: 0 }, steps: 6 },
+    { name: "a place that is not a number", from: { x: 0, y: 0 }, to: { x: Number.NaN, y: 0 }, steps: 1 },
+  ])("$name", ({ from, to, steps }) => {
+    expect(followSteps(from, to)).toBe(steps);
   });
 });

@@ -481,3 +481,16 @@ export function advanceClock(clock: number, speed: number, window: ReplayWindow,
 }
 
 export const REPLAY_SPEEDS = [0.5, 1, 2, 4] as const;
+
+// A marker's move to its new place on the map, in pixels: how many whole-pixel steps it is cut
+// into over FOLLOW_MS, one a frame at most at 30 frames a second. A first place, or one that is
+// not a number, is taken in one step.
+export const FOLLOW_MS = 200;
+const MAX_FOLLOW_STEPS = Math.round((FOLLOW_MS / 1000) * 30);
+
+export function followSteps(from: { x: number; y: number } | null, to: { x: number; y: number }): number {
+  if (!from) return 1;
+  const distance = Math.max(Math.abs(to.x - from.x), Math.abs(to.y - from.y));
+  if (!Number.isFinite(distance)) return 1;
+  return Math.min(MAX_FOLLOW_STEPS, Math.max(1, Math.round(distance)));
+}
