@@ -8,6 +8,7 @@
 //
 // usage (under `run.sh`, which starts the wide X server and sets the binaries):
 //   node bench/real/live.mjs [seconds per run] [runs]
+// QM_BENCH_HIDE=<selector>: a diagnostic (`diagnostic.mjs`).
 import { setTimeout as sleep } from "node:timers/promises";
 import {
   DEMO_ACCOUNT,
@@ -23,6 +24,7 @@ import {
   waitUntil,
   windowOf,
 } from "./harness.mjs";
+import { hideForDiagnostic } from "./diagnostic.mjs";
 
 const seconds = Number(process.argv[2] ?? 20);
 const runs = Number(process.argv[3] ?? 3);
@@ -42,6 +44,7 @@ try {
   await app.waitFor("return document.querySelectorAll('[data-screen=live-game] [data-testid=player-card]').length === 10;", {
     what: "the running game's ten cards",
   });
+  await hideForDiagnostic(app);
   focusWindow(window);
   parkPointer();
   await sleep(SETTLE_MS);

@@ -9,8 +9,7 @@
 //
 // usage (under `run.sh`, which starts the wide X server and sets the binaries):
 //   node bench/real/replay.mjs [runs] [settle seconds when paused]
-// QM_BENCH_HIDE=<selector> is a diagnostic, labelled as such in the output: it hides what the
-// selector matches, to show how much of the cost its drawing takes.
+// QM_BENCH_HIDE=<selector>: a diagnostic (`diagnostic.mjs`).
 import { setTimeout as sleep } from "node:timers/promises";
 import {
   DEMO_ACCOUNT,
@@ -31,6 +30,7 @@ import {
   waitUntil,
   windowOf,
 } from "./harness.mjs";
+import { hideForDiagnostic } from "./diagnostic.mjs";
 
 // Each process's ticks, so the cost of playing can be laid at the right door (the program, which
 // puts the pictures on the screen, or the web process, which runs the page and paints it).
@@ -54,14 +54,7 @@ try {
   const pid = programPid(demo);
   const window = await windowOf(pid, "the program");
   moveWindow(window, 0, 0);
-  const hide = process.env.QM_BENCH_HIDE;
-  if (hide) {
-    console.log(`DIAGNOSTIC: hidden: ${hide}`);
-    await app.eval(
-      `const style = document.createElement('style'); style.textContent = ${JSON.stringify(`${hide} { visibility: hidden !important; }`)};
-       document.head.append(style); return true;`,
-    );
-  }
+  await hideForDiagnostic(app);
 
   await app.eval("location.hash = '#/historial'; return true;");
   await app.waitFor("return document.querySelector('[data-view=history][data-state=ready] [data-slot=history-row]') !== null;", {
