@@ -19,8 +19,12 @@ struct LiveGameRetry {
   // The local-client settings unless a test needs shorter deadlines.
   std::optional<net::HttpClientOptions> client_options;
   // The main window and the overlay both poll every 2 s: a call within this long after the
-  // start of the last fetch gets that fetch's answer instead of a fetch of its own.
-  std::chrono::milliseconds share_period{2000};
+  // start of the last fetch gets that fetch's answer instead of a fetch of its own. Three
+  // quarters of the poll period: whatever the two windows' phases, one of them always asks
+  // within a second of the other's fetch, so one fetch answers both each period (half a second
+  // to spare), and a window's own next poll comes half a second after the share has ended, so
+  // no window is ever given the answer it already has.
+  std::chrono::milliseconds share_period{1500};
   // Tests move time themselves.
   std::function<std::chrono::steady_clock::time_point()> clock;
 };

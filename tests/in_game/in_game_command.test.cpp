@@ -238,8 +238,8 @@ struct SharedCase {
 
 class InGameShared : public InGameCommand, public testing::WithParamInterface<SharedCase> {};
 
-// The main window and the overlay poll on their own; within one period one fetch answers both,
-// and the game moving on between them does not show until the next period.
+// The main window and the overlay poll on their own, each every 2 s; a call soon after a fetch
+// gets its answer, and the game moving on meanwhile shows from the next fetch on.
 TEST_P(InGameShared, OneFetchPerPeriodForBothWindows) {
   start_game();
   const auto before = fetches();
@@ -264,8 +264,10 @@ TEST_P(InGameShared, OneFetchPerPeriodForBothWindows) {
 INSTANTIATE_TEST_SUITE_P(
     Periods, InGameShared,
     testing::Values(SharedCase{"SameMoment", std::chrono::milliseconds(0), true},
-                    SharedCase{"LastMomentOfThePeriod", std::chrono::milliseconds(1999), true},
-                    SharedCase{"NextPeriod", std::chrono::milliseconds(2000), false},
+                    SharedCase{"HalfAPollLater", std::chrono::milliseconds(1000), true},
+                    SharedCase{"LastSharedMoment", std::chrono::milliseconds(1499), true},
+                    SharedCase{"ThreeQuartersOfAPollLater", std::chrono::milliseconds(1500), false},
+                    SharedCase{"TheSameWindowsNextPoll", std::chrono::milliseconds(2000), false},
                     SharedCase{"MuchLater", std::chrono::milliseconds(9000), false}),
     [](const auto& period) { return std::string(period.param.name); });
 
