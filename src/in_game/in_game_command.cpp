@@ -71,7 +71,7 @@ class SharedAnswer {
   std::optional<app::Reply> fresh(Clock::time_point now, std::chrono::milliseconds period) {
     std::scoped_lock lock(mutex_);
     if (!answer_ || now < started_ || now - started_ >= period) return std::nullopt;
-    return *answer_;
+    return answer_;
   }
 
   void keep(Clock::time_point started, const app::Reply& answer) {
