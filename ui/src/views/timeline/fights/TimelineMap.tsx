@@ -288,15 +288,15 @@ const MarkerBody = memo(function MarkerBody({ marker, icon }: MarkerBodyProps) {
 // without any script per frame (a script-driven spring per marker kept the page's thread busy
 // every frame). At 1x a champion crosses about a pixel and a half of the map per tick: a smooth
 // curve would repaint the marker every frame for moves of a fraction of a pixel, so the move is
-// cut into whole-pixel steps, at most one a frame at 30 frames a second, and a tick's new place
-// takes over from wherever the marker stands.
+// cut into whole-pixel steps, at most one a frame at 30 frames a second, within the tick.
 function useFollow(x: number, y: number): string {
   const last = useRef<{ x: number; y: number } | null>(null);
   const steps = followSteps(last.current, { x, y });
   useEffect(() => {
     last.current = { x, y };
   }, [x, y]);
-  return `transform ${FOLLOW_MS}ms steps(${steps}, end)`;
+  // The first step is taken at once and the last one before the tick is over.
+  return `transform ${FOLLOW_MS}ms steps(${steps}, jump-start)`;
 }
 
 const Marker = memo(function Marker({ marker, icon, side }: MarkerProps) {

@@ -199,8 +199,8 @@ describe("marker steps", () => {
     { name: "a first place", from: null, to: { x: 10, y: 10 }, steps: 1 },
     { name: "no move", from: { x: 10, y: 10 }, to: { x: 10, y: 10 }, steps: 1 },
     { name: "a pixel and a half at 1x", from: { x: 10, y: 10 }, to: { x: 11.5, y: 10.4 }, steps: 2 },
-    { name: "the larger of the two axes", from: { x: 10, y: 10 }, to: { x: 7, y: 14 }, steps: 4 },
-    { name: "a long jump is cut into six at most", from: { x: 0, y: 0 }, to: { x: 300, y: 0 }, steps: 6 },
+    { name: "the larger of the two axes", from: { x: 10, y: 10 }, to: { x: 9, y: 12 }, steps: 2 },
+    { name: "a long jump is cut into three at most", from: { x: 0, y: 0 }, to: { x: 300, y: 0 }, steps: 3 },
     { name: "a place that is not a number", from: { x: 0, y: 0 }, to: { x: Number.NaN, y: 0 }, steps: 1 },
   ])("$name", ({ from, to, steps }) => {
     expect(followSteps(from, to)).toBe(steps);

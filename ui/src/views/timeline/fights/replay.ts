@@ -484,8 +484,9 @@ export const REPLAY_SPEEDS = [0.5, 1, 2, 4] as const;
 
 // A marker's move to its new place on the map, in pixels: how many whole-pixel steps it is cut
 // into over FOLLOW_MS, one a frame at most at 30 frames a second. A first place, or one that is
-// not a number, is taken in one step.
-export const FOLLOW_MS = 200;
+// not a number, is taken in one step. The move lasts one clock tick: the next tick starts the
+// next move, so a move that outlasted it would be cut short every time and never arrive.
+export const FOLLOW_MS = 100;
 const MAX_FOLLOW_STEPS = Math.round((FOLLOW_MS / 1000) * 30);
 
 export function followSteps(from: { x: number; y: number } | null, to: { x: number; y: number }): number {
