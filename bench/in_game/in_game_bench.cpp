@@ -49,7 +49,11 @@ int main(int argc, char** argv) {
   endpoints.game_client_root_pem = ca->cert_pem();
   endpoints.backend_base_url = backend.base_url();
   endpoints.backend_extra_ca_pem = ca->cert_pem();
-  qm::in_game::add_in_game_commands(harness.table(), harness.runtime().executor(), endpoints);
+  // Every call is measured as a fetch of its own, not as one answer shared within a poll period.
+  qm::in_game::LiveGameRetry retry;
+  retry.share_period = std::chrono::milliseconds(0);
+  qm::in_game::add_in_game_commands(harness.table(), harness.runtime().executor(), endpoints,
+                                    retry);
   qm::commands::add_analytics_commands(harness.table(), harness.runtime().executor(), endpoints);
 
   auto first = harness.call("get_in_game_data", R"({"region":"la1"})");

@@ -13,8 +13,10 @@
 // of N the pages' timers of a second or more (the live polls, the clocks) run N times as often,
 // set from here through the pages' own setInterval, and the simulated game's clock runs N times as
 // fast, so every answer still differs. The program itself is not changed; the CPU figures are
-// always taken at the real pace, before any speed-up. The hours of polls counted are the live-data
-// requests the simulated game answered, at one request per page every two seconds.
+// always taken at the real pace, before any speed-up. The hours of polls counted are the minutes
+// run times the speed-up; the live-data requests the simulated game answered are printed beside
+// them (one per two seconds for both pages, which share one fetch per poll period; sped up, the
+// backend's share of an answer is not, so more polls share each fetch).
 //
 // usage (under X; xvfb-run gives one):
 //   QM_DRIVE_APP=<build>/tests/real_app/quillmere_test_drive QM_DRIVE_PEERS=<build>/tests/peers/peers \
@@ -105,22 +107,25 @@ try {
   while (Date.now() - memoryStart < memoryMinutes * 60_000) {
     await sleep(60_000);
     samples.push(pssKib(tree(pid)));
-    if (samples.length === 1) firstSample = { pss: samples[0], polls: await livePolls(log0) };
+    if (samples.length === 1) firstSample = { pss: samples[0], at: Date.now() };
   }
   const pss1 = pssKib(tree(pid));
   const polls = await livePolls(log0);
-  // Two pages poll (the HUD and the main window's live view), each every two seconds.
-  const hoursOfPolls = polls / 2 / 1800;
+  const memoryEnd = Date.now();
+  // Each page polls every two seconds at the speed-up's pace; the backend answers the two pages
+  // of one period from one fetch, so the simulated game's requests count fetches, not polls.
+  const hoursOfPollsBetween = (from, to) => ((to - from) * speedUp) / 3_600_000;
+  const hoursOfPolls = hoursOfPollsBetween(memoryStart, memoryEnd);
   console.log(
     `PSS of the tree: ${(pss0 / 1024).toFixed(1)} MiB at start, ${(pss1 / 1024).toFixed(1)} MiB after ${memoryMinutes} min ` +
-      `with ${polls} live-data polls (${hoursOfPolls.toFixed(2)} hours of polls at speed-up ${speedUp}): ` +
+      `with ${polls} live-data fetches for two pages (${hoursOfPolls.toFixed(2)} hours of polls at speed-up ${speedUp}): ` +
       `${(((pss1 - pss0) / 1024) / hoursOfPolls).toFixed(1)} MiB per hour of polls (goal < 10 MiB per hour); ` +
       `per minute: ${samples.map((s) => (s / 1024).toFixed(1)).join(", ")}`,
   );
   // The first minute holds the pages' settling at the faster pace (compiled code, caches filled
   // once); the growth after it is what an hour more of polls adds.
-  if (firstSample && polls > firstSample.polls) {
-    const hoursAfter = (polls - firstSample.polls) / 2 / 1800;
+  if (firstSample && memoryEnd > firstSample.at) {
+    const hoursAfter = hoursOfPollsBetween(firstSample.at, memoryEnd);
     console.log(
       `after the first minute: ${(((pss1 - firstSample.pss) / 1024) / hoursAfter).toFixed(1)} MiB per hour of polls ` +
         `(${((pss1 - firstSample.pss) / 1024).toFixed(1)} MiB over ${hoursAfter.toFixed(2)} hours of polls)`,

@@ -8,6 +8,7 @@
 #include <boost/asio/use_awaitable.hpp>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace qm::in_game {
@@ -61,6 +62,42 @@ boost::asio::awaitable<app::Reply> fetch_in_game_data(
   co_return std::unexpected(pending);
 }
 
+// The last fetch's answer and when that fetch started. Calls that overlap a fetch still in
+// flight make their own: only a finished answer is shared.
+class SharedAnswer {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  std::optional<app::Reply> fresh(Clock::time_point now, std::chrono::milliseconds period) {
+    std::scoped_lock lock(mutex_);
+    if (!answer_ || now < started_ || now - started_ >= period) return std::nullopt;
+    return answer_;
+  }
+
+  void keep(Clock::time_point started, const app::Reply& answer) {
+    std::scoped_lock lock(mutex_);
+    // A slower fetch that started earlier does not replace a newer answer.
+    if (answer_ && started < started_) return;
+    started_ = started;
+    answer_ = answer;
+  }
+
+ private:
+  std::mutex mutex_;
+  Clock::time_point started_{};
+  std::optional<app::Reply> answer_;
+};
+
+boost::asio::awaitable<app::Reply> shared_in_game_data(
+    std::shared_ptr<net::LazyHttpClient> client, std::shared_ptr<SharedAnswer> shared,
+    std::string base_url, LiveGameRetry retry) {
+  const auto now = retry.clock ? retry.clock() : SharedAnswer::Clock::now();
+  if (auto answer = shared->fresh(now, retry.share_period)) co_return std::move(*answer);
+  auto answer = co_await fetch_in_game_data(client, base_url, retry);
+  shared->keep(now, answer);
+  co_return answer;
+}
+
 }  // namespace
 
 void add_in_game_commands(app::CommandTable& table,
@@ -70,13 +107,15 @@ void add_in_game_commands(app::CommandTable& table,
       executor, [root = endpoints.game_client_root_pem, options = retry.client_options] {
         return options ? *options : net::local_client_options(root);
       });
+  auto shared = std::make_shared<SharedAnswer>();
   table.add_async(
       "get_in_game_data",
-      [client, base_url = endpoints.live_game_base_url, retry](
+      [client, shared, base_url = endpoints.live_game_base_url, retry](
           app::CommandArgs args, app::AppHandle&) -> boost::asio::awaitable<app::Reply> {
         auto region = args.get<std::string>("region");
         if (!region) co_return std::unexpected(region.error());
-        co_return co_await fetch_in_game_data(client, base_url, retry);
+        auto answer = co_await shared_in_game_data(client, shared, base_url, retry);
+        co_return answer;
       },
       {"region"});
 }

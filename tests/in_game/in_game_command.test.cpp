@@ -51,15 +51,23 @@ class InGameCommand : public testing::Test {
     options.connect_timeout =
         deadline ? *deadline : testing_support::scaled(*options.connect_timeout);
     options.total_timeout = deadline ? *deadline : testing_support::scaled(*options.total_timeout);
+    retry.clock = [this] { return now_; };
     add_in_game_commands(harness_.table(), harness_.runtime().executor(), endpoints, retry);
   }
 
-  app::Reply call() { return *harness_.call("get_in_game_data", R"({"region":"la1"})"); }
+  // Each call is a poll of a period of its own unless a test asks within one period.
+  app::Reply call() {
+    now_ += LiveGameRetry{}.share_period;
+    return ask();
+  }
+  app::Reply ask() { return *harness_.call("get_in_game_data", R"({"region":"la1"})"); }
+  std::size_t fetches() const { return game_->requests().to("/liveclientdata/allgamedata").size(); }
 
   TempDir dir_;
   std::optional<peers::TestCa> ca_;
   std::unique_ptr<peers::LiveGameSim> game_;
   CommandHarness harness_;
+  std::chrono::steady_clock::time_point now_{std::chrono::hours(1)};
 };
 
 TEST_F(InGameCommand, AnswersTheViewOfARunningGame) {
@@ -220,6 +228,58 @@ TEST_F(InGameCommand, PollingReusesOneConnection) {
   start_game();
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(call());
   EXPECT_EQ(game_->meters().handshakes_accepted(), 1u);
+}
+
+struct SharedCase {
+  const char* name;
+  std::chrono::milliseconds later;  // after the first caller's fetch started
+  bool shared;
+};
+
+class InGameShared : public InGameCommand, public testing::WithParamInterface<SharedCase> {};
+
+// The main window and the overlay poll on their own, each every 2 s; a call soon after a fetch
+// gets its answer, and the game moving on meanwhile shows from the next fetch on.
+TEST_P(InGameShared, OneFetchPerPeriodForBothWindows) {
+  start_game();
+  const auto before = fetches();
+  auto main_window = ask();
+  ASSERT_TRUE(main_window) << main_window.error();
+  game_->set_game_time(930.0);
+  now_ += GetParam().later;
+  auto overlay = ask();
+  ASSERT_TRUE(overlay) << overlay.error();
+  auto seen = json::parse_value_body(*overlay);
+  ASSERT_TRUE(seen) << seen.error();
+  if (GetParam().shared) {
+    EXPECT_EQ(*overlay, *main_window);
+    EXPECT_EQ((*seen)["game_time"], 900.0);
+    EXPECT_EQ(fetches() - before, 1u);
+  } else {
+    EXPECT_EQ((*seen)["game_time"], 930.0);
+    EXPECT_EQ(fetches() - before, 2u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Periods, InGameShared,
+    testing::Values(SharedCase{"SameMoment", std::chrono::milliseconds(0), true},
+                    SharedCase{"HalfAPollLater", std::chrono::milliseconds(1000), true},
+                    SharedCase{"LastSharedMoment", std::chrono::milliseconds(1499), true},
+                    SharedCase{"ThreeQuartersOfAPollLater", std::chrono::milliseconds(1500), false},
+                    SharedCase{"TheSameWindowsNextPoll", std::chrono::milliseconds(2000), false},
+                    SharedCase{"MuchLater", std::chrono::milliseconds(9000), false}),
+    [](const auto& period) { return std::string(period.param.name); });
+
+TEST_F(InGameCommand, AFailedFetchIsSharedWithinItsPeriodToo) {
+  start_game();
+  game_->faults().always(std::string(peers::LiveGameSim::kPath), peers::Fault::http_status(503));
+  const auto before = fetches();
+  auto first = ask();
+  auto second = ask();
+  ASSERT_FALSE(first);
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(fetches() - before, 1u);
 }
 
 }  // namespace

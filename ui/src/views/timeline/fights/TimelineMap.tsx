@@ -8,28 +8,24 @@ import { championIconUrl } from "../../../static-data/urls";
 import { iconTables } from "../assets";
 import { PLAYER_PALETTE } from "../players";
 import { momentIcon } from "./analysis";
-import { mapPlacement, markerGap, spreadMarkers, stackOrder, type MapMarker } from "./replay";
+import { FOLLOW_MS, followSteps, mapPlacement, markerGap, spreadMarkers, stackOrder, type MapMarker } from "./replay";
 
 export const mapImageUrl = () => `${services.communityMirror}/latest/game/assets/maps/info/map11/2dlevelminimap_base_baron1.png`;
 
 const MARKER_SPAN_PX = 40;
-const SPRING = { type: "spring", stiffness: 300, damping: 30, mass: 0.5 } as const;
 const RING_CIRCUMFERENCE = 100.53;
 
 export const colourOfParticipant = (id: number) => PLAYER_PALETTE[(((id - 1) % 10) + 10) % 10];
 
-// The pulses, the scan lines and the tint move by one stepped loop each, mounted only while the
-// replay plays: paused, everything rests. Without a GPU every repaint of the map costs a
-// software raster of its whole square, so the map's picture is drawn once on its own layer,
-// and the scan lines, the tint and each pulse are layers of their own, moved and faded by the
-// compositor. The pulse step writes to the pulses themselves: a value inherited from the map
-// would restyle every element of it ten times a second.
+// The pulses and the tint move by one stepped loop each, mounted only while the replay plays:
+// paused, everything rests. The pulse step writes to the pulses themselves: a value inherited
+// from the map would restyle every element of it ten times a second.
 const pulseOpacity = (v: number) => (0.45 - v * 0.35).toFixed(3);
 const pulseScale = (v: number) => `scale(${(1 + v * 0.6).toFixed(3)})`;
 const PULSE_LOOP = {
   frames: { v: [0, 1, 0] },
   periodMs: 1600,
-  stepMs: 100,
+  stepMs: 160,
   curve: "sine" as const,
   apply: (map: HTMLElement, sample: Record<"v", number>) => {
     for (const pulse of map.querySelectorAll<HTMLElement>('[data-slot="marker-pulse"]')) {
@@ -41,34 +37,83 @@ const PULSE_LOOP = {
 const TINT_LOOP = {
   frames: { v: [0.03, 0.12, 0.03] },
   periodMs: 8000,
-  stepMs: 250,
+  stepMs: 500,
   curve: "sine" as const,
   apply: (element: HTMLElement, sample: Record<"v", number>) => {
     element.style.opacity = sample.v.toFixed(3);
   },
 };
-// The lines repeat every 3 px; the layer reaches 6 px above the map, so shifting it down by up
-// to 6 px leaves no gap.
-const SCAN_LOOP = {
-  frames: { v: [0, 6] },
-  periodMs: 3000,
-  stepMs: 250,
-  apply: (element: HTMLElement, sample: Record<"v", number>) => {
-    element.style.transform = `translate3d(0, ${sample.v.toFixed(1)}px, 0)`;
-  },
-};
-
 interface DecorTargets {
   map: RefObject<HTMLDivElement | null>;
   tint: RefObject<HTMLDivElement | null>;
-  scan: RefObject<HTMLDivElement | null>;
 }
 
-function DecorLoops({ map, tint, scan }: DecorTargets) {
+function DecorLoops({ map, tint }: DecorTargets) {
   useSteppedLoop(map, PULSE_LOOP);
   useSteppedLoop(tint, TINT_LOOP);
-  useSteppedLoop(scan, SCAN_LOOP);
   return null;
+}
+
+// The map's picture (the image, the dark gradient from the bottom, the grid and the scan lines)
+// is painted once into a canvas of the map's size in device pixels. The engine draws in software
+// here without layers of its own, so every marker that moves repaints what lies under it: a
+// canvas of the right size costs a plain copy there, where the scaled image and three gradients
+// cost a raster of each.
+function paintMapPicture(canvas: HTMLCanvasElement, side: number, image: HTMLImageElement | null) {
+  const scale = window.devicePixelRatio || 1;
+  const size = Math.max(1, Math.round(side * scale));
+  canvas.width = size;
+  canvas.height = size;
+  const context = canvas.getContext("2d");
+  if (!context) return;
+  context.fillStyle = "#000";
+  context.fillRect(0, 0, size, size);
+  if (image) context.drawImage(image, 0, 0, size, size);
+  const shade = context.createLinearGradient(0, size, 0, 0);
+  shade.addColorStop(0, "rgb(0 0 0 / 0.6)");
+  shade.addColorStop(0.5, "rgb(0 0 0 / 0)");
+  context.fillStyle = shade;
+  context.fillRect(0, 0, size, size);
+  const line = Math.max(1, Math.round(scale));
+  context.fillStyle = "rgb(255 255 255 / 0.05)";
+  for (let k = 0; k < 6; k++) {
+    const at = Math.round((k * size) / 6);
+    context.fillRect(at, 0, line, size);
+    context.fillRect(0, at, size, line);
+  }
+  context.fillStyle = "rgb(255 255 255 / 0.035)";
+  for (let y = 0; y < size; y += 3 * line) context.fillRect(0, y, size, line);
+}
+
+function MapPicture({ side }: { side: number }) {
+  const ref = useRef<HTMLCanvasElement | null>(null);
+  const [image, setImage] = useState<HTMLImageElement | null>(null);
+  useEffect(() => {
+    let live = true;
+    const loading = new Image();
+    // Without the image the picture is drawn without it, as a broken image would show nothing.
+    loading.onload = () => {
+      if (live) setImage(loading);
+    };
+    loading.src = mapImageUrl();
+    return () => {
+      live = false;
+      loading.onload = null;
+    };
+  }, []);
+  useLayoutEffect(() => {
+    const canvas = ref.current;
+    if (!canvas || side <= 0 || typeof canvas.getContext !== "function") return;
+    paintMapPicture(canvas, side, image);
+  }, [side, image]);
+  return (
+    <canvas
+      ref={ref}
+      aria-hidden
+      data-slot="map-picture"
+      className="pointer-events-none absolute inset-0 size-full opacity-90 transition-opacity group-hover:opacity-100"
+    />
+  );
 }
 
 // The ring that widens and fades once round a champion as its marker appears. A keyframe
@@ -248,11 +293,27 @@ const MarkerBody = memo(function MarkerBody({ marker, icon }: MarkerBodyProps) {
   );
 }, sameBody);
 
+// A marker follows its champion by a transition of its own transform, which the engine runs
+// without any script per frame (a script-driven spring per marker kept the page's thread busy
+// every frame). At 1x a champion crosses about a pixel and a half of the map per tick: a smooth
+// curve would repaint the marker every frame for moves of a fraction of a pixel, so the move is
+// cut into whole-pixel steps, at most one a frame at 30 frames a second, within the tick.
+function useFollow(x: number, y: number): string {
+  const last = useRef<{ x: number; y: number } | null>(null);
+  const steps = followSteps(last.current, { x, y });
+  useEffect(() => {
+    last.current = { x, y };
+  }, [x, y]);
+  // The first step is taken at once and the last one before the tick is over.
+  return `transform ${FOLLOW_MS}ms steps(${steps}, jump-start)`;
+}
+
 const Marker = memo(function Marker({ marker, icon, side }: MarkerProps) {
   const { left, top, x, y } = offsets(marker, side, 16);
   const highlighted = marker.isHighlighted;
+  const follow = useFollow(x, y);
   return (
-    <motion.div
+    <div
       data-slot="map-marker"
       data-type={marker.type}
       data-participant={marker.participantId}
@@ -261,15 +322,19 @@ const Marker = memo(function Marker({ marker, icon, side }: MarkerProps) {
       data-left={left.toFixed(2)}
       data-top={top.toFixed(2)}
       title={marker.label}
-      initial={{ x, y, opacity: 0, scale: 0.5 }}
-      animate={{ x, y, opacity: highlighted ? 1 : 0.35, scale: highlighted ? 1.25 : 0.8 }}
-      exit={{ opacity: 0, scale: 0.5 }}
-      transition={{ x: SPRING, y: SPRING, opacity: { duration: 0.25 }, scale: { duration: 0.25 } }}
-      className="absolute left-0 top-0 size-8 will-change-transform"
-      style={{ zIndex: stackOrder(marker) }}
+      className="absolute left-0 top-0 size-8"
+      style={{ transform: `translate3d(${Math.round(x)}px, ${Math.round(y)}px, 0)`, transition: follow, zIndex: stackOrder(marker) }}
     >
-      <MarkerBody marker={marker} icon={icon} />
-    </motion.div>
+      <motion.div
+        initial={{ opacity: 0, scale: 0.5 }}
+        animate={{ opacity: highlighted ? 1 : 0.35, scale: highlighted ? 1.25 : 0.8 }}
+        exit={{ opacity: 0, scale: 0.5 }}
+        transition={{ duration: 0.25 }}
+        className="relative size-full"
+      >
+        <MarkerBody marker={marker} icon={icon} />
+      </motion.div>
+    </div>
   );
 }, sameMarker);
 
@@ -300,31 +365,13 @@ export interface TimelineMapProps {
 export const TimelineMap = memo(function TimelineMap({ markers, championName, version, playing }: TimelineMapProps) {
   const ref = useRef<HTMLDivElement | null>(null);
   const tint = useRef<HTMLDivElement | null>(null);
-  const scan = useRef<HTMLDivElement | null>(null);
   const side = useSide(ref);
   // Spread by the drawn size: a highlighted marker is 32 px scaled by 1.25.
   const placed = useMemo(() => spreadMarkers(markers, markerGap(side, MARKER_SPAN_PX)), [markers, side]);
   return (
     <div ref={ref} data-slot="timeline-map" data-playing={playing || undefined} className="group relative aspect-square w-full overflow-hidden border border-line bg-black">
-      {playing && <DecorLoops map={ref} tint={tint} scan={scan} />}
-      <div aria-hidden className="pointer-events-none absolute inset-0 will-change-transform">
-        <img src={mapImageUrl()} alt="" className="absolute inset-0 size-full opacity-90 transition-opacity group-hover:opacity-100" />
-        <div className="absolute inset-0 bg-gradient-to-t from-black/60 via-transparent to-transparent" />
-        <div
-          className="absolute inset-0"
-          style={{
-            backgroundImage:
-              "linear-gradient(to right, rgb(255 255 255 / 0.05) 1px, transparent 1px), linear-gradient(to bottom, rgb(255 255 255 / 0.05) 1px, transparent 1px)",
-            backgroundSize: `${100 / 6}% ${100 / 6}%`,
-          }}
-        />
-      </div>
-      <div
-        ref={scan}
-        aria-hidden
-        className="pointer-events-none absolute inset-x-0 -top-[6px] bottom-0 will-change-transform"
-        style={{ backgroundImage: "repeating-linear-gradient(to bottom, rgb(255 255 255 / 0.035) 0 1px, transparent 1px 3px)" }}
-      />
+      {playing && <DecorLoops map={ref} tint={tint} />}
+      <MapPicture side={side} />
       <div ref={tint} aria-hidden className="pointer-events-none absolute inset-0 bg-primary opacity-5 will-change-[opacity]" />
       {(["left-2 top-2 border-l-2 border-t-2", "right-2 top-2 border-r-2 border-t-2", "bottom-2 left-2 border-b-2 border-l-2", "bottom-2 right-2 border-b-2 border-r-2"] as const).map(
         (corner) => (

@@ -20,8 +20,13 @@ describe("replay clock", () => {
     ["reset goes to the start and stops", { ...ready, clock: 750_000, playing: true }, { type: "reset" }, { clock: window.start, playing: false }],
     ["the speed changes while playing", { ...ready, playing: true }, { type: "speed", speed: 4 }, { speed: 4, playing: true }],
     ["an unknown speed is ignored", ready, { type: "speed", speed: 3 }, { speed: 1 }],
-    ["a tick while paused does nothing", ready, { type: "tick" }, { clock: window.start }],
-    ["a tick advances 100 ms times the speed", { ...ready, playing: true, speed: 2 }, { type: "tick" }, { clock: window.start + 200, playing: true }],
+    ["a tick while paused does nothing", ready, { type: "tick", elapsed: 100 }, { clock: window.start }],
+    ["a tick advances 100 ms times the speed", { ...ready, playing: true, speed: 2 }, { type: "tick", elapsed: 100 }, { clock: window.start + 200, playing: true }],
+    ["a late tick advances by the time that really passed", { ...ready, playing: true }, { type: "tick", elapsed: 260 }, { clock: window.start + 260, playing: true }],
+    ["a late tick at half speed", { ...ready, playing: true, speed: 0.5 }, { type: "tick", elapsed: 300 }, { clock: window.start + 150, playing: true }],
+    ["a tick longer than the rest of the window stops at its end", { ...ready, clock: 751_000, playing: true }, { type: "tick", elapsed: 5_000 }, { clock: window.end, playing: false }],
+    ["a tick with a time that is not a number moves nothing", { ...ready, playing: true }, { type: "tick", elapsed: Number.NaN }, { clock: window.start, playing: true }],
+    ["a tick with a time running backwards moves nothing", { ...ready, playing: true }, { type: "tick", elapsed: -40 }, { clock: window.start, playing: true }],
   ] as [string, ReplayState, ReplayAction, Partial<ReplayState>][])("%s", (_, state, action, expected) => {
     expect(replayReducer(state, action)).toMatchObject(expected);
   });
@@ -30,20 +35,40 @@ describe("replay clock", () => {
     let state = run(ready, { type: "toggle" });
     let ticks = 0;
     while (state.playing) {
-      state = replayReducer(state, { type: "tick" });
+      state = replayReducer(state, { type: "tick", elapsed: 100 });
       ticks += 1;
     }
     expect(ticks).toBe(70);
     expect(state.clock).toBe(window.end);
-    expect(run(state, { type: "tick" })).toBe(state);
+    expect(run(state, { type: "tick", elapsed: 100 })).toBe(state);
     expect(run(state, { type: "toggle" })).toMatchObject({ clock: window.start, playing: true });
   });
 
   it("lands exactly on the end at half speed and at four times", () => {
     for (const speed of [0.5, 4]) {
       let state = run(ready, { type: "speed", speed }, { type: "toggle" });
-      while (state.playing) state = replayReducer(state, { type: "tick" });
+      while (state.playing) state = replayReducer(state, { type: "tick", elapsed: 100 });
       expect(state.clock).toBe(window.end);
     }
+  });
+
+  // However late the timer fires, the 7 s window takes 7 s of real time at speed 1 (3.5 s at 2x).
+  it.each([
+    [1, [100]],
+    [1, [137]],
+    [1, [100, 250, 90, 410]],
+    [1, [1_000]],
+    [2, [180, 220]],
+  ] as [number, number[]][])("at speed %s with ticks %j the window lasts its length in real time", (speed, spacing) => {
+    let state = run(ready, { type: "speed", speed }, { type: "toggle" });
+    let real = 0;
+    for (let i = 0; state.playing; i += 1) {
+      const elapsed = spacing[i % spacing.length];
+      const before = state.clock ?? 0;
+      state = replayReducer(state, { type: "tick", elapsed });
+      real += state.playing ? elapsed : ((state.clock ?? 0) - before) / speed;
+    }
+    expect(state.clock).toBe(window.end);
+    expect(real).toBeCloseTo((window.end - window.start) / speed, 6);
   });
 });

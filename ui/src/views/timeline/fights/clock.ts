@@ -1,5 +1,6 @@
 // The replay clock as a reducer: what play, pause, reset, the slider, the speed and a new
-// window do to it. The hook around it only runs the 100 ms timer while playing.
+// window do to it. The hook around it only runs the 100 ms timer while playing and says how
+// much real time each tick stands for.
 import { advanceClock, REPLAY_SPEEDS, type ReplayWindow } from "./replay";
 
 export type ReplaySpeed = (typeof REPLAY_SPEEDS)[number];
@@ -14,7 +15,8 @@ export interface ReplayState {
 
 export type ReplayAction =
   | { type: "window"; window: ReplayWindow | null }
-  | { type: "tick" }
+  /** `elapsed`: real milliseconds since the previous tick. */
+  | { type: "tick"; elapsed: number }
   | { type: "toggle" }
   | { type: "reset" }
   | { type: "seek"; time: number }
@@ -35,7 +37,7 @@ export function replayReducer(state: ReplayState, action: ReplayAction): ReplayS
       return { ...state, window: action.window, clock: action.window ? action.window.start : null, playing: false };
     case "tick": {
       if (!state.playing || !window || clock === null) return state;
-      const next = advanceClock(clock, state.speed, window);
+      const next = advanceClock(clock, state.speed, window, action.elapsed);
       return { ...state, clock: next.clock, playing: next.playing };
     }
     case "toggle":

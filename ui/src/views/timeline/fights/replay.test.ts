@@ -3,6 +3,7 @@ import type { MatchTimeline, TimelineAnimation } from "../../../core/records/mat
 import { analyzeTimeline } from "./analysis";
 import {
   advanceClock,
+  followSteps,
   buildLevelTable,
   buildMovement,
   buildRespawnTable,
@@ -68,7 +69,7 @@ describe("replay window", () => {
     let state = { clock: window.start, playing: true };
     let ticks = 0;
     while (state.playing) {
-      state = advanceClock(state.clock, 1, window);
+      state = advanceClock(state.clock, 1, window, 100);
       ticks += 1;
     }
     expect(ticks).toBe(70);
@@ -259,5 +260,18 @@ describe("markers", () => {
     const focus: Focus = { kind: "moment", moment: keyMoments[0] };
     const dots = scrubberDots(replayWindow(focus, tl)!, focus, keyMoments);
     expect(dots.map((d) => d.team)).toEqual(["red"]);
+  });
+});
+
+describe("marker steps", () => {
+  it.each([
+    { name: "a first place", from: null, to: { x: 10, y: 10 }, steps: 1 },
+    { name: "no move", from: { x: 10, y: 10 }, to: { x: 10, y: 10 }, steps: 1 },
+    { name: "a pixel and a half at 1x", from: { x: 10, y: 10 }, to: { x: 11.5, y: 10.4 }, steps: 2 },
+    { name: "the larger of the two axes", from: { x: 10, y: 10 }, to: { x: 9, y: 12 }, steps: 2 },
+    { name: "a long jump is cut into three at most", from: { x: 0, y: 0 }, to: { x: 300, y: 0 }, steps: 3 },
+    { name: "a place that is not a number", from: { x: 0, y: 0 }, to: { x: Number.NaN, y: 0 }, steps: 1 },
+  ])("$name", ({ from, to, steps }) => {
+    expect(followSteps(from, to)).toBe(steps);
   });
 });

@@ -502,10 +502,27 @@ export function scrubberDots(window: ReplayWindow, focus: Focus | null, keyMomen
   return dots;
 }
 
-// One tick of the replay clock: 100 ms of real time at the chosen speed.
-export function advanceClock(clock: number, speed: number, window: ReplayWindow): { clock: number; playing: boolean } {
-  const next = clock + 100 * speed;
+// One tick of the replay clock by the real time that passed since the last one, at the chosen
+// speed: a timer that fires late (a busy page, a slow frame) loses no game time. A time that is
+// not a number or runs backwards moves nothing.
+export function advanceClock(clock: number, speed: number, window: ReplayWindow, elapsedMs: number): { clock: number; playing: boolean } {
+  const step = Number.isFinite(elapsedMs) && elapsedMs > 0 ? elapsedMs * speed : 0;
+  const next = clock + step;
   return next >= window.end ? { clock: window.end, playing: false } : { clock: next, playing: true };
 }
 
 export const REPLAY_SPEEDS = [0.5, 1, 2, 4] as const;
+
+// A marker's move to its new place on the map, in pixels: how many whole-pixel steps it is cut
+// into over FOLLOW_MS, one a frame at most at 30 frames a second. A first place, or one that is
+// not a number, is taken in one step. The move lasts one clock tick: the next tick starts the
+// next move, so a move that outlasted it would be cut short every time and never arrive.
+export const FOLLOW_MS = 100;
+const MAX_FOLLOW_STEPS = Math.round((FOLLOW_MS / 1000) * 30);
+
+export function followSteps(from: { x: number; y: number } | null, to: { x: number; y: number }): number {
+  if (!from) return 1;
+  const distance = Math.max(Math.abs(to.x - from.x), Math.abs(to.y - from.y));
+  if (!Number.isFinite(distance)) return 1;
+  return Math.min(MAX_FOLLOW_STEPS, Math.max(1, Math.round(distance)));
+}

@@ -10,16 +10,22 @@ export function useReplay(window: ReplayWindow | null) {
   const [state, dispatch] = useReducer(replayReducer, initialReplay);
   if (!sameWindow(state.window, window)) dispatch({ type: "window", window });
 
-  // One interval while playing; pausing, reaching the end, a new speed, a new window and
-  // unmounting all clear it.
-  const { playing, speed } = state;
+  // One interval while playing; pausing, reaching the end, a new window and unmounting all
+  // clear it. Each tick carries the real time since the previous one (or since play), so a
+  // late timer does not slow the game; a new speed applies from the next tick on.
+  const { playing } = state;
   const start = state.window?.start;
   const end = state.window?.end;
   useEffect(() => {
     if (!playing) return;
-    const timer = setInterval(() => dispatch({ type: "tick" }), TICK_MS);
+    let last = performance.now();
+    const timer = setInterval(() => {
+      const now = performance.now();
+      dispatch({ type: "tick", elapsed: now - last });
+      last = now;
+    }, TICK_MS);
     return () => clearInterval(timer);
-  }, [playing, speed, start, end]);
+  }, [playing, start, end]);
 
   const toggle = useCallback(() => dispatch({ type: "toggle" }), []);
   const reset = useCallback(() => dispatch({ type: "reset" }), []);
