@@ -49,7 +49,9 @@ CommandTable build_program_command_table(const Services& services) {
   CommandTable table(services.executor);
   // Each command joins the table together with its body.
   commands::add_analytics_commands(table, services.executor, services.endpoints);
-  in_game::add_in_game_commands(table, services.executor, services.endpoints);
+  in_game::LiveGameRetry live_game;
+  if (services.live_game_share_period) live_game.share_period = *services.live_game_share_period;
+  in_game::add_in_game_commands(table, services.executor, services.endpoints, live_game);
   cache::add_cache_commands(table, services.executable_folder
                                        ? services.executable_folder
                                        : std::shared_ptr<const platform::ExecutableFolder>(

@@ -9,7 +9,9 @@
 
 #include <boost/asio/io_context.hpp>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace qm::lcu {
@@ -35,6 +37,9 @@ struct Services {
   std::shared_ptr<const platform::DataFolder> data_folder;
   // Names the application's folder inside the data folder.
   std::string app_identifier{kAppIdentifier};
+  // How long one live-game fetch answers every window that asks; left empty, the program's own
+  // (a tool that steps the game between calls sets zero).
+  std::optional<std::chrono::milliseconds> live_game_share_period;
 };
 
 // The program's command table: every command whose body exists.

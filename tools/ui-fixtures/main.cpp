@@ -119,6 +119,9 @@ class Generator {
         std::make_shared<qm::peers::LockfileLocator>(client_->lockfile_path()));
     services.local_client =
         std::make_shared<qm::lcu::LocalClient>(runtime.executor(), endpoints.game_client_root_pem);
+    // Each point is a later moment of the game: no call may be answered with an earlier one's
+    // fetch.
+    services.live_game_share_period = std::chrono::milliseconds{0};
     table_.emplace(qm::app::build_program_command_table(services));
 
     FixtureWriter writer(out);

@@ -2,12 +2,16 @@ import { act, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import "../i18n";
 import { watchChanges } from "../components/ingame/changedNodes";
+import { readInGameData } from "../components/ingame/rules";
 import type { InGameData } from "../core/records/live";
-import { SAMPLE_GAME } from "../views/live/sampleData";
+import midFight from "../../fixtures/peers/live/in-game-mid-fight.json";
 import { OverlayHud } from "./OverlayHud";
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
+
+// A running game as the simulated live game serves it.
+const SAMPLE_GAME = readInGameData(midFight.value) as InGameData;
 
 const hud = (data: InGameData) => <OverlayHud data={data} editMode={false} account={null} />;
 
@@ -19,7 +23,9 @@ describe("OverlayHud across polls", () => {
     { poll: "one player's kill", next: (data) => (data.players[0].scores.kills += 1), touches: ["player-card"] },
   ])("$poll", ({ next, touches }) => {
     const first = structuredClone(SAMPLE_GAME) as InGameData;
-    first.game_time = 1201;
+    // At a clock step, with every event behind it and none about to leave the last minute.
+    first.game_time = 1230;
+    first.events = first.events.filter((event) => event.event_time <= 1230);
     const { container, rerender } = render(hud(first));
     const changed = structuredClone(first);
     next(changed);

@@ -232,7 +232,7 @@ export default function MemeReportView(_props: ModalViewProps) {
             <Ping />
             <Sparkles aria-hidden className="relative size-5 text-brand-accent" />
           </span>
-          <h2 title={`${text(summoner!.game_name)}#${text(summoner!.tag_line)}`} className="truncate font-display text-lg font-bold uppercase tracking-wide">
+          <h2 title={`${textOrNumber(summoner!.game_name)}#${textOrNumber(summoner!.tag_line)}`} className="truncate font-display text-lg font-bold uppercase tracking-wide">
             {t("analytics.memeReport.title")}{" "}
             <span className="text-brand-accent" data-report-player="">
               {textOrNumber(summoner!.game_name)}#{textOrNumber(summoner!.tag_line)}
