@@ -10,8 +10,9 @@ std::optional<std::string> wine_unix_path(const std::filesystem::path& windows_p
   using UnixName = char*(CDECL*)(const wchar_t*);
   HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
   if (kernel == nullptr) return std::nullopt;
-  const auto unix_name =
-      reinterpret_cast<UnixName>(GetProcAddress(kernel, "wine_get_unix_file_name"));
+  // Through the generic function type: FARPROC names no signature of its own.
+  const auto unix_name = reinterpret_cast<UnixName>(
+      reinterpret_cast<void (*)()>(GetProcAddress(kernel, "wine_get_unix_file_name")));
   if (unix_name == nullptr) return std::nullopt;
   char* name = unix_name(windows_path.c_str());
   if (name == nullptr) return std::nullopt;
