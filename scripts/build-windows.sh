@@ -71,10 +71,8 @@ ensure_deb_src() {
 
 # The toolchain's identity: a cached library is reused only by the compiler that built it.
 toolchain_key="$(
-  {
-    dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-    cat "$root/cmake/toolchains/$triple.cmake"
-  } | sha256sum | cut -c1-12
+  dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev |
+    sha256sum | cut -c1-12
 )"
 
 mkdir -p "$cache/src"
@@ -106,8 +104,6 @@ cross_env=(CC="$triple-gcc-posix" CXX="$triple-g++-posix" AR="$triple-ar"
 
 built() { [[ -f "$1/.complete" ]]; }
 finish() { touch "$1/.complete"; }
-
-export CCACHE_DIR="${CCACHE_DIR:-/work/.ccache}"
 
 build_zlib() {
   zlib_prefix="$(prefix_of zlib "$zlib_version")"
@@ -184,7 +180,7 @@ build_curl() {
   work="$(mktemp -d)"
   (cd "$work" && PKG_CONFIG_LIBDIR="$openssl_prefix/lib/pkgconfig:$zlib_prefix/lib/pkgconfig:$brotli_prefix/lib/pkgconfig" \
     "$src/configure" --quiet --host="$triple" --prefix="$curl_prefix" \
-    --disable-shared --enable-static "${cross_env[@]}" \
+    --disable-shared --enable-static "${cross_env[@]}" LIBS="-lws2_32 -lgdi32 -lcrypt32" \
     --with-openssl="$openssl_prefix" --with-zlib="$zlib_prefix" --with-brotli="$brotli_prefix" \
     --without-libpsl --without-libidn2 --without-nghttp2 --without-librtmp --without-libssh2 \
     --without-zstd --disable-ldap --disable-manual --disable-docs &&
@@ -201,17 +197,22 @@ build_icu() {
   local src native work
   src="$(fetch icu "$icu_version")"
   # ICU's cross build runs tools built for this machine from the same sources.
-  native="$(mktemp -d)"
-  (cd "$native" && CC=gcc CXX=g++ "$src/source/configure" --quiet --disable-tests \
-    --disable-samples --disable-extras --disable-icuio --disable-layoutex >/dev/null &&
-    make -j"$jobs" >/dev/null)
+  native="$cache/icu-native-${icu_version#*:}"
+  if ! built "$native"; then
+    rm -rf "$native"
+    mkdir -p "$native"
+    (cd "$native" && CC=gcc CXX=g++ "$src/source/configure" --quiet --disable-tests \
+      --disable-samples --disable-extras --disable-icuio --disable-layoutex >/dev/null &&
+      make -j"$jobs" >/dev/null)
+    finish "$native"
+  fi
   work="$(mktemp -d)"
   # The DLLs carry their own C++ runtime, like the programs.
   (cd "$work" && LDFLAGS="-static" "$src/source/configure" --quiet --host="$triple" \
     --with-cross-build="$native" --prefix="$icu_prefix" --disable-tests --disable-samples \
     --disable-extras --disable-icuio --disable-layoutex --disable-tools "${cross_env[@]}" \
     >/dev/null && make -j"$jobs" >/dev/null && rm -rf "$icu_prefix" && make install >/dev/null)
-  rm -rf "$work" "$native"
+  rm -rf "$work"
   finish "$icu_prefix"
 }
 
@@ -258,10 +259,17 @@ build_icu
 
 if [[ "${QM_WINDOWS_DEPS_ONLY:-0}" == 1 ]]; then exit 0; fi
 
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 prefixes="$zlib_prefix;$brotli_prefix;$sodium_prefix;$openssl_prefix;$curl_prefix;$gtest_prefix;$headers_prefix;$icu_prefix"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$triple.cmake" \
   -DQM_WINDOWS_PREFIXES="$prefixes" -DQM_BUILD_SHELL=OFF -DQM_BUILD_BENCH=OFF \
-  -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+  -DQM_EXCLUDE_DIRS=src/main -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$build/bin" "${launcher[@]}" \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
+# ICU's libraries beside the programs, where Windows looks for them first.
+mkdir -p "$build/bin"
+cp -u "$icu_prefix"/lib/icu*.dll "$icu_prefix"/bin/icu*.dll "$build/bin/" 2>/dev/null || true
 cmake --build "$build" -j"$jobs"
