@@ -23,7 +23,7 @@ icu_version=72.1-3+deb12u1
 
 packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  mingw-w64-x86-64-dev wine64 wine xvfb xauth dpkg-dev make perl autoconf automake libtool pkg-config cmake ninja-build
+  mingw-w64-x86-64-dev wine64 wine xvfb xauth dpkg-dev make perl autoconf automake libtool icu-devtools pkg-config cmake ninja-build
   libboost1.81-dev nlohmann-json3-dev googletest openssl
 )
 
@@ -191,27 +191,30 @@ build_curl() {
   finish "$curl_prefix"
 }
 
+# ICU's common library alone (all the backend uses), static, with ICU's own prebuilt data
+# archive linked in through Debian's genccode: ICU's cross build would first build and run a
+# whole native ICU for its tools.
 build_icu() {
   icu_prefix="$(prefix_of icu "$icu_version")"
   built "$icu_prefix" && return
-  local src native work
-  src="$(fetch icu "$icu_version")"
-  # ICU's cross build runs tools built for this machine from the same sources.
-  native="$cache/icu-native-${icu_version#*:}"
-  if ! built "$native"; then
-    rm -rf "$native"
-    mkdir -p "$native"
-    (cd "$native" && CC=gcc CXX=g++ "$src/source/configure" --quiet --disable-tests \
-      --disable-samples --disable-extras --disable-icuio --disable-layoutex >/dev/null &&
-      make -j"$jobs" >/dev/null)
-    finish "$native"
-  fi
+  local src work data
+  src="$(fetch icu "$icu_version")/source"
   work="$(mktemp -d)"
-  # The DLLs carry their own C++ runtime, like the programs.
-  (cd "$work" && LDFLAGS="-static" "$src/source/configure" --quiet --host="$triple" \
-    --with-cross-build="$native" --prefix="$icu_prefix" --disable-tests --disable-samples \
-    --disable-extras --disable-icuio --disable-layoutex --disable-tools "${cross_env[@]}" \
-    >/dev/null && make -j"$jobs" >/dev/null && rm -rf "$icu_prefix" && make install >/dev/null)
+  find "$src/common" -maxdepth 1 -name '*.cpp' -print0 |
+    xargs -0 -n 8 -P "$jobs" sh -c 'cd "$0" && for f; do
+        '"$triple"'-g++-posix -std=c++17 -O2 -DU_COMMON_IMPLEMENTATION -DU_STATIC_IMPLEMENTATION \
+          -DU_ATTRIBUTE_DEPRECATED= -I"$(dirname "$f")" -c "$f" -o "$(basename "$f" .cpp).o" || exit 255
+      done' "$work"
+  data="$(ls "$src"/data/in/icudt*l.dat)"
+  genccode -a gcc-mingw64 -e "icudt${icu_version%%.*}" -d "$work" "$data" >/dev/null
+  "$triple-gcc-posix" -c "$work"/*.S -o "$work/icudata.o"
+  rm -rf "$icu_prefix"
+  mkdir -p "$icu_prefix/lib" "$icu_prefix/include/unicode"
+  "$triple-ar" rcs "$icu_prefix/lib/libicuuc.a" "$work"/*.o
+  cp "$src"/common/unicode/*.h "$icu_prefix/include/unicode/"
+  # Users of the static library must not look for it in a DLL.
+  { printf '#ifndef U_STATIC_IMPLEMENTATION\n#define U_STATIC_IMPLEMENTATION\n#endif\n'
+    cat "$src/common/unicode/uconfig.h"; } >"$icu_prefix/include/unicode/uconfig.h"
   rm -rf "$work"
   finish "$icu_prefix"
 }
@@ -267,9 +270,6 @@ prefixes="$zlib_prefix;$brotli_prefix;$sodium_prefix;$openssl_prefix;$curl_prefi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$triple.cmake" \
   -DQM_WINDOWS_PREFIXES="$prefixes" -DQM_BUILD_SHELL=OFF -DQM_BUILD_BENCH=OFF \
-  -DQM_EXCLUDE_DIRS=src/main -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$build/bin" "${launcher[@]}" \
+  -DQM_EXCLUDE_DIRS=src/main "${launcher[@]}" \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
-# ICU's libraries beside the programs, where Windows looks for them first.
-mkdir -p "$build/bin"
-cp -u "$icu_prefix"/lib/icu*.dll "$icu_prefix"/bin/icu*.dll "$build/bin/" 2>/dev/null || true
 cmake --build "$build" -j"$jobs"
