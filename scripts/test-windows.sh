@@ -23,9 +23,15 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   wineserver -w
 fi
 
-# One wine server for the whole run, so that each test does not start (and wait for) its own.
-wineserver -p
-trap 'wineserver -k 2>/dev/null || true' EXIT
+# One Wine session for the whole run: a command shell reading a pipe that stays open until the
+# end keeps the server and Wine's own services up. Started by a test instead, those services
+# would inherit its output and hold CTest waiting for that output to end.
+keeper="$build/wine-keeper"
+rm -f "$keeper"
+mkfifo "$keeper"
+"$wine64" cmd <"$keeper" >/dev/null 2>&1 &
+exec 9>"$keeper"
+trap 'exec 9>&-; wineserver -k 2>/dev/null || true; rm -f "$keeper"' EXIT
 
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$build" -j"${QM_WINDOWS_TEST_JOBS:-3}" --output-on-failure "$@"
