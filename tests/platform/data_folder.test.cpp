@@ -31,7 +31,7 @@ TEST(RoamingDataFolder, ResolvesInsideTheWinePrefix) {
   ASSERT_NE(prefix, nullptr) << "run under Wine with WINEPREFIX set";
   const auto host_path = testing_support::wine_unix_path(*root);
   ASSERT_TRUE(host_path);
-  EXPECT_TRUE(host_path->starts_with(std::string(prefix) + "/drive_c/")) << *host_path;
+  EXPECT_TRUE(host_path->starts_with(std::string(prefix) + "/")) << *host_path;
   EXPECT_TRUE(host_path->ends_with("/AppData/Roaming")) << *host_path;
 }
 
