@@ -187,6 +187,8 @@ build_curl() {
     make -j"$jobs" -C lib >/dev/null && make -C include >/dev/null && rm -rf "$curl_prefix" &&
     make -C lib install >/dev/null && make -C include install >/dev/null &&
     make install-pkgconfigDATA >/dev/null)
+  # curl names brotli's decoder but not the common part it needs, which a static link must see.
+  sed -i 's/-lbrotlidec\b/-lbrotlidec -lbrotlicommon/' "$curl_prefix/lib/pkgconfig/libcurl.pc"
   rm -rf "$work"
   finish "$curl_prefix"
 }
