@@ -16,9 +16,10 @@ namespace {
 
 // The path as UTF-8 text for the page, ill-formed parts replaced by U+FFFD.
 std::string path_text(const std::filesystem::path& path) {
-  const std::string& native = path.native();
-  auto unicode = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(native.data(), static_cast<int32_t>(native.size())));
+  // The bytes as they are on POSIX systems, converted from UTF-16 on Windows.
+  const std::u8string bytes = path.u8string();
+  auto unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(
+      reinterpret_cast<const char*>(bytes.data()), static_cast<int32_t>(bytes.size())));
   std::string out;
   unicode.toUTF8String(out);
   return out;

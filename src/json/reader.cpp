@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace qm::json {
@@ -387,8 +388,8 @@ Result<Number> Reader::parse_decimal_or_exponent(bool positive, std::size_t star
   const auto [ptr, ec] = std::from_chars(b, e, value, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) {
     // Too large, or so small it rounds to zero: tell them apart by the decimal exponent of the
-    // first significant digit.
-    long magnitude = 0;
+    // first significant digit. 64 bits wide everywhere (`long` has 32 on Windows).
+    std::int64_t magnitude = 0;
     bool seen_point = false, seen_digit = false;
     const char* p = b;
     for (; p < e && *p != 'e' && *p != 'E'; ++p) {
@@ -401,12 +402,13 @@ Result<Number> Reader::parse_decimal_or_exponent(bool positive, std::size_t star
         if (!seen_point) ++magnitude;
       }
     }
-    long exponent = 0;
+    std::int64_t exponent = 0;
     if (p < e) {
       ++p;
       bool neg = false;
       if (*p == '+' || *p == '-') neg = *p++ == '-';
-      for (; p < e; ++p) exponent = std::min(exponent * 10 + (*p - '0'), 1L << 40);
+      for (; p < e; ++p)
+        exponent = std::min<std::int64_t>(exponent * 10 + (*p - '0'), std::int64_t{1} << 40);
       if (neg) exponent = -exponent;
     }
     if (seen_digit && magnitude + exponent > 0)

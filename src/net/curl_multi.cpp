@@ -6,9 +6,6 @@
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/post.hpp>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <utility>
 
@@ -176,8 +173,9 @@ int CurlMulti::close_socket(void* self, curl_socket_t s) {
 
 curl_socket_t CurlMulti::on_open(curlsocktype purpose, const curl_sockaddr& address) {
   if (purpose != CURLSOCKTYPE_IPCXN) return CURL_SOCKET_BAD;
-  const int fd = ::socket(address.family, address.socktype | SOCK_CLOEXEC, address.protocol);
-  if (fd < 0) return CURL_SOCKET_BAD;
+  const curl_socket_t fd =
+      platform::open_stream_socket(address.family, address.socktype, address.protocol);
+  if (fd == platform::kBadSocket) return CURL_SOCKET_BAD;
   if (const auto stale = sockets_.find(fd); stale != sockets_.end()) {
     // A number libcurl closed on its own (its resolver's wake-up pipe) and the kernel reused.
     stale->second->descriptor.release();
@@ -185,9 +183,9 @@ curl_socket_t CurlMulti::on_open(curlsocktype purpose, const curl_sockaddr& addr
   }
   auto watch = std::make_shared<Watch>(strand_, fd, true);
   boost::system::error_code ec;
-  watch->descriptor.assign(fd, ec);
+  platform::assign_socket_watch(watch->descriptor, fd, ec);
   if (ec) {
-    ::close(fd);
+    platform::close_native_socket(fd);
     return CURL_SOCKET_BAD;
   }
   sockets_[fd] = std::move(watch);
@@ -196,7 +194,7 @@ curl_socket_t CurlMulti::on_open(curlsocktype purpose, const curl_sockaddr& addr
 
 int CurlMulti::on_close(curl_socket_t s) {
   const auto it = sockets_.find(s);
-  if (it == sockets_.end() || !it->second->owned) return ::close(s);
+  if (it == sockets_.end() || !it->second->owned) return platform::close_native_socket(s);
   const auto watch = std::move(it->second);
   sockets_.erase(it);
   // Deregisters from the reactor, closes the descriptor, and aborts pending waits.
@@ -229,7 +227,7 @@ void CurlMulti::on_socket(curl_socket_t s, int what) {
     }
     watch = std::make_shared<Watch>(strand_, s, false);
     boost::system::error_code ec;
-    watch->descriptor.assign(s, ec);
+    platform::assign_socket_watch(watch->descriptor, s, ec);
     if (ec) return;
     sockets_[s] = watch;
   }
@@ -256,7 +254,7 @@ void CurlMulti::on_timer(long timeout_ms) {
 // ---- driving ----------------------------------------------------------------------------------
 
 void CurlMulti::arm(const std::shared_ptr<Watch>& watch) {
-  const auto wait = [this, &watch](asio::posix::descriptor_base::wait_type type, int direction) {
+  const auto wait = [this, &watch](auto type, int direction) {
     watch->descriptor.async_wait(
         type, asio::bind_executor(strand_, [weak_self = weak_from_this(), watch,
                                             direction](const boost::system::error_code& ec) {
@@ -270,11 +268,11 @@ void CurlMulti::arm(const std::shared_ptr<Watch>& watch) {
   };
   if ((watch->wanted & CURL_POLL_IN) && !watch->read_waiting) {
     watch->read_waiting = true;
-    wait(asio::posix::descriptor_base::wait_read, CURL_POLL_IN);
+    wait(platform::kWaitRead, CURL_POLL_IN);
   }
   if ((watch->wanted & CURL_POLL_OUT) && !watch->write_waiting) {
     watch->write_waiting = true;
-    wait(asio::posix::descriptor_base::wait_write, CURL_POLL_OUT);
+    wait(platform::kWaitWrite, CURL_POLL_OUT);
   }
 }
 

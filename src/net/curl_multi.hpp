@@ -2,9 +2,9 @@
 
 #include "net/client_config.hpp"
 #include "net/transfer.hpp"
+#include "platform/socket_watch.hpp"
 
 #include <boost/asio/any_io_executor.hpp>
-#include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 
@@ -46,7 +46,7 @@ class CurlMulti : public std::enable_shared_from_this<CurlMulti> {
   struct Watch {
     Watch(boost::asio::strand<Executor> ex, curl_socket_t s, bool opened_by_us)
         : descriptor(std::move(ex)), fd(s), owned(opened_by_us) {}
-    boost::asio::posix::stream_descriptor descriptor;
+    platform::SocketWatch descriptor;
     curl_socket_t fd;
     bool owned;      // opened through open_socket: we close it, libcurl never does
     int wanted = 0;  // CURL_POLL_IN / CURL_POLL_OUT bits

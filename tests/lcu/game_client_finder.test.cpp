@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 #include <fstream>
 #include <functional>
 #include <future>
+#include <vector>
 
 namespace qm::lcu {
 namespace {
@@ -162,24 +165,29 @@ TEST_P(NotALockfile, IsSkippedWithoutBlockingOrReadingWithoutEnd) {
   EXPECT_EQ(found.get(), (LcuCredentials{50002, "c"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Finder, NotALockfile,
-    testing::Values(NotALockfileCase{"Fifo",
-                                     [](const std::filesystem::path& at) {
-                                       std::filesystem::create_directories(at.parent_path());
-                                       ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
-                                     }},
-                    NotALockfileCase{"LinkToDevZero",
-                                     [](const std::filesystem::path& at) {
-                                       std::filesystem::create_directories(at.parent_path());
-                                       std::filesystem::create_symlink("/dev/zero", at);
-                                     }},
-                    NotALockfileCase{"OversizedFile",
-                                     [](const std::filesystem::path& at) {
-                                       // Parses as a lockfile, but a real one is one short line.
-                                       write_file(at, lockfile(50001, std::string(8192, 'p')));
-                                     }}),
-    [](const auto& param_info) { return param_info.param.name; });
+std::vector<NotALockfileCase> not_a_lockfile_cases() {
+  return {
+#if !defined(_WIN32)  // FIFOs and /dev/zero are POSIX's; the oversized file stands everywhere
+    NotALockfileCase{"Fifo",
+                     [](const std::filesystem::path& at) {
+                       std::filesystem::create_directories(at.parent_path());
+                       ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+                     }},
+        NotALockfileCase{"LinkToDevZero",
+                         [](const std::filesystem::path& at) {
+                           std::filesystem::create_directories(at.parent_path());
+                           std::filesystem::create_symlink("/dev/zero", at);
+                         }},
+#endif
+        NotALockfileCase{"OversizedFile", [](const std::filesystem::path& at) {
+                           // Parses as a lockfile, but a real one is one short line.
+                           write_file(at, lockfile(50001, std::string(8192, 'p')));
+                         }},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Finder, NotALockfile, testing::ValuesIn(not_a_lockfile_cases()),
+                         [](const auto& param_info) { return param_info.param.name; });
 
 TEST_F(Finder, LockfileOfAFewKibIsStillRead) {
   const std::string password(2048, 'p');

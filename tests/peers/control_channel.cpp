@@ -1,7 +1,5 @@
 #include "peers/control_channel.hpp"
 
-#include <sys/stat.h>
-
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/connect.hpp>
@@ -77,8 +75,11 @@ std::expected<std::unique_ptr<ControlChannel>, std::string> ControlChannel::open
   state->acceptor.open(endpoint.protocol(), error);
   if (!error) state->acceptor.bind(endpoint, error);
   // Owner-only: whoever can connect moves the simulators.
-  if (!error && ::chmod(path.c_str(), 0600) != 0) {
-    error = boost::system::error_code(errno, boost::system::system_category());
+  if (!error) {
+    std::error_code mode_error;
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, mode_error);
+    if (mode_error) error = boost::system::error_code(mode_error);
   }
   if (!error) state->acceptor.listen(asio::socket_base::max_listen_connections, error);
   if (error) return std::unexpected("control socket " + path.string() + ": " + error.message());

@@ -1,10 +1,11 @@
 // Windows implementation of the data folder: the roaming application-data known folder.
-// Compiles on its own with the Windows SDK (shell32, ole32); not part of the Linux build.
 #include "platform/data_folder.hpp"
+
+// <windows.h> first: the shell headers build on its definitions.
+#include <windows.h>
 
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <memory>
 

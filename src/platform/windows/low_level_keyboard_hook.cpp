@@ -1,7 +1,6 @@
 // Windows implementation of the keyboard hook: a low-level keyboard hook for the whole system,
 // pumped by the thread that installed it. The hook procedure asks the client about every key
 // event and swallows the ones it answers true for.
-// Compiles on its own with the Windows SDK; not part of the Linux build.
 #include "platform/keyboard_hook.hpp"
 
 #include <windows.h>

@@ -1,5 +1,4 @@
 // Windows implementation of the executable folder: the path of the running module.
-// Compiles on its own with the Windows SDK; not part of the Linux build.
 #include "platform/executable_folder.hpp"
 #include "platform/system.hpp"
 

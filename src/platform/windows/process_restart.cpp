@@ -1,5 +1,4 @@
 // Windows implementation of the restart: start the same executable again, then leave.
-// Compiles on its own with the Windows SDK; not part of the Linux build.
 #include "platform/process_restart.hpp"
 
 #include <windows.h>

@@ -1,5 +1,5 @@
 // Windows implementation: start the named program with the running program's arguments, then
-// leave. Compiles on its own with the Windows SDK; not part of the Linux build.
+// leave.
 #include "platform/program_exec.hpp"
 
 #include <windows.h>

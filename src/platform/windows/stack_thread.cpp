@@ -1,5 +1,4 @@
 // Windows implementation of the start-up thread with a chosen stack size.
-// Compiles on its own with the Windows SDK; not part of the Linux build.
 #include "platform/stack_thread.hpp"
 
 #include <windows.h>

@@ -1,8 +1,9 @@
 // Windows implementation of the game-client locator: the `wmic` process query and the default
-// install paths on drives C to G. Compiles on its own with the Windows SDK; not part of the
-// Linux build.
+// install paths on drives C to G.
 #include "platform/game_client_locator.hpp"
 #include "platform/system.hpp"
+#include "platform/windows/handle.hpp"
+#include "platform/windows/process_snapshot.hpp"
 #include "platform/wmic_output.hpp"
 
 #include <windows.h>
@@ -13,13 +14,6 @@
 namespace qm::platform::windows_impl {
 
 namespace {
-
-struct HandleCloser {
-  void operator()(HANDLE handle) const {
-    if (handle != nullptr && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  }
-};
-using Handle = std::unique_ptr<void, HandleCloser>;
 
 std::wstring widen(const std::string& utf8) {
   if (utf8.empty()) return {};
@@ -76,12 +70,15 @@ std::optional<std::string> run_wmic_query() {
 
 class WmicGameClientLocator final : public GameClientLocator {
  public:
+  // wmic first; where it is missing (newer Windows 11 drops it) or cannot answer this query
+  // (Wine's), the system's process list answers instead.
   std::optional<std::filesystem::path> running_client_executable() const override {
-    const auto output = run_wmic_query();
-    if (!output) return std::nullopt;
-    const auto path = executable_path_from_wmic_output(*output);
-    if (!path) return std::nullopt;
-    return std::filesystem::path(widen(*path));
+    if (const auto output = run_wmic_query()) {
+      if (const auto path = executable_path_from_wmic_output(*output)) {
+        return std::filesystem::path(widen(*path));
+      }
+    }
+    return running_process_image(L"LeagueClient.exe");
   }
 
   std::vector<std::filesystem::path> default_lockfile_paths() const override {
@@ -90,23 +87,6 @@ class WmicGameClientLocator final : public GameClientLocator {
       paths.emplace_back(std::wstring(1, drive) + L":\\Riot Games\\League of Legends\\lockfile");
     }
     return paths;
-  }
-
-  // The client holds its lockfile open and deletes it when it exits: share every access.
-  std::optional<std::string> read_lockfile(const std::filesystem::path& path) const override {
-    Handle file(CreateFileW(path.c_str(), GENERIC_READ,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) return std::nullopt;
-    std::string bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    for (;;) {
-      if (!ReadFile(file.get(), buffer, sizeof(buffer), &read, nullptr)) return std::nullopt;
-      if (read == 0) break;
-      bytes.append(buffer, read);
-    }
-    return bytes;
   }
 };
 
