@@ -59,19 +59,19 @@ describe("structure of the two trees", () => {
   });
 
   it.each([
-    ["common", 17, 17],
+    ["common", 19, 19],
     ["regions", 11, 11],
     ["memes", 91, 91],
     ["onboarding", 10, 10],
     ["settings", 24, 24],
-    ["commandCenter", 68, 68],
-    ["analytics", 126, 126],
+    ["commandCenter", 69, 69],
+    ["analytics", 131, 131],
     ["champions", 64, 64],
-    ["history", 58, 56],
+    ["history", 62, 60],
     ["liveGame", 129, 129],
     ["sidebar", 9, 9],
     ["layout", 13, 13],
-    ["modals", 221, 221],
+    ["modals", 250, 250],
     ["summoner", 3, 3],
     ["dashboard", 7, 7],
   ])("%s holds %i Spanish and %i English keys", (family, esCount, enCount) => {
@@ -81,15 +81,15 @@ describe("structure of the two trees", () => {
     expect(count(enTexts)).toBe(enCount);
   });
 
-  it("holds 849 Spanish keys, exactly the complete key list", () => {
-    expect(esTexts.size).toBe(849);
+  it("holds 892 Spanish keys, exactly the complete key list", () => {
+    expect(esTexts.size).toBe(892);
     expect([...esTexts.keys()].sort()).toEqual([...expectedKeys].sort());
   });
 
   it("holds every Spanish key in English except the two Spanish-only ones", () => {
     const missingInEnglish = [...esTexts.keys()].filter((k) => !enTexts.has(k));
     expect(missingInEnglish.sort()).toEqual([...spanishOnlyKeys].sort());
-    expect(enTexts.size).toBe(847);
+    expect(enTexts.size).toBe(890);
   });
 
   it("has no key that exists only in English", () => {
