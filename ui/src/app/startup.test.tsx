@@ -1,6 +1,6 @@
 import i18next from "i18next";
 import { initReactI18next } from "react-i18next";
-import { act, render } from "@testing-library/react";
+import { act, render, waitFor } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell } from "../../e2e/fake-shell.mjs";
 import { appStore } from "../stores/appStore";
@@ -61,25 +61,30 @@ const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 10))
 describe("start-up effects", () => {
   it("registers both stored shortcuts and again when one changes", async () => {
     render(<Probe />);
-    await settle();
-    expect(shell.callsTo("register_overlay_shortcut").map((c) => c.args)).toEqual([
-      { shortcutStr: "CommandOrControl+Space" },
-    ]);
-    expect(shell.callsTo("register_overlay_edit_shortcut").map((c) => c.args)).toEqual([
-      { shortcutStr: "CommandOrControl+Shift+Space" },
-    ]);
+    await waitFor(() =>
+      expect(shell.callsTo("register_overlay_shortcut").map((c) => c.args)).toEqual([
+        { shortcutStr: "CommandOrControl+Space" },
+      ]),
+    );
+    await waitFor(() =>
+      expect(shell.callsTo("register_overlay_edit_shortcut").map((c) => c.args)).toEqual([
+        { shortcutStr: "CommandOrControl+Shift+Space" },
+      ]),
+    );
     await act(async () => uiStore.getState().setOverlayShortcut("Alt+O"));
+    await waitFor(() =>
+      expect(shell.callsTo("register_overlay_shortcut").at(-1)?.args).toEqual({ shortcutStr: "Alt+O" }),
+    );
     await settle();
-    expect(shell.callsTo("register_overlay_shortcut").at(-1)?.args).toEqual({ shortcutStr: "Alt+O" });
     expect(shell.callsTo("register_overlay_edit_shortcut")).toHaveLength(1);
   });
 
   it("skips an empty shortcut", async () => {
     uiStore.setState({ overlayShortcut: "" });
     render(<Probe />);
+    await waitFor(() => expect(shell.callsTo("register_overlay_edit_shortcut")).toHaveLength(1));
     await settle();
     expect(shell.callsTo("register_overlay_shortcut")).toHaveLength(0);
-    expect(shell.callsTo("register_overlay_edit_shortcut")).toHaveLength(1);
   });
 
   it("logs a refused shortcut and keeps it", async () => {
@@ -87,15 +92,18 @@ describe("start-up effects", () => {
     shell.script("register_overlay_shortcut", { error: "Atajo no válido: Foo+" });
     shell.script("register_overlay_edit_shortcut", { error: "Atajo no válido: Bar+" });
     render(<Probe />);
-    await settle();
-    expect(errors.mock.calls).toContainEqual([
-      "Error registrando el atajo global del overlay:",
-      "Atajo no válido: Foo+",
-    ]);
-    expect(errors.mock.calls).toContainEqual([
-      "Error registrando el atajo de edición del overlay:",
-      "Atajo no válido: Bar+",
-    ]);
+    await waitFor(() =>
+      expect(errors.mock.calls).toContainEqual([
+        "Error registrando el atajo global del overlay:",
+        "Atajo no válido: Foo+",
+      ]),
+    );
+    await waitFor(() =>
+      expect(errors.mock.calls).toContainEqual([
+        "Error registrando el atajo de edición del overlay:",
+        "Atajo no válido: Bar+",
+      ]),
+    );
     expect(uiStore.getState().overlayShortcut).toBe("CommandOrControl+Space");
     shell.script("register_overlay_shortcut", { value: null });
     shell.script("register_overlay_edit_shortcut", { value: null });
@@ -104,7 +112,6 @@ describe("start-up effects", () => {
   it("makes the stored language active over a detected one", async () => {
     await i18next.changeLanguage("en-US");
     render(<Probe />);
-    await settle();
-    expect(i18next.language).toBe("es");
+    await waitFor(() => expect(i18next.language).toBe("es"));
   });
 });

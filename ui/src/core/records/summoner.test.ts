@@ -13,9 +13,11 @@ describe("readSummonerRecord", () => {
     ["an object", { first: "Ahri" }],
     ["an object named like a prototype member", JSON.parse('{"toString":1}')],
     ["a number", 5],
-  ])("a name that is %s reads as no name", (_, name) =>
-    expect(readSummonerRecord({ puuid: "p", game_name: name, tag_line: name })).toMatchObject({ puuid: "p", game_name: "", tag_line: "" }),
-  );
+    ["missing", undefined],
+  ])("a name or tag that is %s makes the answer a failure", (_, name) => {
+    expect(() => readSummonerRecord({ puuid: "p", game_name: name, tag_line: "LAN" })).toThrow();
+    expect(() => readSummonerRecord({ puuid: "p", game_name: "Ahri", tag_line: name })).toThrow();
+  });
 
   it("keeps the rest of the record", () =>
     expect(readSummonerRecord({ puuid: "p", game_name: "Ahri", tag_line: "LAN", summoner_level: 30, region_hint: "la1" })).toEqual({

@@ -10,10 +10,14 @@ export interface SummonerRecord {
   [key: string]: unknown;
 }
 
-/** The account, or null. Views key everything by the puuid: an answer without one is no
- *  account. The names are shown as texts, so a name of another kind reads as "". */
+/** The account, or null when nobody has that Riot ID. Views key everything by the puuid: an
+ *  answer without one is no account. An account whose name or tag is not a text cannot be shown
+ *  or kept: that answer is a failure, not an account. */
 export function readSummonerRecord(value: unknown): SummonerRecord | null {
   if (!isRecord(value) || typeof member(value, "puuid") !== "string") return null;
+  if (typeof member(value, "game_name") !== "string" || typeof member(value, "tag_line") !== "string") {
+    throw new Error("The account search answered an account without a readable Riot ID");
+  }
   return {
     ...value,
     puuid: text(value.puuid),
