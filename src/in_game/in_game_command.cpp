@@ -88,9 +88,9 @@ class SharedAnswer {
   std::optional<app::Reply> answer_;
 };
 
-boost::asio::awaitable<app::Reply> shared_in_game_data(
-    std::shared_ptr<net::LazyHttpClient> client, std::shared_ptr<SharedAnswer> shared,
-    std::string base_url, LiveGameRetry retry) {
+boost::asio::awaitable<app::Reply> shared_in_game_data(std::shared_ptr<net::LazyHttpClient> client,
+                                                       std::shared_ptr<SharedAnswer> shared,
+                                                       std::string base_url, LiveGameRetry retry) {
   const auto now = retry.clock ? retry.clock() : SharedAnswer::Clock::now();
   if (auto answer = shared->fresh(now, retry.share_period)) co_return std::move(*answer);
   auto answer = co_await fetch_in_game_data(client, base_url, retry);
