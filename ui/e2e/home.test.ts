@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { peerAccount, peerAccounts, peerFile, peersMeta, peersScript, shotPath, uiRecord, useHarness, withAccount, type Account, STATE_DEADLINE_MS } from "./harness";
+import type { FakeReply } from "./fake-shell.mjs";
+import { appRecord, peerAccount, peerAccounts, peerFile, peersMeta, peersScript, shotPath, uiRecord, useHarness, withAccount, type Account, STATE_DEADLINE_MS } from "./harness";
 import { dashboard, rankedSummary, smurf, solo } from "./seasonScripts";
 
 const { session, expectNoPolicyViolations } = useHarness();
@@ -192,5 +193,77 @@ describe("home view with the simulated peers", () => {
     await home(page, "ready");
     await expect.poll(() => page.getByTestId("recent-game").count(), WAIT).toBe(expected);
     await expect.poll(() => page.getByTestId("season-chip").textContent(), WAIT).toContain(`Split ${previous.split}`);
+  });
+});
+
+describe("switching accounts", () => {
+  // The tier lives in the interface store, apart from any answer: the chip, the overview's
+  // emblem and the analytics border must not keep the previous account's while the next one's
+  // answers are on their way, nor after they arrive without a solo-queue league.
+  it.each([["flex-only"], ["no-games"], ["five-games"]])("from a ranked account to a %s one leaves no tier behind", async (profile) => {
+    const ranked = generated("smurf");
+    const rankedTier = peerFile<PeerDashboard>(`${ranked.slug}/dashboard.json`)!.ranked_leagues!.find((league) =>
+      league.queue_type?.includes("RANKED_SOLO"),
+    )!.tier!;
+    const next = generated(profile);
+    const nextAccount = peerAccount(next.slug);
+    let release = () => {};
+    const released = new Promise<void>((resolve) => (release = resolve));
+    const script = peersScript(ranked.slug);
+    const analytics = script.get_analytics as (call: Record<string, unknown>) => FakeReply;
+    const s = await session({
+      storage: appRecord({
+        summonerData: peerAccount(ranked.slug),
+        selectedRegion: ranked.region,
+        recentAccounts: [
+          { data: peerAccount(ranked.slug), region: ranked.region },
+          { data: nextAccount, region: next.region },
+        ],
+      }),
+      // The next account's analytics wait until the flow has looked at the window without them.
+      script: {
+        ...script,
+        get_analytics: (call) => (call.puuid === nextAccount.puuid ? released.then(() => analytics(call)) : analytics(call)),
+      },
+    });
+    const page = await s.open("#/");
+    const chip = page.getByTestId("profile");
+    const emblem = page.getByTestId("analytics-overview").locator("header img");
+    const bordered = page.locator('[data-view="analytics"] [class*="tier-border-"]');
+
+    await home(page, "ready");
+    await expect.poll(() => chip.innerText(), WAIT).toContain(rankedTier);
+    await expect.poll(() => emblem.getAttribute("alt"), WAIT).toBe(`Emblema ${rankedTier}`);
+    await page.getByTestId("sidebar").getByRole("link", { name: "Análisis" }).click();
+    await page.locator('[data-view="analytics"][data-state="ready"]').waitFor(WAIT);
+    await expect.poll(() => bordered.count(), WAIT).toBeGreaterThan(0);
+    expect(await bordered.first().getAttribute("class")).toContain(`tier-border-${rankedTier.toLowerCase()}`);
+
+    await page.getByTestId("sidebar").getByRole("button", { name: "Salir" }).click();
+    await page.getByTestId("recent-accounts").getByRole("button", { name: `${nextAccount.game_name}#${nextAccount.tag_line}` }).click();
+    await page.getByTestId("onboarding").waitFor({ state: "detached", ...WAIT });
+    await chip.getByText(nextAccount.game_name).waitFor(WAIT);
+    // Before the next account's analytics answer: nothing of the previous tier.
+    await s.shell.waitForCall("get_analytics", 2);
+    expect(await chip.innerText()).toContain("Sin rango");
+    expect(await chip.innerText()).not.toContain(rankedTier);
+    expect(await bordered.count()).toBe(0);
+
+    release();
+    await page.locator('[data-view="analytics"][data-state="ready"]').waitFor(WAIT);
+    expect(await bordered.count()).toBe(0);
+    expect(await chip.innerText()).toContain("Sin rango");
+    await s.screenshot(page, shotPath(`tier-switch-analytics-${profile}`));
+
+    await page.getByTestId("sidebar").getByRole("link", { name: "Inicio" }).click();
+    await home(page, "ready");
+    // The emblem is this account's own: whatever its solo entry says, not the previous tier's.
+    expect(await emblem.getAttribute("alt")).not.toContain(rankedTier);
+    expect((await emblem.getAttribute("src"))?.toLowerCase()).not.toContain(rankedTier.toLowerCase());
+    expect(await page.getByTestId("solo-rank").textContent()).toContain("Sin rango");
+    expect(await chip.innerText()).toContain("Sin rango");
+    expect(await page.locator("body").innerText()).not.toContain(rankedTier);
+    await s.screenshot(page, shotPath(`tier-switch-home-${profile}`));
+    expectNoPolicyViolations(s);
   });
 });

@@ -1,6 +1,6 @@
 import { clsx, type ClassValue } from "clsx";
 import { extendTailwindMerge } from "tailwind-merge";
-import { RANKED_TIERS } from "./tiers";
+import { RANKED_TIERS } from "../core/tiers";
 
 // The merger knows the framework's own groups; our program classes get groups of their own so
 // that, for example, `text-subtitle` is not dropped by a later text colour and two tier frames

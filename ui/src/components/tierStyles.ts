@@ -1,22 +1,11 @@
 import { mergeClasses } from "./mergeClasses";
-import { RANKED_TIERS, type RankedTier } from "./tiers";
+import { RANKED_TIERS, type RankedTier } from "../core/tiers";
 
 export { RANKED_TIERS, type RankedTier };
 export type TierKey = RankedTier | "unranked";
 
-// Tested in this order: "grandmaster" must be tried before "master", which it contains.
-const MATCH_ORDER: readonly RankedTier[] = [
-  "iron",
-  "bronze",
-  "silver",
-  "gold",
-  "platinum",
-  "emerald",
-  "diamond",
-  "grandmaster",
-  "master",
-  "challenger",
-];
+// Longest names first: "grandmaster" must be tried before "master", which it contains.
+const MATCH_ORDER: readonly RankedTier[] = [...RANKED_TIERS].sort((a, b) => b.length - a.length);
 
 // Any rank text the backend or the game writes ("GOLD", "Platinum IV", "GRANDMASTER I") to
 // its tier, or null for a blank text or one that names no tier.

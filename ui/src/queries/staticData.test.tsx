@@ -104,6 +104,9 @@ describe("useSoloQueueEmblem", () => {
     ["an answer with only a flex league", [{ queue_type: "RANKED_FLEX_SR", tier: "GOLD" }], null],
     ["an answer without leagues", [], null],
     ["an empty solo tier", [{ queue_type: "RANKED_SOLO_5x5", tier: "" }], null],
+    ["an UNRANKED solo entry", [{ queue_type: "RANKED_SOLO_5x5", tier: "UNRANKED" }], null],
+    ["a solo tier naming no tier", [{ queue_type: "RANKED_SOLO_5x5", tier: "<b>WOOD</b>" }], null],
+    ["a solo tier in another letter case", [{ queue_type: "RANKED_SOLO_5x5", tier: " emerald " }], "EMERALD"],
     ["no answer yet", undefined, "DIAMOND"],
   ])("%s leaves the stored tier %j", async (_name, answer, tier) => {
     uiStore.getState().setUserRankTier("DIAMOND");

@@ -1,5 +1,6 @@
 import { useEffect, useState } from "react";
 import { callCommand, convertFileSrc } from "../core/bridge";
+import { RANKED_TIERS } from "../core/tiers";
 import { uiStore } from "../stores/uiStore";
 import { remoteEmblemUrl } from "./urls";
 
@@ -35,7 +36,10 @@ export function useSoloQueueEmblem<T extends RankedLeagueLike>(
   leagues: readonly T[] | null | undefined,
 ) {
   const league = soloQueueLeague(leagues);
-  const leagueTier = typeof league?.tier === "string" && league.tier !== "" ? league.tier : null;
+  // Only a tier the pages know is stored: the chip shows it as it is, and an "UNRANKED" entry
+  // is an account without a solo-queue tier.
+  const named = typeof league?.tier === "string" ? league.tier.trim().toLowerCase() : "";
+  const leagueTier = (RANKED_TIERS as readonly string[]).includes(named) ? named.toUpperCase() : null;
   const answered = Array.isArray(leagues);
   const userRankTier = uiStore((state) => state.userRankTier);
   const setUserRankTier = uiStore((state) => state.setUserRankTier);

@@ -1,4 +1,5 @@
-// The ranked tiers from lowest to highest; the class merger and the tier styles both key on them.
+// The ranked tiers from lowest to highest; the class merger, the tier styles and the stored
+// solo-queue tier all key on them.
 export const RANKED_TIERS = [
   "iron",
   "bronze",
