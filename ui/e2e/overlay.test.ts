@@ -1,7 +1,7 @@
 // The overlay page: waiting pill, the HUD's four panels, edit mode and the kept places.
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { shotPath, useHarness, vantrel, withAccount, appRecord, type Session, STATE_DEADLINE_MS } from "./harness";
+import { shotPath, useHarness, vantrel, withAccount, appRecord, peersMeta, type Session, STATE_DEADLINE_MS } from "./harness";
 import { TEAM_PANEL_WIDTH } from "../src/overlay/panelStorage";
 
 const { session, expectNoPolicyViolations } = useHarness();
@@ -73,12 +73,13 @@ describe("overlay page", () => {
     // The main page stores the account; the overlay hears of it through the storage event.
     const main = await s.open("#/");
     // The main page stores its whole record when the static-data version arrives; a write made
-    // before that would be overwritten by its account-less record.
+    // before that would be overwritten by its account-less record. (Its first record may still
+    // carry the built-in version: only the served one shows the arrival.)
     await expect
       .poll(() => main.evaluate(() => JSON.parse(localStorage.getItem("quillmere-storage") ?? "{}")?.state?.dataDragonVersion ?? null), {
         timeout: DEADLINE,
       })
-      .not.toBeNull();
+      .toBe(peersMeta.static_data_version);
     await main.evaluate((record) => {
       for (const [key, value] of Object.entries(record)) localStorage.setItem(key, JSON.stringify(value));
     }, withAccount(vantrel, "kr"));
