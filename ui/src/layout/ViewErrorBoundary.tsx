@@ -41,8 +41,6 @@ interface BoundaryProps {
   view: string;
   // A new value (the route) draws the children again after a failure.
   resetKey: string;
-  // What to show instead of the routed error state, for a page without a router.
-  fallback?: (view: string) => ReactNode;
   children: ReactNode;
 }
 
@@ -72,7 +70,6 @@ export class KeyedViewErrorBoundary extends Component<BoundaryProps, BoundarySta
 
   override render() {
     if (!this.state.failed) return this.props.children;
-    if (this.props.fallback) return this.props.fallback(this.props.view);
     return <ViewErrorState view={this.props.view} onLeave={() => this.setState({ failed: false })} />;
   }
 }

@@ -5,7 +5,6 @@ import { subscribeEvent } from "../core/bridge";
 import { useInGameData } from "../queries/useInGameData";
 import { Spinning } from "../components/motion/Motion";
 import { APP_STORAGE_KEY, appStore } from "../stores/appStore";
-import { KeyedViewErrorBoundary } from "../layout/ViewErrorBoundary";
 import { leaveEditMode, OverlayHud } from "./OverlayHud";
 
 // The overlay window lives for the whole run, often from before an account is chosen: it
@@ -46,29 +45,12 @@ function useEditMode() {
   return editMode;
 }
 
-// The overlay window is transparent: a HUD that failed to draw would leave nothing on screen to
-// say so. It has no router and no way home, so it only says what happened, in the corner.
-function OverlayErrorNote({ view }: { view: string }) {
-  const { t } = useTranslation();
-  return (
-    <div
-      data-view={view}
-      data-state="error"
-      role="alert"
-      className="pointer-events-none fixed bottom-3 left-3 max-w-xs rounded-lg border border-line bg-canvas/85 px-3 py-1.5 text-xs text-foreground"
-    >
-      <p className="font-bold text-destructive">{t("layout.viewError.title")}</p>
-      <p className="text-muted-foreground">{t("layout.viewError.subtitle")}</p>
-    </div>
-  );
-}
-
 export function OverlayRoot() {
   const { t } = useTranslation();
   useFollowStoredAccount();
   const region = appStore((state) => state.selectedRegion);
   const account = appStore((state) => state.summonerData);
-  const { data, dataUpdatedAt } = useInGameData(region);
+  const { data } = useInGameData(region);
   const editMode = useEditMode();
   if (!data) {
     return (
@@ -84,12 +66,9 @@ export function OverlayRoot() {
       </div>
     );
   }
-  // Each answer is a new try: one bad answer leaves the HUD for two seconds, not the game.
   return (
-    <KeyedViewErrorBoundary view="overlay" resetKey={String(dataUpdatedAt)} fallback={(view) => <OverlayErrorNote view={view} />}>
-      <div data-view="overlay">
-        <OverlayHud data={data} editMode={editMode} account={account} />
-      </div>
-    </KeyedViewErrorBoundary>
+    <div data-view="overlay">
+      <OverlayHud data={data} editMode={editMode} account={account} />
+    </div>
   );
 }

@@ -36,7 +36,6 @@ import { finite, textOrNumber } from "../../../core/records/read";
 import type { BadgeIcon, Translator } from "./memes";
 import { buildPrintableHtml, printDocument } from "./printable";
 import { footerStamp, kdaText, memeReportData, reportModel, type ReportInputs } from "./reportModel";
-import { fixedOrDash } from "../../../components/figures";
 
 const BADGE_ICONS: Readonly<Record<BadgeIcon, LucideIcon>> = {
   eye: Eye,
@@ -109,7 +108,8 @@ function CountUp({ value, decimals, suffix = "" }: { value: number; decimals: nu
   }, [value]);
   return (
     <>
-      {fixedOrDash(shown, decimals, suffix)}
+      {shown.toFixed(decimals)}
+      {suffix}
     </>
   );
 }
