@@ -1,3 +1,4 @@
+import { fixedOrDash } from "./figures";
 import { timeAgo as timeSince } from "./format";
 
 // Number and time formats shared by the history, the match detail and the timeline.
@@ -8,12 +9,10 @@ export function perMinute(value: number, durationSeconds: number): number | null
   return value / (durationSeconds / 60);
 }
 
-/** A figure with fixed decimals, or the dash for a figure that cannot be computed. */
-export const fixedOrDash = (value: number | null, decimals: number) =>
-  value === null || !Number.isFinite(value) ? "—" : value.toFixed(decimals);
+export { fixedOrDash } from "./figures";
 
 /** Thousands with one decimal and "k": 12,345 → "12.3k". */
-export const thousands = (value: number) => `${(value / 1000).toFixed(1)}k`;
+export const thousands = (value: number) => fixedOrDash(value / 1000, 1, "k");
 
 /** Minutes (not padded) and seconds padded to two digits: 1,805 s → "30:05". */
 export function minutesSeconds(totalSeconds: number): string {

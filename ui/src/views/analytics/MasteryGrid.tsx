@@ -23,6 +23,7 @@ import {
 } from "./matchups";
 import { clampPercent, finite } from "../../core/records/read";
 import { ViewModal } from "./ViewModal";
+import { fixedOrDash } from "../../components/figures";
 
 const TABLE_TONES = { strong: "text-emerald-400", good: "text-emerald-300", muted: "text-muted-foreground", bad: "text-red-400" } as const;
 
@@ -192,13 +193,13 @@ export function MatchupTable({ rows, version, byName }: { rows: Matchup[]; versi
                     </span>
                   </td>
                   <td className="p-2 font-mono" data-cell="games">{row.total}</td>
-                  <td className={mergeClasses("p-2 font-mono", TABLE_TONES[tableWinRateTone(row.win_rate)])} data-cell="winRate">{row.win_rate.toFixed(1)}%</td>
+                  <td className={mergeClasses("p-2 font-mono", TABLE_TONES[tableWinRateTone(row.win_rate)])} data-cell="winRate">{fixedOrDash(row.win_rate, 1, "%")}</td>
                   <td className="p-2">
                     <div className="font-mono text-xs">
-                      {row.avg_kills.toFixed(1)} / {row.avg_deaths.toFixed(1)} / {row.avg_assists.toFixed(1)}
+                      {fixedOrDash(row.avg_kills, 1)} / {fixedOrDash(row.avg_deaths, 1)} / {fixedOrDash(row.avg_assists, 1)}
                     </div>
                     <div className="text-[10px] text-muted-foreground">
-                      {matchupKda(row).toFixed(2)} {t("analytics.mastery.matchupTable.kdaSuffix")}
+                      {fixedOrDash(matchupKda(row), 2)} {t("analytics.mastery.matchupTable.kdaSuffix")}
                     </div>
                   </td>
                 </tr>

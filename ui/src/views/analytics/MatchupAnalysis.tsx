@@ -16,6 +16,7 @@ import {
   type RoleModalSort,
 } from "./matchups";
 import { ViewModal } from "./ViewModal";
+import { fixedOrDash } from "../../components/figures";
 
 const TABLE_TONES = { strong: "text-emerald-400", good: "text-emerald-300", muted: "text-muted-foreground", bad: "text-red-400" } as const;
 
@@ -35,11 +36,11 @@ function MatchupCard({ matchup, version, byName, tone }: { matchup: Matchup; ver
       <div className="min-w-0 flex-1">
         <div className="truncate text-sm font-bold">{matchup.name}</div>
         <div className="font-mono text-[11px] text-muted-foreground">
-          {matchup.avg_kills.toFixed(1)}/{matchup.avg_deaths.toFixed(1)}/{matchup.avg_assists.toFixed(1)}
+          {fixedOrDash(matchup.avg_kills, 1)}/{fixedOrDash(matchup.avg_deaths, 1)}/{fixedOrDash(matchup.avg_assists, 1)}
         </div>
       </div>
       <div className="text-right">
-        <div className={mergeClasses("font-mono text-sm font-bold", tone)}>{matchup.win_rate.toFixed(1)}%</div>
+        <div className={mergeClasses("font-mono text-sm font-bold", tone)}>{fixedOrDash(matchup.win_rate, 1, "%")}</div>
         <div className="text-[10px] text-muted-foreground">
           {matchup.total} {t("analytics.mastery.matches", { count: matchup.total })}
         </div>

@@ -3,6 +3,7 @@ import { useTranslation } from "react-i18next";
 import { Cell, Pie, PieChart, ResponsiveContainer, Tooltip } from "recharts";
 import { mergeClasses } from "../../components/mergeClasses";
 import { ringColour, specializationTone, type RoleEntry } from "./matchups";
+import { fixedOrDash } from "../../components/figures";
 
 const TONE_TEXT = { good: "text-emerald-400", even: "text-primary", bad: "text-red-400" } as const;
 const TONE_BAR = { good: "bg-emerald-400", even: "bg-primary", bad: "bg-red-400" } as const;
@@ -14,7 +15,7 @@ function RingTooltip({ active, payload }: { active?: boolean; payload?: { payloa
   return (
     <div className="border border-line bg-panel/95 px-3 py-2 text-xs shadow-lg">
       <div className="font-bold">{entry.name}</div>
-      <div>{t("analytics.specialization.winRate")}: {entry.winRate.toFixed(2)}%</div>
+      <div>{t("analytics.specialization.winRate")}: {fixedOrDash(entry.winRate, 2, "%")}</div>
       <div>{t("analytics.specialization.matches")}: {entry.total}</div>
     </div>
   );
@@ -41,7 +42,7 @@ export function SpecializationPanel({ entries }: { entries: RoleEntry[] }) {
                   <div className="flex items-baseline justify-between text-sm">
                     <span className="font-bold">{entry.name}</span>
                     <span className="text-xs text-muted-foreground">{entry.total} {t("analytics.specialization.matches", { count: entry.total })}</span>
-                    <span className={mergeClasses("font-mono text-xs", TONE_TEXT[tone])}>{entry.winRate.toFixed(2)}% WR</span>
+                    <span className={mergeClasses("font-mono text-xs", TONE_TEXT[tone])}>{fixedOrDash(entry.winRate, 2, "%")} WR</span>
                   </div>
                   <div className="mt-1 h-1.5 bg-white/5">
                     <div className={mergeClasses("h-full", TONE_BAR[tone])} style={{ width: `${Math.max(0, Math.min(100, entry.winRate))}%` }} />

@@ -5,6 +5,7 @@ import type { MatchSummary } from "../../core/records/matches";
 import type { RawMatchup, RankedSummary, RoleStat } from "../../core/records/season";
 import { isPlayedRole } from "../../static-data/roles";
 import { finite, textOrNumber } from "../../core/records/read";
+import { fixedOrDash } from "../../components/figures";
 
 type Translate = (key: string, options?: Record<string, unknown>) => string;
 
@@ -58,7 +59,7 @@ export function computeTacticalInsights(
       ) / latest.length;
     if (losses >= 4 || (latest.length >= 3 && recentKda < 0.6 * avgKda)) {
       const diff = avgKda > 0 ? ((avgKda - recentKda) / avgKda) * 100 : 0;
-      add("tilt", "warning", "warning", { diff: diff.toFixed(2) });
+      add("tilt", "warning", "warning", { diff: fixedOrDash(diff, 2) });
     }
   }
 
@@ -74,7 +75,7 @@ export function computeTacticalInsights(
   if (bestRole && finite(bestRole.total) >= 3) {
     add("specialist", "positive", "swords", {
       role: textOrNumber(bestRole.role),
-      winrate: (share(bestRole) * 100).toFixed(2),
+      winrate: fixedOrDash(share(bestRole) * 100, 2),
     });
   }
 
@@ -84,7 +85,7 @@ export function computeTacticalInsights(
   const csPerMin = finite(summary?.avg_cs_per_min);
   if (csBench > 0 && csPerMin < 0.92 * csBench) {
     add("csDeficit", "negative", "target", {
-      diff: (((csBench - csPerMin) / csBench) * 100).toFixed(2),
+      diff: fixedOrDash(((csBench - csPerMin) / csBench) * 100, 2),
     });
   }
 

@@ -1,6 +1,7 @@
 // The season overview's indicator cards and the tier label of its reference texts.
 import { combatGrade } from "../../components/performance/rating";
 import { clampPercent, finite, member, text } from "../../core/records/read";
+import { fixedOrDash } from "../../components/figures";
 
 export type IndicatorTheme = "winrate" | "kda" | "cs" | "combat";
 
@@ -18,7 +19,7 @@ export interface IndicatorCard {
 
 function againstBenchmark(value: number, benchmark: number) {
   const up = value >= benchmark;
-  return { trend: `${up ? "+" : "-"}${Math.abs(value - benchmark).toFixed(1)}`, trendUp: up };
+  return { trend: `${up ? "+" : "-"}${fixedOrDash(Math.abs(value - benchmark), 1)}`, trendUp: up };
 }
 
 // min(100, value ÷ benchmark × 100) of the shown value; a benchmark of 0 fills nothing.

@@ -3,6 +3,7 @@
 // Spanish in both interface languages.
 import type { PercentileBand } from "../../core/records/season";
 import { clampPercent, finite, member } from "../../core/records/read";
+import { fixedOrDash } from "../../components/figures";
 
 export type ResourceKind = "gold" | "pressure" | "objectives" | "vision";
 export type RowPosition = "above" | "below" | "at";
@@ -64,8 +65,8 @@ export interface Segment {
   title: string;
 }
 
-const d1 = (value: number) => value.toFixed(1);
-const d0 = (value: number) => value.toFixed(0);
+const d1 = (value: number) => fixedOrDash(value, 1);
+const d0 = (value: number) => fixedOrDash(value, 0);
 
 /** The strip's segments, left to right. */
 export function segments(row: ResourceRow): Segment[] {

@@ -7,6 +7,7 @@ import { championIconUrl } from "../../static-data/urls";
 import { FallbackImage } from "../../static-data/FallbackImage";
 import type { ChampionLookup } from "./championIndex";
 import { banSuggestions, initials, TONE_TEXT, wrVsTone } from "./liveRules";
+import { roundedOrDash } from "../../components/figures";
 
 function BanSuggestionsView({
   enemies,
@@ -70,7 +71,7 @@ function BanSuggestionsView({
                     data-testid="ban-suggestion-wr"
                     className={mergeClasses("text-[11px] font-bold", TONE_TEXT[wrVsTone(suggestion.wr_vs)])}
                   >
-                    {t("liveGame.selection.yourWr", { value: Math.round(suggestion.wr_vs) })}
+                    {t("liveGame.selection.yourWr", { value: roundedOrDash(suggestion.wr_vs) })}
                   </p>
                 )}
               </div>

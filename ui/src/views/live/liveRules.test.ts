@@ -152,6 +152,9 @@ describe("local player card", () => {
   it.each([
     [stats(1, 0, 4.0, 0, 3.5), "7.5"],
     [stats(1, 0, 5.1, 3.4, 4.8), "2.91"],
+    // Two sound averages whose sum overflows.
+    [stats(1, 0, Number.MAX_VALUE, 0, Number.MAX_VALUE), "—"],
+    [stats(1, 0, 4.0, Number.NaN, 3.5), "—"],
   ])("KDA %#", (value, text) => expect(kdaText(value)).toBe(text));
 
   it("takes the first local player and keeps the others in order", () => {
@@ -284,6 +287,8 @@ describe("tabStats", () => {
     [{ winRate: 52.4, games: 42300 }, { rate: "52%", games: "42.3K" }],
     [{ winRate: 47.6, games: 3200 }, { rate: "48%", games: "3.2K" }],
     [{ winRate: 0, games: 0 }, null],
+    [{ winRate: Infinity, games: 3200 }, { rate: "—", games: "3.2K" }],
+    [{ winRate: 50, games: Infinity }, { rate: "50%", games: "—" }],
   ])("%o", (page, stats) =>
     expect(tabStats({ primaryStyleId: 1, subStyleId: 2, selectedPerkIds: [], ...page })).toEqual(stats));
 });

@@ -10,6 +10,7 @@ import type {
 } from "../../core/records/live";
 import { finite } from "../../core/records/read";
 import type { RunePageRecord } from "../../core/records/runes";
+import { fixedOrDash, roundedOrDash } from "../../components/figures";
 
 const lower = (value: string) => value.toLowerCase();
 
@@ -160,12 +161,12 @@ export const TONE_BAR: Record<Tone, string> = {
 export function winRateCell(stats: Pick<LocalChampionStats, "wins" | "games">): { text: string; tone: Tone } {
   if (!(stats.games > 0)) return { text: "—", tone: "grey" };
   const rate = (stats.wins / stats.games) * 100;
-  return { text: `${Math.round(rate)}%`, tone: rate >= 55 ? "green" : rate >= 45 ? "yellow" : "red" };
+  return { text: roundedOrDash(rate, "%"), tone: rate >= 55 ? "green" : rate >= 45 ? "yellow" : "red" };
 }
 
 export function kdaText(stats: LocalChampionStats): string {
   const sum = stats.avg_kills + stats.avg_assists;
-  return stats.avg_deaths === 0 ? sum.toFixed(1) : (sum / stats.avg_deaths).toFixed(2);
+  return stats.avg_deaths === 0 ? fixedOrDash(sum, 1) : fixedOrDash(sum / stats.avg_deaths, 2);
 }
 
 export const oneDecimal = (value: number) => finite(value).toFixed(1);
@@ -210,7 +211,7 @@ export function historyCell(
   const low = rate < 45;
   return {
     kind: "rate",
-    label: `${Math.round(rate)}%`,
+    label: roundedOrDash(rate, "%"),
     games: record.games,
     width: Math.min(100, Math.max(0, rate)),
     tone: high ? "green" : low ? "red" : side === "enemy" ? "yellow" : "blue",
@@ -280,7 +281,7 @@ export const initials = (name: string) => Array.from(name).slice(0, 2).join("");
 /** A tab's figures: "52%" and "42.3K", only for pages that carry them. */
 export function tabStats(page: RunePageRecord): { rate: string; games: string } | null {
   if (!(page.winRate > 0) && !(page.games > 0)) return null;
-  return { rate: `${Math.round(page.winRate)}%`, games: `${(page.games / 1000).toFixed(1)}K` };
+  return { rate: roundedOrDash(page.winRate, "%"), games: fixedOrDash(page.games / 1000, 1, "K") };
 }
 
 // --- In-game tips.

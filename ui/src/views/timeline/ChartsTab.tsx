@@ -38,13 +38,14 @@ import {
 import type { ChartsTabProps, ChartsWarmUpData } from "./tabProps";
 import { Sized } from "./Sized";
 import { WhenNear } from "./WhenNear";
+import { fixedOrDash, groupedOrDash, plainOrDash, roundedOrDash } from "../../components/figures";
 
 const BREAKDOWN_HEIGHT = 500;
 
 type Breakdown = "cs" | "damage_split" | "mitigation" | "healing" | "cc" | "objectives";
 
-const thousandsTick = (value: number) => (Math.abs(value) >= 1000 ? `${(value / 1000).toFixed(1)}k` : String(value));
-const grouped = (value: number) => Math.round(value).toLocaleString("en-US");
+const thousandsTick = (value: number) => (Math.abs(value) >= 1000 ? fixedOrDash(value / 1000, 1, "k") : plainOrDash(value));
+const grouped = (value: number) => groupedOrDash(Math.round(value), "en-US");
 const PANEL = "flex flex-col gap-3 border border-line bg-panel p-4";
 const AXIS = { stroke: "#71717a", fontSize: 11 };
 
@@ -439,13 +440,13 @@ function VisionPanel({ rows, selection, version }: { rows: VisionRow[]; selectio
                       <ChampionHead champion={row.champion} version={version} />
                       <span className="text-muted-foreground">{t("modals.matchTimeline.charts.visionAnalysis")}</span>
                       <span>
-                        {t("modals.matchTimeline.charts.wardsPlaced")}: {row.placedScore.toFixed(1)}
+                        {t("modals.matchTimeline.charts.wardsPlaced")}: {fixedOrDash(row.placedScore, 1)}
                       </span>
                       <span>
-                        {t("modals.matchTimeline.charts.wardsDestroyed")}: {row.killedScore.toFixed(1)}
+                        {t("modals.matchTimeline.charts.wardsDestroyed")}: {fixedOrDash(row.killedScore, 1)}
                       </span>
                       <span>
-                        {t("modals.matchTimeline.charts.objectiveControl")}: {row.objectivesScore.toFixed(1)}
+                        {t("modals.matchTimeline.charts.objectiveControl")}: {fixedOrDash(row.objectivesScore, 1)}
                       </span>
                       <span>
                         {t("modals.matchTimeline.charts.pinksBought")}: {row.controlWardsBought} ({row.investment}g)
@@ -469,7 +470,7 @@ function VisionPanel({ rows, selection, version }: { rows: VisionRow[]; selectio
         <LeaderTile
           label={t("modals.matchTimeline.charts.visionLeader")}
           row={leaders.visionLeader}
-          detail={t("modals.matchTimeline.charts.impactPts", { value: Math.round(leaders.visionLeader?.totalVisionScore ?? 0) })}
+          detail={t("modals.matchTimeline.charts.impactPts", { value: roundedOrDash(leaders.visionLeader?.totalVisionScore ?? 0) })}
           version={version}
         />
         <LeaderTile
@@ -481,7 +482,7 @@ function VisionPanel({ rows, selection, version }: { rows: VisionRow[]; selectio
         <LeaderTile
           label={t("modals.matchTimeline.charts.mostEfficient")}
           row={leaders.mostEfficient}
-          detail={t("modals.matchTimeline.charts.ptsPerPink", { value: (leaders.mostEfficient?.efficiency ?? 0).toFixed(1) })}
+          detail={t("modals.matchTimeline.charts.ptsPerPink", { value: fixedOrDash(leaders.mostEfficient?.efficiency ?? 0, 1) })}
           version={version}
         />
       </div>

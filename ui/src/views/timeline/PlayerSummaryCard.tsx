@@ -7,6 +7,7 @@ import { FallbackImage } from "../../static-data/FallbackImage";
 import { championIconUrl, itemIconUrl } from "../../static-data/urls";
 import type { Match, Participant } from "../../core/records/matchRecord";
 import { summaryFigures, type Grade, type SummaryMetric } from "./grades";
+import { plainOrDash, roundedOrDash } from "../../components/figures";
 
 const GRADE_TEXT: Readonly<Record<Grade, string>> = {
   S: "text-brand-accent",
@@ -79,7 +80,7 @@ export function PlayerSummaryCard({ player, match, itemNames, purchasedItems, ve
             <div className="flex flex-col">
               <span className="text-[9px] uppercase text-muted-foreground">{t(LABELS[metric])}</span>
               <span className="font-mono text-sm font-bold">
-                {value === null ? "—" : metric === "participation" ? `${value}%` : value}
+                {metric === "participation" ? roundedOrDash(value, "%") : plainOrDash(value)}
               </span>
             </div>
             {grade && <span className={mergeClasses("text-lg font-black", GRADE_TEXT[grade])}>{grade}</span>}

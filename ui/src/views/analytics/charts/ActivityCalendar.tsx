@@ -5,6 +5,7 @@ import { useTranslation } from "react-i18next";
 import type { MatchSummary } from "../../../core/records/matches";
 import { mergeClasses } from "../../../components/mergeClasses";
 import { calendarDays, dayTone, type DayTone } from "./indices";
+import { fixedOrDash } from "../../../components/figures";
 
 const TONE_CLASSES: Readonly<Record<DayTone, string>> = {
   none: "bg-zinc-800/60",
@@ -52,7 +53,7 @@ export function ActivityCalendar({ games, year = 0, split = 0 }: { games: MatchS
                     <>
                       <div>{t("dashboard.activityCalendar.wins")}: {day.wins}</div>
                       <div className={ratio >= 0.5 ? "text-emerald-400" : "text-red-400"}>
-                        {t("dashboard.activityCalendar.winRate")}: {(ratio * 100).toFixed(1)}%
+                        {t("dashboard.activityCalendar.winRate")}: {fixedOrDash(ratio * 100, 1, "%")}
                       </div>
                     </>
                   )}

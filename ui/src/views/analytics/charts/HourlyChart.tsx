@@ -1,6 +1,7 @@
 import { useTranslation } from "react-i18next";
 import { Bar, BarChart, Cell, ResponsiveContainer, Tooltip, XAxis, YAxis } from "recharts";
 import type { HourBucket } from "./indices";
+import { fixedOrDash } from "../../../components/figures";
 
 function HourlyTooltip({ active, payload }: { active?: boolean; payload?: { payload?: HourBucket }[] }) {
   const { t } = useTranslation();
@@ -9,7 +10,7 @@ function HourlyTooltip({ active, payload }: { active?: boolean; payload?: { payl
   return (
     <div className="border border-line bg-panel/95 px-3 py-2 text-xs shadow-lg">
       <div className="font-bold">{bucket.hour}:00 hrs</div>
-      <div>{bucket.winRate.toFixed(1)}% WR</div>
+      <div>{fixedOrDash(bucket.winRate, 1, "%")} WR</div>
       <div className="text-muted-foreground">{bucket.total} {t("analytics.hourly.games", { count: bucket.total })}</div>
     </div>
   );

@@ -4,6 +4,7 @@ import { PolarAngleAxis, PolarGrid, PolarRadiusAxis, Radar, RadarChart, Responsi
 import { mergeClasses } from "../../../components/mergeClasses";
 import { roleIconUrl } from "../../../static-data/urls";
 import { radarDifference, type RadarPoint } from "./indices";
+import { fixedOrDash } from "../../../components/figures";
 
 export const RADAR_ROLES = ["ALL", "TOP", "JUNGLE", "MIDDLE", "BOTTOM", "UTILITY"] as const;
 const ROLE_TITLES: Record<(typeof RADAR_ROLES)[number], string> = {
@@ -24,11 +25,11 @@ function RadarTooltip({ active, payload }: { active?: boolean; payload?: { paylo
   return (
     <div className="border border-line bg-panel/95 px-3 py-2 text-xs shadow-lg">
       <div className="mb-1 font-bold">{point.subject}</div>
-      <div className="flex gap-2"><span className="size-2 self-center" style={{ background: "#3b82f6" }} />{t("analytics.performance.benchmark")}: {point.B.toFixed(2)}</div>
-      <div className="flex gap-2"><span className="size-2 self-center" style={{ background: "#C89B3C" }} />{t("analytics.performance.player")}: {point.A.toFixed(2)}</div>
+      <div className="flex gap-2"><span className="size-2 self-center" style={{ background: "#3b82f6" }} />{t("analytics.performance.benchmark")}: {fixedOrDash(point.B, 2)}</div>
+      <div className="flex gap-2"><span className="size-2 self-center" style={{ background: "#C89B3C" }} />{t("analytics.performance.player")}: {fixedOrDash(point.A, 2)}</div>
       <div className={mergeClasses("mt-1 border-t border-line pt-1 font-bold", ahead ? "text-emerald-400" : "text-rose-400")}>
         {ahead ? "+" : ""}
-        {difference.toFixed(1)}%
+        {fixedOrDash(difference, 1, "%")}
       </div>
     </div>
   );

@@ -36,6 +36,7 @@ import { finite, textOrNumber } from "../../../core/records/read";
 import type { BadgeIcon, Translator } from "./memes";
 import { buildPrintableHtml, printDocument } from "./printable";
 import { footerStamp, kdaText, memeReportData, reportModel, type ReportInputs } from "./reportModel";
+import { fixedOrDash } from "../../../components/figures";
 
 const BADGE_ICONS: Readonly<Record<BadgeIcon, LucideIcon>> = {
   eye: Eye,
@@ -108,8 +109,7 @@ function CountUp({ value, decimals, suffix = "" }: { value: number; decimals: nu
   }, [value]);
   return (
     <>
-      {shown.toFixed(decimals)}
-      {suffix}
+      {fixedOrDash(shown, decimals, suffix)}
     </>
   );
 }

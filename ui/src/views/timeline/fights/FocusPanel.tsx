@@ -8,6 +8,7 @@ import { clockText, momentIcon, teamOf, type KeyMoment, type TeamFight, type Tra
 import { ChampionIcon } from "./ChampionIcon";
 import { impactRows, share, teamRows, tradeSides, type Row } from "./focusRows";
 import type { Focus } from "./replay";
+import { fixedOrDash, groupedOrDash } from "../../../components/figures";
 
 
 export interface FocusPanelProps {
@@ -125,12 +126,12 @@ function FightDetail({ fight, context, open, setOpen }: { fight: TeamFight; cont
         <div className="flex items-baseline justify-between gap-2 text-xs">
           <span className="truncate font-bold">{context.championName(row.participantId) ?? ""}</span>
           <span className="whitespace-nowrap">
-            {row.damageDealt.toLocaleString()} <span className="text-[10px] text-muted-foreground">{t("modals.matchTimeline.damageToChamps")}</span>
+            {groupedOrDash(row.damageDealt)} <span className="text-[10px] text-muted-foreground">{t("modals.matchTimeline.damageToChamps")}</span>
           </span>
         </div>
-        <Bar label={t("modals.matchTimeline.damageTaken")} value={row.damageTaken.toLocaleString()} percent={share(row.damageTaken, fight.stats.totalDamageTaken)} tone="bg-red-500" />
-        <Bar label={t("modals.matchTimeline.ccDuration")} value={`${(row.timeCCing / 1000).toFixed(1)}s`} percent={share(row.timeCCing, fight.stats.totalTimeCCing)} tone="bg-purple-500" />
-        <Bar label={t("modals.matchTimeline.objAbbr")} value={row.damageToObjectives.toLocaleString()} percent={share(row.damageToObjectives, fight.stats.totalDamageToObjectives)} tone="bg-blue-500" />
+        <Bar label={t("modals.matchTimeline.damageTaken")} value={groupedOrDash(row.damageTaken)} percent={share(row.damageTaken, fight.stats.totalDamageTaken)} tone="bg-red-500" />
+        <Bar label={t("modals.matchTimeline.ccDuration")} value={fixedOrDash(row.timeCCing / 1000, 1, "s")} percent={share(row.timeCCing, fight.stats.totalTimeCCing)} tone="bg-purple-500" />
+        <Bar label={t("modals.matchTimeline.objAbbr")} value={groupedOrDash(row.damageToObjectives)} percent={share(row.damageToObjectives, fight.stats.totalDamageToObjectives)} tone="bg-blue-500" />
       </ParticipantRow>
     ));
   return (
@@ -173,10 +174,10 @@ function TradeDetail({ trade, context, viewedTeam }: { trade: Trade; context: Ro
           <ParticipantRow key={row.participantId} id={row.participantId} context={context}>
             <div className="flex items-baseline justify-between gap-2 text-xs">
               <span className="truncate font-bold">{context.championName(row.participantId) ?? ""}</span>
-              <span>{row.damageDealt.toLocaleString()} DMG</span>
+              <span>{groupedOrDash(row.damageDealt)} DMG</span>
             </div>
             <Bar label={t("modals.matchTimeline.damageToChamps")} value="" percent={share(row.damageDealt, stats.totalDamageDealt)} tone="bg-amber-500" />
-            <Bar label={t("modals.matchTimeline.damageTaken")} value={row.damageTaken.toLocaleString()} percent={share(row.damageTaken, stats.totalDamageTaken)} tone="bg-red-500" />
+            <Bar label={t("modals.matchTimeline.damageTaken")} value={groupedOrDash(row.damageTaken)} percent={share(row.damageTaken, stats.totalDamageTaken)} tone="bg-red-500" />
           </ParticipantRow>
         ))}
       </div>
@@ -222,7 +223,7 @@ function MomentDetail({ moment, context }: { moment: KeyMoment; context: RowCont
       <ParticipantRow key={row.participantId} id={row.participantId} context={context}>
         <div className="flex items-baseline justify-between gap-2 text-xs">
           <span className="truncate font-bold">{context.championName(row.participantId) ?? ""}</span>
-          <span data-slot="impact-value">{row.value.toLocaleString()}</span>
+          <span data-slot="impact-value">{groupedOrDash(row.value)}</span>
         </div>
         <div className="h-1.5 bg-white/10">
           <div data-slot="impact-bar" className={mergeClasses("h-full", tone)} style={{ width: `${row.percent}%` }} />
