@@ -31,7 +31,7 @@ describe("onboarding", () => {
     expect(s.shell.calls("get_summoner")).toEqual([]);
 
     await search(page, "Nadie#LAN");
-    await page.getByText("No se encontró el invocador. Verifica el nombre y tag.").waitFor();
+    await s.waitForToast("No se encontró el invocador. Verifica el nombre y tag.");
     expect(await riotIdField(page).inputValue()).toBe("Nadie#LAN");
     expect(s.shell.calls("get_summoner")).toHaveLength(1);
     expectNoPolicyViolations(s);
@@ -47,7 +47,7 @@ describe("onboarding", () => {
     expect(await riotIdField(page).isDisabled()).toBe(true);
     await s.screenshot(page, shotPath("onboarding-searching"));
     answer({ value: vantrel });
-    await page.getByText("¡Bienvenido, Vantrel!").waitFor();
+    await s.waitForToast("¡Bienvenido, Vantrel!");
     await onboarding(page).waitFor({ state: "detached" });
     expect(s.shell.calls("get_summoner").map((c) => c.args)).toEqual([
       { region: "la1", gameName: "Vantrel", tagLine: "LAN" },
@@ -65,7 +65,7 @@ describe("onboarding", () => {
     await onboarding(page).getByRole("combobox").click();
     await page.getByRole("option", { name: /#EUW/ }).click();
     await search(page, "Zoë Ångström#EUW");
-    await page.getByText(`Error: ${rejection}`).waitFor();
+    await s.waitForToast(`Error: ${rejection}`);
     expect(s.shell.calls("get_summoner")[0].args).toEqual({ region: "euw1", gameName: "Zoë Ångström", tagLine: "EUW" });
     await expect.poll(() => s.consoleMessages.some((m) => m.text.startsWith("Error al buscar invocador:"))).toBe(true);
     await expect(onboarding(page).isVisible()).resolves.toBe(true);

@@ -61,6 +61,11 @@ export interface Session {
   open(target?: string): Promise<Page>;
   outsideRequests: string[];
   consoleMessages: { page: string; type: string; text: string }[];
+  /** The text of every toast any page has shown, in order, including those already gone. */
+  toasts: string[];
+  /** Waits until a toast holding `text` has been shown (a toast lasts seconds; on a loaded
+   * machine it may be gone before a wait on the page's nodes begins). */
+  waitForToast(text: string, timeoutMs?: number): Promise<void>;
   policyViolations(): string[];
   screenshot(page: Page, path: string): Promise<void>;
   close(): Promise<void>;
@@ -93,6 +98,7 @@ export async function openSession(harness: Harness, options: SessionOptions = {}
   const consoleMessages: Session["consoleMessages"] = [];
   const outsideRequests: string[] = [];
   const violations: string[] = [];
+  const toasts: string[] = [];
 
   await context.exposeBinding("__harnessReply", (source, call: Omit<SessionCall, "page">) => {
     calls.push({ ...call, page: pageKind(source.page) });
@@ -105,6 +111,23 @@ export async function openSession(harness: Harness, options: SessionOptions = {}
   });
   await context.exposeBinding("__harnessPolicyViolation", (source, text: string) => {
     violations.push(`${pageKind(source.page)}: ${text}`);
+  });
+  await context.exposeBinding("__harnessToast", (_source, text: string) => {
+    toasts.push(text);
+    for (const wake of waiters) wake();
+  });
+  // Each toast is reported once, with the text it holds when it is first seen.
+  await context.addInitScript({
+    content: `document.addEventListener("DOMContentLoaded", () => {
+  const seen = new WeakSet();
+  new MutationObserver(() => {
+    for (const toast of document.querySelectorAll("[data-sonner-toast]")) {
+      if (seen.has(toast) || !toast.textContent) continue;
+      seen.add(toast);
+      window.__harnessToast(toast.textContent);
+    }
+  }).observe(document.documentElement, { childList: true, subtree: true, characterData: true });
+});`,
   });
   // The drifting, blurred page background costs a browser without a GPU most of its frames and
   // slows every action down; flows check behaviour, so it stays hidden except in screenshots.
@@ -164,26 +187,30 @@ document.addEventListener("securitypolicyviolation", (e) =>
     await seed.close();
   }
 
+  const waitFor = (what: string, done: () => boolean, timeoutMs: number) =>
+    new Promise<void>((resolve, reject) => {
+      const check = () => {
+        if (!done()) return;
+        waiters.delete(check);
+        clearTimeout(timer);
+        resolve();
+      };
+      const timer = setTimeout(() => {
+        waiters.delete(check);
+        reject(new Error(`no ${what} within ${timeoutMs} ms`));
+      }, timeoutMs);
+      waiters.add(check);
+      check();
+    });
+
   const shell: ShellControl = {
     script: (name, rule) => void rules.set(name, rule),
     calls: (name) => (name ? calls.filter((call) => call.name === name) : [...calls]),
-    waitForCall: (name, count = 1, timeoutMs = STATE_DEADLINE_MS) =>
-      new Promise((resolve, reject) => {
-        const check = () => {
-          const found = calls.filter((call) => call.name === name);
-          if (found.length >= count) {
-            waiters.delete(check);
-            clearTimeout(timer);
-            resolve(found[count - 1]);
-          }
-        };
-        const timer = setTimeout(() => {
-          waiters.delete(check);
-          reject(new Error(`no call ${count} of ${name} within ${timeoutMs} ms`));
-        }, timeoutMs);
-        waiters.add(check);
-        check();
-      }),
+    waitForCall: async (name, count = 1, timeoutMs = STATE_DEADLINE_MS) => {
+      const found = () => calls.filter((call) => call.name === name);
+      await waitFor(`call ${count} of ${name}`, () => found().length >= count, timeoutMs);
+      return found()[count - 1];
+    },
     emit: async (event, payload = null) => {
       let delivered = 0;
       for (const page of pages.filter((p) => !p.isClosed())) {
@@ -202,6 +229,9 @@ document.addEventListener("securitypolicyviolation", (e) =>
     shell,
     outsideRequests,
     consoleMessages,
+    toasts,
+    waitForToast: (text, timeoutMs = STATE_DEADLINE_MS) =>
+      waitFor(`toast "${text}"`, () => toasts.some((shown) => shown.includes(text)), timeoutMs),
     policyViolations: () => [
       ...violations,
       ...consoleMessages
