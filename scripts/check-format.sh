@@ -19,3 +19,25 @@ if ! clang-format --dry-run --Werror "${files[@]}" 2>/tmp/qm-format.$$; then
 fi
 rm -f /tmp/qm-format.$$
 echo "formatting: ${#files[@]} files as .clang-format says"
+
+# Every text file of the tree as .editorconfig says (fuzzer seeds are inputs and stay as they
+# are): UTF-8, LF line ends, no trailing whitespace, no tab indentation, a final newline.
+text_files=()
+while IFS= read -r file; do
+  [[ -f "$file" ]] && text_files+=("$file")
+done < <(git ls-files --cached --others --exclude-standard -- . ':!fuzz/corpus' | xargs -d '\n' grep -Il '' --)
+problems="$(
+  {
+    grep -nE '[[:space:]]$' -- "${text_files[@]}" | cut -d: -f1,2 | sed 's/$/: ends in whitespace or CR/'
+    grep -nP '^ *\t' -- "${text_files[@]}" | cut -d: -f1,2 | sed 's/$/: indented with a tab/'
+    LC_ALL=C.UTF-8 grep -naxv '.*' -- "${text_files[@]}" | cut -d: -f1,2 | sed 's/$/: not UTF-8/'
+    perl -e 'for (@ARGV) { open my $f, "<", $_ or next; seek $f, -1, 2 or next; read $f, my $c, 1;
+      print "$_: no newline at the end\n" if $c ne "\n" }' -- "${text_files[@]}"
+  } || true
+)"
+if [[ -n "$problems" ]]; then
+  echo "$problems" >&2
+  echo "these break .editorconfig" >&2
+  exit 1
+fi
+echo "text files: ${#text_files[@]} as .editorconfig says"
