@@ -7,6 +7,7 @@
 #include "app/app_handle.hpp"
 #include "lcu_ws/event_socket_loop.hpp"
 #include "platform/game_client_locator.hpp"
+#include "support/time_scale.hpp"
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/experimental/concurrent_channel.hpp>
@@ -23,8 +24,10 @@
 
 namespace qm::lcu_ws::testing {
 
-// Generous bound on every wait of a test: reached only when the code under test hangs.
-inline constexpr std::chrono::seconds kHang{20};
+// Generous bound on every wait of a test, stretched by the time scale: reached only when the
+// code under test hangs.
+inline const std::chrono::milliseconds kHang =
+    qm::testing_support::scaled(std::chrono::seconds{60});
 
 using Event = std::pair<std::string, std::string>;  // name, payload JSON
 

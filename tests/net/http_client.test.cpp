@@ -663,7 +663,7 @@ TEST(HttpClient, CancellationSignalCompletesWithCancelled) {
     std::this_thread::sleep_for(wait);
     // Emitted from the io_context, as cancellation must not race the operation's own thread.
     asio::post(runtime.context(), [&] { signal.emit(asio::cancellation_type::terminal); });
-    ASSERT_EQ(future.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(future.wait_for(qm::testing_support::scaled(10s)), std::future_status::ready);
     const HttpResult result = future.get();
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error().kind, HttpErrorKind::cancelled) << result.error().text();

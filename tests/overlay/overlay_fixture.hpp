@@ -75,20 +75,21 @@ class OverlayFixture : public shell::test::ShellFixture {
   Window overlay_x_window(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     Window found = 0;
     shell::gtk::pump_until([&] { return (found = probe_->find_titled(kOverlayTitle)) != 0; },
-                           timeout);
+                           qm::testing_support::scaled(timeout));
     return found;
   }
 
   // Pumps the loop until the window's facts satisfy `wanted`.
   bool wait_for_facts(Window window, const std::function<bool(const XProbe::Facts&)>& wanted,
                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
-    return shell::gtk::pump_until([&] { return wanted(probe_->facts(window)); }, timeout);
+    return shell::gtk::pump_until([&] { return wanted(probe_->facts(window)); },
+                                  qm::testing_support::scaled(timeout));
   }
 
   bool wait_for_input_rectangles(Window window, int count,
                                  std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     return shell::gtk::pump_until([&] { return probe_->input_rectangles(window) == count; },
-                                  timeout);
+                                  qm::testing_support::scaled(timeout));
   }
 
   // Waits for a page's report to read exactly `value`.
@@ -99,7 +100,7 @@ class OverlayFixture : public shell::test::ShellFixture {
           auto found = reports_.find(key);
           return found != reports_.end() && found->second == value;
         },
-        timeout);
+        qm::testing_support::scaled(timeout));
   }
 
   std::atomic<bool> edit_mode_{false};

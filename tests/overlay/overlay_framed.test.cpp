@@ -37,7 +37,8 @@ class FramingWindowManager : public OverlayFixture {
       _exit(127);
     }
     OverlayFixture::SetUp();
-    ASSERT_TRUE(shell::gtk::pump_until([&] { return probe_->window_manager_running(); }, 10s))
+    ASSERT_TRUE(shell::gtk::pump_until([&] { return probe_->window_manager_running(); },
+                                       qm::testing_support::scaled(10s)))
         << "the window manager did not start";
   }
 
@@ -51,7 +52,8 @@ class FramingWindowManager : public OverlayFixture {
   }
 
   bool framed(TargetWindow& window) {
-    return shell::gtk::pump_until([&] { return !probe_->facts(window.id()).on_root; }, 10s);
+    return shell::gtk::pump_until([&] { return !probe_->facts(window.id()).on_root; },
+                                  qm::testing_support::scaled(10s));
   }
 
   pid_t wm_ = -1;
@@ -75,7 +77,8 @@ TEST_F(FramingWindowManager, TheOverlayLeavesItsFrameAndClicksStillPassThrough) 
   EXPECT_EQ(probe_->input_rectangles(overlay), 0);
 
   probe_->click(spot.x + 50, spot.y + 50);
-  EXPECT_TRUE(shell::gtk::pump_until([&] { return below.drain(), below.clicks() == 1; }, 5s));
+  EXPECT_TRUE(shell::gtk::pump_until([&] { return below.drain(), below.clicks() == 1; },
+                                     qm::testing_support::scaled(5s)));
 
   ASSERT_EQ(call("set_overlay_edit_mode", {{"enabled", true}}), kNull);
   ASSERT_TRUE(wait_for_input_rectangles(overlay, 1));
@@ -91,7 +94,8 @@ TEST_F(FramingWindowManager, TheOverlayLeavesItsFrameAndClicksStillPassThrough) 
   EXPECT_TRUE(wait_for_facts(overlay, out_of_frame_over_the_screen));
   EXPECT_TRUE(wait_for_input_rectangles(overlay, 0));
   probe_->click(spot.x + 50, spot.y + 50);
-  EXPECT_TRUE(shell::gtk::pump_until([&] { return below.drain(), below.clicks() == 2; }, 5s));
+  EXPECT_TRUE(shell::gtk::pump_until([&] { return below.drain(), below.clicks() == 2; },
+                                     qm::testing_support::scaled(5s)));
 }
 
 }  // namespace

@@ -21,11 +21,11 @@ class OverlayKeys : public OverlayFixture {
   // The hook's thread has claimed the key: its grabs and its raw events are in place.
   bool wait_until_claimed(KeySym key, unsigned int modifiers) {
     return shell::gtk::pump_until([&] { return probe_->key_grabbed_elsewhere(key, modifiers); },
-                                  10s);
+                                  qm::testing_support::scaled(10s));
   }
   bool wait_until_released(KeySym key, unsigned int modifiers) {
     return shell::gtk::pump_until([&] { return !probe_->key_grabbed_elsewhere(key, modifiers); },
-                                  10s);
+                                  qm::testing_support::scaled(10s));
   }
   bool wait_for_overlay(bool viewable) {
     return shell::gtk::pump_until(
@@ -33,7 +33,7 @@ class OverlayKeys : public OverlayFixture {
           const Window window = probe_->find_titled(kOverlayTitle);
           return window != 0 && probe_->facts(window).viewable == viewable;
         },
-        10s);
+        qm::testing_support::scaled(10s));
   }
   // Past the 401 ms a shortcut waits between accepted presses.
   void past_debounce() { settle(450ms); }
@@ -113,7 +113,8 @@ TEST_F(OverlayKeys, TheEditShortcutAndEscapeSwitchEditModeAndOnlyEscapeIsSwallow
   // With edit mode off, Escape is any other key.
   ASSERT_TRUE(wait_until_released(XK_Escape, 0));
   probe_->chord({XK_Escape});
-  EXPECT_TRUE(shell::gtk::pump_until([&] { return presses_of(focused, XK_Escape) == 1; }, 5s));
+  EXPECT_TRUE(shell::gtk::pump_until([&] { return presses_of(focused, XK_Escape) == 1; },
+                                     qm::testing_support::scaled(5s)));
   settle(200ms);
   EXPECT_EQ(reports_["edit-mode:main"], "true|false");
 }
@@ -134,7 +135,8 @@ TEST_F(OverlayKeys, EscapeLeavesEditModeAlsoWhileTheOverlayIsHidden) {
   ASSERT_TRUE(wait_until_claimed(XK_Escape, ShiftMask));  // whatever the modifiers
   focused.take_focus();
   probe_->chord({XK_Shift_L, XK_Escape});
-  EXPECT_TRUE(shell::gtk::pump_until([&] { return !edit_mode_.load(); }, 5s));
+  EXPECT_TRUE(
+      shell::gtk::pump_until([&] { return !edit_mode_.load(); }, qm::testing_support::scaled(5s)));
   EXPECT_TRUE(wait_for_report("edit-mode:main", "true|false"));
   EXPECT_EQ(presses_of(focused, XK_Escape), 0);
 }
@@ -149,7 +151,8 @@ TEST_F(OverlayKeys, EscapeIsTakenAlsoWhenAnotherProgramHoldsOneOfItsCombinations
   ASSERT_TRUE(wait_until_claimed(XK_Escape, ControlMask | ShiftMask));
   focused.take_focus();
   probe_->chord({XK_Escape});
-  EXPECT_TRUE(shell::gtk::pump_until([&] { return !edit_mode_.load(); }, 5s));
+  EXPECT_TRUE(
+      shell::gtk::pump_until([&] { return !edit_mode_.load(); }, qm::testing_support::scaled(5s)));
   settle(200ms);
   EXPECT_EQ(presses_of(focused, XK_Escape), 0);
 }
@@ -162,7 +165,8 @@ TEST_F(OverlayKeys, KeysThatAreNotTheShortcutReachTheFocusedWindow) {
   probe_->chord({XK_space});                          // no Ctrl
   probe_->chord({XK_Control_L, XK_Alt_L, XK_space});  // an extra modifier
   probe_->chord({XK_Control_L, XK_Shift_L, XK_space});
-  EXPECT_TRUE(shell::gtk::pump_until([&] { return presses_of(focused, XK_space) == 3; }, 5s));
+  EXPECT_TRUE(shell::gtk::pump_until([&] { return presses_of(focused, XK_space) == 3; },
+                                     qm::testing_support::scaled(5s)));
   settle(300ms);
   EXPECT_EQ(probe_->find_titled(kOverlayTitle), 0u);  // none of them toggled the overlay
 }

@@ -133,7 +133,8 @@ TEST_F(OverlayFixture, ClicksPassThroughTheOverlayOnlyOutsideEditMode) {
   ASSERT_TRUE(wait_for_facts(overlay, covers_screen));
 
   probe_->click(200, 200);
-  EXPECT_TRUE(shell::gtk::pump_until([&] { return below.drain(), below.clicks() == 1; }, 5s));
+  EXPECT_TRUE(shell::gtk::pump_until([&] { return below.drain(), below.clicks() == 1; },
+                                     qm::testing_support::scaled(5s)));
 
   ASSERT_EQ(call("set_overlay_edit_mode", {{"enabled", true}}), kNull);
   ASSERT_TRUE(wait_for_input_rectangles(overlay, 1));
@@ -145,7 +146,8 @@ TEST_F(OverlayFixture, ClicksPassThroughTheOverlayOnlyOutsideEditMode) {
   ASSERT_EQ(call("set_overlay_edit_mode", {{"enabled", false}}), kNull);
   ASSERT_TRUE(wait_for_input_rectangles(overlay, 0));
   probe_->click(200, 200);
-  EXPECT_TRUE(shell::gtk::pump_until([&] { return below.drain(), below.clicks() == 2; }, 5s));
+  EXPECT_TRUE(shell::gtk::pump_until([&] { return below.drain(), below.clicks() == 2; },
+                                     qm::testing_support::scaled(5s)));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "peers/roster.hpp"
 #include "peers/test_client.hpp"
 #include "peers/test_support.hpp"
+#include "support/time_scale.hpp"
 
 namespace qm::peers {
 namespace {
@@ -57,7 +58,7 @@ class GameClientSimTest : public ::testing::Test {
     if (!ws) return nullptr;
     EXPECT_TRUE((*ws)->send_text(R"([5,"OnJsonApiEvent_lol-gameflow_v1_gameflow-phase"])"));
     EXPECT_TRUE((*ws)->send_text(R"([5,"OnJsonApiEvent_lol-champ-select_v1_session"])"));
-    EXPECT_TRUE(sim_->wait_for_subscriptions(2, 5s));
+    EXPECT_TRUE(sim_->wait_for_subscriptions(2, qm::testing_support::scaled(5s)));
     return std::move(*ws);
   }
 

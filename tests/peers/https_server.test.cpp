@@ -7,6 +7,7 @@
 
 #include "peers/test_client.hpp"
 #include "peers/test_support.hpp"
+#include "support/time_scale.hpp"
 
 namespace qm::peers {
 namespace {
@@ -37,7 +38,7 @@ class HttpsServerTest : public ::testing::Test {
     return testing::fetch({.port = server_->port(),
                            .target = std::move(target),
                            .ca_pem = ca_->cert_pem(),
-                           .timeout = timeout});
+                           .timeout = qm::testing_support::scaled(timeout)});
   }
 
   TempFolder folder_;

@@ -17,6 +17,7 @@
 #include "peers/scripted_match.hpp"
 #include "peers/test_client.hpp"
 #include "peers/test_support.hpp"
+#include "support/time_scale.hpp"
 
 namespace qm::peers {
 namespace {
@@ -52,7 +53,7 @@ class PeersControlTest : public ::testing::Test {
     ASSERT_TRUE(ws) << ws.error();
     watcher_ = std::move(*ws);
     ASSERT_TRUE(watcher_->send_text(json::array({5, GameClientSim::kPhaseTopic}).dump()));
-    ASSERT_TRUE(client_->wait_for_subscriptions(1, 30s));
+    ASSERT_TRUE(client_->wait_for_subscriptions(1, qm::testing_support::scaled(30s)));
   }
 
   std::filesystem::path socket_path() const { return folder_.path() / "ctl.sock"; }

@@ -9,6 +9,7 @@
 #include "peers/roster.hpp"
 #include "peers/test_client.hpp"
 #include "peers/test_support.hpp"
+#include "support/time_scale.hpp"
 
 namespace qm::peers {
 namespace {
@@ -26,7 +27,7 @@ TEST(ScriptedMatch, PlaysLobbyChampSelectGameAndBackToLobby) {
   auto ws = testing::WsClient::connect(client.port(), ca->cert_pem(), client.authorization());
   ASSERT_TRUE(ws) << ws.error();
   ASSERT_TRUE((*ws)->send_text(R"([5,"OnJsonApiEvent_lol-gameflow_v1_gameflow-phase"])"));
-  ASSERT_TRUE(client.wait_for_subscriptions(1, 5s));
+  ASSERT_TRUE(client.wait_for_subscriptions(1, qm::testing_support::scaled(5s)));
 
   ScriptedMatch script(client, live, {.game_speed = 100.0});
   const double start = script.game_start_seconds();

@@ -5,6 +5,7 @@
 #include "shell/app_context.hpp"
 #include "shell/gtk/gtk_shell.hpp"
 #include "shell/local_file_path.hpp"
+#include "support/time_scale.hpp"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ class ShellFixture : public ::testing::Test {
           }
           return true;
         },
-        timeout);
+        qm::testing_support::scaled(timeout));
   }
 
   // Text safe to carry in an address fragment.

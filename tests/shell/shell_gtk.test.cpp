@@ -75,7 +75,7 @@ TEST_F(ShellFixture, EventsReachEveryListeningWindowHiddenOnesIncluded) {
         return reports_["ping:main"].find('|') != std::string::npos &&
                reports_["ping:overlay"].find('|') != std::string::npos;
       },
-      std::chrono::seconds(10));
+      qm::testing_support::scaled(std::chrono::seconds(10)));
   settle(std::chrono::milliseconds(300));
   EXPECT_EQ(reports_["ping:main"], R"({"phase":"ChampSelect","n":1}|null)");
   EXPECT_EQ(reports_["ping:overlay"], R"({"phase":"ChampSelect","n":1}|null)");

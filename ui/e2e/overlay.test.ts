@@ -182,6 +182,29 @@ describe("overlay page", () => {
   });
 });
 
+// Answers the live game should never send: the HUD draws what it can read, keeps its marker and
+// never leaves the transparent window empty.
+describe("overlay with a live answer of the wrong shape", () => {
+  const uiRecord = { "quillmere-ui-storage": { state: { sidebarCollapsed: true, language: "en" }, version: 0 } };
+  it.each<[string, unknown]>([
+    ["names that are objects", { ...game, active_player_name: { toString: 1 }, players: game.players.map((p) => ({ ...p, summoner_name: { first: p.summoner_name } })) }],
+    ["names that are the names of object members", { ...game, active_player_name: "constructor", players: game.players.map((p, i) => ({ ...p, summoner_name: i % 2 ? "__proto__" : "constructor" })) }],
+    ["extreme numbers", { ...game, game_time: 1e300, players: game.players.map((p) => ({ ...p, level: -1e300, respawn_timer: 1e300, items: [{ item_id: 1e300, display_name: "x", slot: 1e9 }] })) }],
+    ["players that are no list", { ...game, players: { 0: game.players[0] } }],
+  ])("%s", async (_, answer) => {
+    const s = await session({ storage: { ...withAccount(), ...uiRecord }, viewport: VIEWPORT, script: { get_in_game_data: { value: answer } } });
+    const page = await openOverlay(s);
+    await page.getByTestId("overlay-hud").waitFor({ timeout: DEADLINE });
+    expect(await page.locator('[data-view="overlay"]').count()).toBe(1);
+    expect(await page.getByRole("alert").count()).toBe(0);
+    expect(await page.locator("body").innerText()).not.toMatch(/NaN|Infinity|\[object Object\]/);
+    expect(s.consoleMessages.filter((m) => m.text.includes("failed to draw"))).toEqual([]);
+    // The overlay page has no interface store of its own: the main page's settings stay as stored.
+    expect(await page.evaluate(() => JSON.parse(localStorage.getItem("quillmere-ui-storage") ?? "null"))).toEqual(uiRecord["quillmere-ui-storage"]);
+    expectNoPolicyViolations(s);
+  });
+});
+
 describe("overlay storage record", () => {
   it("ignores a damaged store record", async () => {
     const s = await session({ storage: { ...appRecord({ selectedRegion: 5 }) }, viewport: VIEWPORT, script: { get_in_game_data: { value: game } } });

@@ -9,6 +9,8 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/use_future.hpp>
 
+#include "support/time_scale.hpp"
+
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -36,7 +38,7 @@ class TestRuntime {
   template <class T>
   T run(boost::asio::awaitable<T> task, std::chrono::seconds limit = std::chrono::seconds(60)) {
     auto future = boost::asio::co_spawn(io_, std::move(task), boost::asio::use_future);
-    if (future.wait_for(limit) != std::future_status::ready) {
+    if (future.wait_for(qm::testing_support::scaled(limit)) != std::future_status::ready) {
       throw std::runtime_error("test coroutine did not finish in time");
     }
     return future.get();

@@ -32,9 +32,9 @@ describe("Button", () => {
   });
 
   it("ghost with an extra background shows the extra background", () => {
-    render(<Button variant="ghost" className="bg-red-500">x</Button>);
+    render(<Button variant="ghost" className="bg-error-500">x</Button>);
     const classes = screen.getByRole("button").className.split(" ");
-    expect(classes).toContain("bg-red-500");
+    expect(classes).toContain("bg-error-500");
     expect(classes).not.toContain("bg-transparent");
   });
 

@@ -68,10 +68,10 @@ describe("tier style tables", () => {
   });
 
   it.each([
-    ["default: border, background and glow, no ring", "GOLD", {}, ["border", "border-yellow-500/40", "bg-yellow-500/8", "shadow-[0_0_16px_rgb(234_179_8/0.14)]"], ["ring-1"]],
-    ["ring on, glow off", "gold", { ring: true, glow: false }, ["ring-1", "ring-yellow-500/35"], ["shadow-["]],
-    ["background off", "Diamond II", { background: false }, ["border-sky-400/45"], ["bg-"]],
-    ["unknown tier is unranked", "constructor", {}, ["border", "border-zinc-600/35"], ["bg-", "shadow-"]],
+    ["default: border, background and glow, no ring", "GOLD", {}, ["border", "border-gold-500/40", "bg-gold-500/8", "shadow-[0_0_16px_rgb(234_179_8/0.14)]"], ["ring-1"]],
+    ["ring on, glow off", "gold", { ring: true, glow: false }, ["ring-1", "ring-gold-500/35"], ["shadow-["]],
+    ["background off", "Diamond II", { background: false }, ["border-frost-400/45"], ["bg-"]],
+    ["unknown tier is unranked", "constructor", {}, ["border", "border-ash-600/35"], ["bg-", "shadow-"]],
   ])("tierSurface %s", (_name, tier, options, present, absent) => {
     const classes = tierSurface(tier, options).split(" ");
     for (const name of present) expect(classes).toContain(name);

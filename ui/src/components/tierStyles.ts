@@ -49,90 +49,90 @@ export interface TierStyle {
 
 export const TIER_STYLES: Readonly<Record<TierKey, Readonly<TierStyle>>> = {
   iron: {
-    border: "border-slate-500/35",
-    background: "bg-slate-500/5",
+    border: "border-steel-500/35",
+    background: "bg-steel-500/5",
     glow: "shadow-[0_0_10px_oklch(0.52_0.02_268/0.12)]",
-    ring: "ring-1 ring-slate-500/30",
+    ring: "ring-1 ring-steel-500/30",
     emblemGlow:
       "[filter:drop-shadow(0_2px_6px_rgb(0_0_0/0.34))_drop-shadow(0_0_14px_oklch(0.52_0.02_268/0.12))]",
   },
   bronze: {
-    border: "border-amber-800/40",
-    background: "bg-amber-900/10",
+    border: "border-warning-800/40",
+    background: "bg-warning-900/10",
     glow: "shadow-[0_0_12px_rgb(247_153_85/0.12)]",
-    ring: "ring-1 ring-amber-800/35",
+    ring: "ring-1 ring-warning-800/35",
     emblemGlow:
       "[filter:drop-shadow(0_2px_6px_rgb(0_0_0/0.34))_drop-shadow(0_0_16px_rgb(247_153_85/0.12))]",
   },
   silver: {
-    border: "border-zinc-400/35",
-    background: "bg-zinc-400/5",
+    border: "border-ash-400/35",
+    background: "bg-ash-400/5",
     glow: "shadow-[0_0_14px_oklch(0.75_0.02_268/0.14)]",
-    ring: "ring-1 ring-zinc-400/30",
+    ring: "ring-1 ring-ash-400/30",
     emblemGlow:
       "[filter:drop-shadow(0_2px_6px_rgb(0_0_0/0.3))_drop-shadow(0_0_14px_oklch(0.78_0.02_268/0.1))]",
   },
   gold: {
-    border: "border-yellow-500/40",
-    background: "bg-yellow-500/8",
+    border: "border-gold-500/40",
+    background: "bg-gold-500/8",
     glow: "shadow-[0_0_16px_rgb(234_179_8/0.14)]",
-    ring: "ring-1 ring-yellow-500/35",
+    ring: "ring-1 ring-gold-500/35",
     emblemGlow:
       "[filter:drop-shadow(0_2px_6px_rgb(0_0_0/0.3))_drop-shadow(0_0_16px_rgb(234_179_8/0.11))]",
   },
   platinum: {
-    border: "border-cyan-400/35",
-    background: "bg-cyan-400/8",
+    border: "border-tide-400/35",
+    background: "bg-tide-400/8",
     glow: "shadow-[0_0_18px_var(--brand-accent)] shadow-brand-accent/28",
-    ring: "ring-1 ring-cyan-400/35",
+    ring: "ring-1 ring-tide-400/35",
     emblemGlow:
       "[filter:drop-shadow(0_2px_6px_rgb(0_0_0/0.3))_drop-shadow(0_0_18px_color-mix(in_oklch,var(--brand-accent)_14%,transparent))]",
   },
   emerald: {
-    border: "border-emerald-500/35",
-    background: "bg-emerald-500/8",
+    border: "border-success-500/35",
+    background: "bg-success-500/8",
     glow: "shadow-[0_0_18px_oklch(0.72_0.17_155/0.18)]",
-    ring: "ring-1 ring-emerald-500/35",
+    ring: "ring-1 ring-success-500/35",
     emblemGlow:
       "[filter:drop-shadow(0_2px_6px_rgb(0_0_0/0.31))_drop-shadow(0_0_20px_oklch(0.72_0.17_155/0.13))]",
   },
   diamond: {
-    border: "border-sky-400/45",
-    background: "bg-sky-400/10",
+    border: "border-frost-400/45",
+    background: "bg-frost-400/10",
     glow: "shadow-[0_0_20px_oklch(0.62_0.15_252/0.22)]",
-    ring: "ring-1 ring-sky-400/40",
+    ring: "ring-1 ring-frost-400/40",
     emblemGlow:
       "[filter:drop-shadow(0_2px_6px_rgb(0_0_0/0.31))_drop-shadow(0_0_18px_oklch(0.62_0.15_252/0.12))]",
   },
   master: {
-    border: "border-fuchsia-500/40",
-    background: "bg-fuchsia-500/10",
+    border: "border-orchid-500/40",
+    background: "bg-orchid-500/10",
     glow: "shadow-[0_0_22px_oklch(0.65_0.22_298/0.22)]",
-    ring: "ring-1 ring-fuchsia-500/35",
+    ring: "ring-1 ring-orchid-500/35",
     emblemGlow:
       "[filter:drop-shadow(0_2px_6px_rgb(0_0_0/0.32))_drop-shadow(0_0_18px_oklch(0.65_0.22_298/0.12))]",
   },
   grandmaster: {
-    border: "border-orange-500/45",
-    background: "bg-orange-500/10",
+    border: "border-ember-500/45",
+    background: "bg-ember-500/10",
     glow: "shadow-[0_0_24px_oklch(0.628_0.257_29.237/0.28)]",
-    ring: "ring-1 ring-orange-500/40",
+    ring: "ring-1 ring-ember-500/40",
     emblemGlow:
       "[filter:drop-shadow(0_2px_6px_rgb(0_0_0/0.32))_drop-shadow(0_0_20px_oklch(0.628_0.257_29.237/0.12))]",
   },
   challenger: {
-    border: "border-amber-300/50",
-    background: "bg-amber-200/8",
+    border: "border-warning-300/50",
+    background: "bg-warning-200/8",
     glow: "shadow-[0_0_18px_var(--brand-primary)] shadow-brand-primary/40",
-    ring: "ring-1 ring-amber-300/45",
+    ring: "ring-1 ring-warning-300/45",
     emblemGlow:
       "[filter:drop-shadow(0_2px_6px_rgb(0_0_0/0.32))_drop-shadow(0_0_16px_color-mix(in_oklch,var(--brand-primary)_16%,transparent))]",
   },
   unranked: {
-    border: "border-zinc-600/35",
+    border: "border-ash-600/35",
     background: "",
     glow: "",
-    ring: "ring-1 ring-zinc-600/25",
+    ring: "ring-1 ring-ash-600/25",
     emblemGlow:
       "[filter:drop-shadow(0_2px_6px_rgb(0_0_0/0.28))_drop-shadow(0_0_10px_rgb(255_255_255/0.06))]",
   },

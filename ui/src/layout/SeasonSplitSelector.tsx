@@ -12,8 +12,8 @@ const SPLITS = [0, 1, 2, 3];
 // Split 0 ("the split running today") only makes sense for the current year.
 export const offersCurrentSplit = (year: number) => year === 0 || year === CURRENT_YEAR;
 
-const LABEL = "text-[10px] font-black tracking-wider text-muted-foreground uppercase";
-const TRIGGER = "h-8 w-full min-w-0 gap-1 border-line bg-panel px-2 text-[11px] font-bold";
+const LABEL = "text-3xs font-black tracking-wider text-muted-foreground uppercase";
+const TRIGGER = "h-8 w-full min-w-0 gap-1 border-line bg-panel px-2 text-2xs font-bold";
 
 export function SeasonSplitSelector({ collapsed }: { collapsed: boolean }) {
   const { t } = useTranslation();
@@ -60,7 +60,7 @@ export function SeasonSplitSelector({ collapsed }: { collapsed: boolean }) {
           </SelectTrigger>
           <SelectContent position="popper">
             {YEARS.map((option) => (
-              <SelectItem key={option} value={String(option)} className="text-[11px] font-bold">
+              <SelectItem key={option} value={String(option)} className="text-2xs font-bold">
                 {option === 0 ? `${t("common.auto")} (${CURRENT_YEAR})` : String(option)}
               </SelectItem>
             ))}
@@ -76,7 +76,7 @@ export function SeasonSplitSelector({ collapsed }: { collapsed: boolean }) {
                 key={option}
                 value={String(option)}
                 disabled={option === 0 && !offersCurrentSplit(year)}
-                className="text-[11px] font-bold"
+                className="text-2xs font-bold"
               >
                 {option === 0
                   ? t("layout.splitSelector.splitActual")

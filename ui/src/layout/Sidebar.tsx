@@ -64,18 +64,18 @@ function Logo({ collapsed }: { collapsed: boolean }) {
           <span className="text-primary">Q</span>
           <span className="text-foreground">M</span>
         </span>
-        <span className="mt-1 text-[8px] font-bold text-brand-accent">A</span>
+        <span className="mt-1 text-5xs font-bold text-brand-accent">A</span>
       </div>
     );
   }
   return (
     <div className="flex flex-col items-center px-4 py-6">
-      <span className="font-display text-[11px] leading-none font-black text-foreground uppercase">
+      <span className="font-display text-2xs leading-none font-black text-foreground uppercase">
         Quill<span className="text-primary">mere</span>
-        <sup className="ml-0.5 align-super text-[6px] text-muted-foreground">®</sup>
+        <sup className="ml-0.5 align-super text-6xs text-muted-foreground">®</sup>
       </span>
       <div className={mergeClasses(FADE_LINE, "my-2 w-full max-w-[200px]")} />
-      <span className="text-[9px] font-bold tracking-[0.28em] text-brand-accent uppercase">ANALYTICS</span>
+      <span className="text-4xs font-bold tracking-[0.28em] text-brand-accent uppercase">ANALYTICS</span>
     </div>
   );
 }
@@ -116,7 +116,7 @@ function Navigation({ collapsed }: { collapsed: boolean }) {
                     initial={{ opacity: 0, x: -5 }}
                     animate={{ opacity: 1, x: 0 }}
                     exit={{ opacity: 0 }}
-                    className="truncate text-[11px] font-bold tracking-wide uppercase"
+                    className="truncate text-2xs font-bold tracking-wide uppercase"
                   >
                     {t(labelKey)}
                   </motion.span>
@@ -147,7 +147,7 @@ function Footer({ collapsed }: { collapsed: boolean }) {
           <Settings aria-hidden />
         </Button>
       ) : (
-        <Button variant="ghost" size="sm" onClick={openSettings} className="w-full justify-start text-[10px] font-black uppercase">
+        <Button variant="ghost" size="sm" onClick={openSettings} className="w-full justify-start text-3xs font-black uppercase">
           <Settings aria-hidden />
           {settings}
         </Button>
@@ -167,14 +167,14 @@ function Footer({ collapsed }: { collapsed: boolean }) {
           {!collapsed && (
             <div className="flex min-w-0 flex-col gap-1" title={riotId}>
               <span className="truncate font-display text-xs font-black uppercase">{summonerData.game_name}</span>
-              <span className="truncate font-mono text-[10px] text-muted-foreground">#{summonerData.tag_line}</span>
+              <span className="truncate font-mono text-3xs text-muted-foreground">#{summonerData.tag_line}</span>
               <div className="flex flex-wrap gap-1">
                 {selectedRegion && (
-                  <span className="border border-primary/30 bg-primary/10 px-1.5 text-[9px] font-bold text-primary">
+                  <span className="border border-primary/30 bg-primary/10 px-1.5 text-4xs font-bold text-primary">
                     {regionTag(selectedRegion)}
                   </span>
                 )}
-                <span className="border border-primary/30 bg-primary/10 px-1.5 text-[9px] font-bold text-primary">
+                <span className="border border-primary/30 bg-primary/10 px-1.5 text-4xs font-bold text-primary">
                   {userRankTier || t("sidebar.unranked")}
                 </span>
               </div>

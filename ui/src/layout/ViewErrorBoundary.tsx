@@ -1,7 +1,8 @@
-import { Component, type ErrorInfo, type ReactNode } from "react";
+import type { ReactNode } from "react";
 import { useTranslation } from "react-i18next";
 import { useLocation, useNavigate } from "react-router";
 import { Button } from "../components/Button";
+import { KeyedErrorBoundary } from "../components/ErrorBoundary";
 import { appStore } from "../stores/appStore";
 import { uiStore } from "../stores/uiStore";
 
@@ -37,41 +38,25 @@ function ViewErrorState({ view, onLeave }: { view: string; onLeave: () => void }
   );
 }
 
-interface BoundaryProps {
+// The routed error state around one view (or the frame), drawn again when `resetKey` changes.
+export function KeyedViewErrorBoundary({
+  view,
+  resetKey,
+  children,
+}: {
   view: string;
-  // A new value (the route) draws the children again after a failure.
   resetKey: string;
   children: ReactNode;
-}
-
-interface BoundaryState {
-  failed: boolean;
-  // The reset key the failure happened under.
-  key: string;
-}
-
-// The boundary itself, drawn again when `resetKey` changes; it needs a router only to show its
-// error state.
-export class KeyedViewErrorBoundary extends Component<BoundaryProps, BoundaryState> {
-  override state: BoundaryState = { failed: false, key: this.props.resetKey };
-
-  static getDerivedStateFromError(): Partial<BoundaryState> {
-    return { failed: true };
-  }
-
-  static getDerivedStateFromProps(props: BoundaryProps, state: BoundaryState): Partial<BoundaryState> | null {
-    if (props.resetKey === state.key) return null;
-    return { failed: false, key: props.resetKey };
-  }
-
-  override componentDidCatch(error: unknown, info: ErrorInfo) {
-    console.error(`The ${this.props.view} view failed to draw:`, error, info.componentStack);
-  }
-
-  override render() {
-    if (!this.state.failed) return this.props.children;
-    return <ViewErrorState view={this.props.view} onLeave={() => this.setState({ failed: false })} />;
-  }
+}) {
+  return (
+    <KeyedErrorBoundary
+      view={view}
+      resetKey={resetKey}
+      fallback={(retry) => <ViewErrorState view={view} onLeave={retry} />}
+    >
+      {children}
+    </KeyedErrorBoundary>
+  );
 }
 
 // Keeps a failure inside one view (or the frame) from emptying the window: the rest stays, the

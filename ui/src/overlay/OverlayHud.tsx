@@ -36,7 +36,7 @@ function TeamPanelView({
       style={{ width: TEAM_PANEL_WIDTH }}
       className={mergeClasses("flex flex-col gap-1 bg-canvas/80 p-1.5", tone === "red" && "items-end text-right")}
     >
-      <p className="flex items-center gap-1.5 text-[11px] font-bold uppercase">
+      <p className="flex items-center gap-1.5 text-2xs font-bold uppercase">
         <span className={mergeClasses("size-2 rounded-full", tone === "blue" ? "bg-info" : "bg-error")} />
         {title}
       </p>

@@ -3,6 +3,7 @@ import { Loader2 } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { subscribeEvent } from "../core/bridge";
 import { useInGameData } from "../queries/useInGameData";
+import { KeyedErrorBoundary } from "../components/ErrorBoundary";
 import { Spinning } from "../components/motion/Motion";
 import { APP_STORAGE_KEY, appStore } from "../stores/appStore";
 import { leaveEditMode, OverlayHud } from "./OverlayHud";
@@ -45,12 +46,29 @@ function useEditMode() {
   return editMode;
 }
 
+// The overlay window is transparent: a HUD that failed to draw would leave nothing on screen to
+// say so. It has no router and no way home, so it only says what happened, in the corner.
+function OverlayErrorNote() {
+  const { t } = useTranslation();
+  return (
+    <div
+      data-view="overlay"
+      data-state="error"
+      role="alert"
+      className="pointer-events-none fixed bottom-3 left-3 max-w-xs rounded-lg border border-line bg-canvas/85 px-3 py-1.5 text-xs text-foreground"
+    >
+      <p className="font-bold text-destructive">{t("layout.viewError.title")}</p>
+      <p className="text-muted-foreground">{t("layout.viewError.subtitle")}</p>
+    </div>
+  );
+}
+
 export function OverlayRoot() {
   const { t } = useTranslation();
   useFollowStoredAccount();
   const region = appStore((state) => state.selectedRegion);
   const account = appStore((state) => state.summonerData);
-  const { data } = useInGameData(region);
+  const { data, dataUpdatedAt } = useInGameData(region);
   const editMode = useEditMode();
   if (!data) {
     return (
@@ -66,9 +84,12 @@ export function OverlayRoot() {
       </div>
     );
   }
+  // Each answer is a new try: one answer the HUD cannot draw hides it until the next poll.
   return (
-    <div data-view="overlay">
-      <OverlayHud data={data} editMode={editMode} account={account} />
-    </div>
+    <KeyedErrorBoundary view="overlay" resetKey={String(dataUpdatedAt)} fallback={() => <OverlayErrorNote />}>
+      <div data-view="overlay">
+        <OverlayHud data={data} editMode={editMode} account={account} />
+      </div>
+    </KeyedErrorBoundary>
   );
 }

@@ -1,6 +1,6 @@
 import i18next from "i18next";
-import { beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { UI_STORAGE_KEY, uiStore } from "./uiStore";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { UI_STORAGE_KEY, uiDefaults, uiStore } from "./uiStore";
 import { regionTag, regions } from "./regions";
 
 beforeAll(async () => {
@@ -114,6 +114,31 @@ describe("uiStore language", () => {
     await uiStore.persist.rehydrate();
     errors.mockRestore();
     expect(ui()).toMatchObject({ language: "es", resolution: "1280x800" });
+  });
+});
+
+// A page build may run this store's module before the rest of the entry: restoring must still
+// find the translations set up, or the saved settings are dropped and then overwritten.
+describe("uiStore loaded before anything else", () => {
+  afterEach(() => {
+    vi.doUnmock("i18next");
+    vi.resetModules();
+  });
+
+  it("restores every saved setting and the saved language", async () => {
+    const { default: library, createInstance } = await vi.importActual<typeof import("i18next")>("i18next");
+    const fresh = createInstance();
+    vi.doMock("i18next", () => ({ ...library, default: fresh, createInstance }));
+    vi.resetModules();
+    const saved = { ...uiDefaults, sidebarCollapsed: true, language: "en", resolution: "1920x1080" };
+    localStorage.setItem(UI_STORAGE_KEY, JSON.stringify({ state: saved, version: 0 }));
+
+    const { uiStore: loneStore } = await import("./uiStore");
+
+    expect(loneStore.getState()).toMatchObject(saved);
+    expect(fresh.isInitialized).toBe(true);
+    expect(fresh.language).toBe("en");
+    expect(JSON.parse(localStorage.getItem(UI_STORAGE_KEY)!).state).toEqual(saved);
   });
 });
 

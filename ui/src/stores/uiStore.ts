@@ -1,6 +1,8 @@
-import i18next from "i18next";
 import { create } from "zustand";
 import { persist } from "zustand/middleware";
+// The initialised instance, not the bare library: restoring this store applies the saved
+// language, so the translations must be set up first however the build orders the modules.
+import i18next from "../i18n";
 import { appStore, type AppState } from "./appStore";
 import { isRecord, ownField, pageStorage } from "./storage";
 

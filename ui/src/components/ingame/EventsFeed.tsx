@@ -26,7 +26,7 @@ interface IconStyle {
 }
 
 const RED = "border-error text-error";
-const PURPLE = "border-purple-500 text-purple-400";
+const PURPLE = "border-epic-500 text-epic-400";
 const AMBER = "border-warning text-warning";
 
 export function eventStyle(event: InGameEvent): IconStyle {
@@ -43,14 +43,14 @@ export function eventStyle(event: InGameEvent): IconStyle {
       return {
         icon: "BARON_NASHOR",
         tile: event.stolen ? RED : PURPLE,
-        row: event.stolen ? "border-l-error" : "border-l-purple-500",
+        row: event.stolen ? "border-l-error" : "border-l-epic-500",
       };
     case "HeraldKill":
       return { icon: "RIFTHERALD", tile: PURPLE, row: "border-l-brand-accent" };
     case "TurretKilled":
       return { icon: "turret", tile: AMBER, row: "border-l-warning" };
     case "InhibKilled":
-      return { icon: "inhibitor", tile: AMBER, row: "border-l-orange-500" };
+      return { icon: "inhibitor", tile: AMBER, row: "border-l-ember-500" };
     case "GameEnd":
       return { icon: "nexus", tile: "border-brand-primary", row: "border-l-brand-primary" };
     default:

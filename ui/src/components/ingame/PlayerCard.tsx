@@ -82,7 +82,7 @@ function PlayerCardView({ player, isActivePlayer, gameTime, analysis, isOverlay 
             alt={player.champion_name}
             className={compact ? "size-7" : "size-9"}
           />
-          <span className="absolute -right-1 -bottom-1 bg-canvas px-0.5 text-[9px] font-bold leading-none">
+          <span className="absolute -right-1 -bottom-1 bg-canvas px-0.5 text-4xs font-bold leading-none">
             {player.level}
           </span>
         </div>
@@ -98,7 +98,7 @@ function PlayerCardView({ player, isActivePlayer, gameTime, analysis, isOverlay 
             </p>
           )}
           {!compact && (
-            <p className="truncate text-[11px] text-muted-foreground">{player.champion_name}</p>
+            <p className="truncate text-2xs text-muted-foreground">{player.champion_name}</p>
           )}
         </div>
         {player.is_dead && (
@@ -138,7 +138,7 @@ function PlayerCardView({ player, isActivePlayer, gameTime, analysis, isOverlay 
         <div className="flex flex-col gap-1">
           {tags.length > 0 && (
             <>
-              <p className="text-[10px] font-bold text-muted-foreground uppercase">
+              <p className="text-3xs font-bold text-muted-foreground uppercase">
                 {t("liveGame.player.behavior")}
               </p>
               <div className="flex flex-wrap gap-1">
@@ -147,7 +147,7 @@ function PlayerCardView({ player, isActivePlayer, gameTime, analysis, isOverlay 
                     key={tag.id}
                     data-testid="live-tag"
                     className={mergeClasses(
-                      "border px-1.5 py-0.5 text-[10px] font-bold",
+                      "border px-1.5 py-0.5 text-3xs font-bold",
                       tag.positive ? "border-success/50 text-success" : "border-error/50 text-error",
                     )}
                   >
@@ -159,7 +159,7 @@ function PlayerCardView({ player, isActivePlayer, gameTime, analysis, isOverlay 
           )}
           {medals.length > 0 && (
             <>
-              <p className="text-[10px] font-bold text-muted-foreground uppercase">
+              <p className="text-3xs font-bold text-muted-foreground uppercase">
                 {t("liveGame.player.medals")}
               </p>
               <div className="flex flex-wrap items-center gap-1">
@@ -171,8 +171,8 @@ function PlayerCardView({ player, isActivePlayer, gameTime, analysis, isOverlay 
                       key={`${index}-${tag.id}`}
                       data-testid="medal"
                       className={mergeClasses(
-                        "border px-1.5 py-0.5 text-[10px] font-bold",
-                        tag.positive ? "border-info/50 text-info" : "border-orange-500/50 text-orange-400",
+                        "border px-1.5 py-0.5 text-3xs font-bold",
+                        tag.positive ? "border-info/50 text-info" : "border-ember-500/50 text-ember-400",
                       )}
                     >
                       {tag.label}

@@ -32,14 +32,14 @@ describe("performance rank colour", () => {
   it.each([
     ["S+", "text-brand-accent", "border-brand-accent/55"],
     ["S-", "text-brand-accent", "border-brand-accent/55"],
-    ["A+", "text-emerald-400", "border-emerald-400/50"],
-    ["B", "text-blue-400", "border-blue-400/50"],
-    ["C", "text-yellow-400", "border-yellow-400/50"],
-    ["D", "text-red-400", "border-white/10"],
-    ["N/A", "text-red-400", "border-white/10"],
-    ["", "text-red-400", "border-white/10"],
-    ["constructor", "text-red-400", "border-white/10"],
-    [undefined, "text-red-400", "border-white/10"],
+    ["A+", "text-success-400", "border-success-400/50"],
+    ["B", "text-info-400", "border-info-400/50"],
+    ["C", "text-gold-400", "border-gold-400/50"],
+    ["D", "text-error-400", "border-white/10"],
+    ["N/A", "text-error-400", "border-white/10"],
+    ["", "text-error-400", "border-white/10"],
+    ["constructor", "text-error-400", "border-white/10"],
+    [undefined, "text-error-400", "border-white/10"],
   ])("%s", (rank, text, border) => {
     expect(performanceRankClass(rank)).toBe(text);
     expect(performanceRankBorderClass(rank)).toBe(border);

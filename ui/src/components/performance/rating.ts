@@ -39,17 +39,17 @@ export function rankFamily(rank: unknown): RankFamily {
 
 const RANK_TEXT: Readonly<Record<RankFamily, string>> = {
   S: "text-brand-accent",
-  A: "text-emerald-400",
-  B: "text-blue-400",
-  C: "text-yellow-400",
-  other: "text-red-400",
+  A: "text-success-400",
+  B: "text-info-400",
+  C: "text-gold-400",
+  other: "text-error-400",
 };
 
 const RANK_BORDER: Readonly<Record<RankFamily, string>> = {
   S: "border-brand-accent/55",
-  A: "border-emerald-400/50",
-  B: "border-blue-400/50",
-  C: "border-yellow-400/50",
+  A: "border-success-400/50",
+  B: "border-info-400/50",
+  C: "border-gold-400/50",
   other: "border-white/10",
 };
 

@@ -122,7 +122,7 @@ function CornerControls() {
               aria-pressed={active}
               onClick={() => setLanguage(code)}
               className={
-                "relative px-2 py-1 text-[10px] font-black uppercase " +
+                "relative px-2 py-1 text-3xs font-black uppercase " +
                 (active ? "bg-primary/10 text-primary" : "text-fg-muted hover:text-foreground")
               }
             >
@@ -266,7 +266,7 @@ function Introduction() {
         {FEATURES.map(({ icon: Icon, text, colour }) => (
           <span
             key={text}
-            className="flex items-center gap-1 whitespace-pre border border-line bg-panel/60 px-2 py-1 text-[10px] font-bold uppercase tracking-wider text-muted-foreground"
+            className="flex items-center gap-1 whitespace-pre border border-line bg-panel/60 px-2 py-1 text-3xs font-bold uppercase tracking-wider text-muted-foreground"
           >
             <Icon aria-hidden className={`size-3 ${colour}`} />
             {text}
@@ -325,7 +325,7 @@ function RecentAccountButton({
           <span className="font-bold text-white">{String(data.game_name ?? "")}</span>
           <span className="text-fg-muted">#{String(data.tag_line ?? "")}</span>
         </span>
-        <span className="text-[10px] font-bold uppercase text-fg-muted">{region}</span>
+        <span className="text-3xs font-bold uppercase text-fg-muted">{region}</span>
       </span>
       <ArrowRight
         aria-hidden

@@ -117,7 +117,7 @@ export default function AnalyticsView() {
             <span className="border border-line px-2 py-1 font-mono">v{version}</span>
             {failed ? null : (
               <span className="flex items-center gap-2 border border-line px-2 py-1" data-games-analyzed={totalGames}>
-                <Pulse as="span" className="size-2 rounded-full bg-emerald-400" />
+                <Pulse as="span" className="size-2 rounded-full bg-success-400" />
                 {t("analytics.gamesAnalyzed", { count: totalGames })}
               </span>
             )}
@@ -140,11 +140,11 @@ export default function AnalyticsView() {
         {failed ? null : (
         <div className="flex gap-3">
           <div className="border border-line bg-background/40 px-5 py-3 text-right">
-            <div className="text-[10px] uppercase tracking-wider text-muted-foreground">{t("analytics.efficiencyIndex")}</div>
+            <div className="text-3xs uppercase tracking-wider text-muted-foreground">{t("analytics.efficiencyIndex")}</div>
             <div className="font-mono text-2xl font-bold text-brand-accent" data-figure="efficiency">{finite(summary?.combat_rating).toFixed(2)}</div>
           </div>
           <div className="border border-line bg-background/40 px-5 py-3 text-right">
-            <div className="text-[10px] uppercase tracking-wider text-muted-foreground">{t("analytics.winRateGlobal")}</div>
+            <div className="text-3xs uppercase tracking-wider text-muted-foreground">{t("analytics.winRateGlobal")}</div>
             <div className="font-mono text-2xl font-bold" data-figure="winRate">{finite(summary?.overall_win_rate).toFixed(1)}%</div>
           </div>
         </div>

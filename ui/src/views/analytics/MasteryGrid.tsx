@@ -25,7 +25,7 @@ import { clampPercent, finite } from "../../core/records/read";
 import { ViewModal } from "./ViewModal";
 import { fixedOrDash } from "../../components/figures";
 
-const TABLE_TONES = { strong: "text-emerald-400", good: "text-emerald-300", muted: "text-muted-foreground", bad: "text-red-400" } as const;
+const TABLE_TONES = { strong: "text-success-400", good: "text-success-300", muted: "text-muted-foreground", bad: "text-error-400" } as const;
 
 interface MasteryGridProps {
   champions: TopChampionStats[];
@@ -58,7 +58,7 @@ export function MasteryGrid({ champions, matchups, version, byId, byName }: Mast
                 <div className="flex items-center gap-3">
                   <div className="relative">
                     <FallbackImage src={championIconUrl(record?.id ?? "Aatrox", version)} alt="" className="size-12" />
-                    <span className="absolute -left-1 -top-1 bg-brand-accent px-1 text-[10px] font-bold text-black">#{index + 1}</span>
+                    <span className="absolute -left-1 -top-1 bg-brand-accent px-1 text-3xs font-bold text-black">#{index + 1}</span>
                   </div>
                   <div>
                     <div className="font-bold">{record?.name ?? t("common.champion")}</div>
@@ -66,7 +66,7 @@ export function MasteryGrid({ champions, matchups, version, byId, byName }: Mast
                       {finite(champion.games_played)} {t("analytics.mastery.matches", { count: finite(champion.games_played) })}
                     </div>
                     {finite(champion.win_streak) > 1 && (
-                      <div className="flex items-center gap-1 text-xs text-orange-400">
+                      <div className="flex items-center gap-1 text-xs text-ember-400">
                         <Flame aria-hidden className="size-3" />
                         {finite(champion.win_streak)} {t("analytics.mastery.streak")}
                       </div>
@@ -74,17 +74,17 @@ export function MasteryGrid({ champions, matchups, version, byId, byName }: Mast
                   </div>
                 </div>
                 <div className="text-right">
-                  <div className={mergeClasses("text-xl font-bold", winRate >= 55 ? "text-emerald-400" : "text-white")}>{winRate.toFixed(1)}%</div>
-                  <div className="text-[10px] uppercase text-muted-foreground">{t("analytics.mastery.winRate")}</div>
+                  <div className={mergeClasses("text-xl font-bold", winRate >= 55 ? "text-success-400" : "text-white")}>{winRate.toFixed(1)}%</div>
+                  <div className="text-3xs uppercase text-muted-foreground">{t("analytics.mastery.winRate")}</div>
                 </div>
               </div>
               <div className="mt-3 grid grid-cols-3 gap-2 text-center text-sm">
-                <div><div className="font-mono">{finite(champion.kda).toFixed(2)}</div><div className="text-[10px] uppercase text-muted-foreground">{t("analytics.mastery.kda")}</div></div>
-                <div><div className="font-mono">{finite(champion.cs).toFixed(2)}</div><div className="text-[10px] uppercase text-muted-foreground">{t("analytics.mastery.cs")}</div></div>
-                <div><div className="font-mono">{(finite(champion.damage) / 1000).toFixed(1)}k</div><div className="text-[10px] uppercase text-muted-foreground">{t("analytics.mastery.dmg")}</div></div>
+                <div><div className="font-mono">{finite(champion.kda).toFixed(2)}</div><div className="text-3xs uppercase text-muted-foreground">{t("analytics.mastery.kda")}</div></div>
+                <div><div className="font-mono">{finite(champion.cs).toFixed(2)}</div><div className="text-3xs uppercase text-muted-foreground">{t("analytics.mastery.cs")}</div></div>
+                <div><div className="font-mono">{(finite(champion.damage) / 1000).toFixed(1)}k</div><div className="text-3xs uppercase text-muted-foreground">{t("analytics.mastery.dmg")}</div></div>
               </div>
               <div className="mt-3">
-                <div className="flex justify-between text-[10px] uppercase text-muted-foreground">
+                <div className="flex justify-between text-3xs uppercase text-muted-foreground">
                   <span>{t("analytics.mastery.pickRate")}</span>
                   <span>{finite(champion.play_rate).toFixed(1)}%</span>
                 </div>
@@ -151,7 +151,7 @@ export function MatchupTable({ rows, version, byName }: { rows: Matchup[]; versi
         ))}
       </div>
       <table className="w-full text-sm">
-        <thead className="text-left text-[10px] uppercase text-muted-foreground">
+        <thead className="text-left text-3xs uppercase text-muted-foreground">
           <tr>
             <th className="p-2">{t("analytics.mastery.matchupTable.opponent")}</th>
             <th className="p-2">{t("analytics.mastery.matchupTable.role")}</th>
@@ -198,7 +198,7 @@ export function MatchupTable({ rows, version, byName }: { rows: Matchup[]; versi
                     <div className="font-mono text-xs">
                       {fixedOrDash(row.avg_kills, 1)} / {fixedOrDash(row.avg_deaths, 1)} / {fixedOrDash(row.avg_assists, 1)}
                     </div>
-                    <div className="text-[10px] text-muted-foreground">
+                    <div className="text-3xs text-muted-foreground">
                       {fixedOrDash(matchupKda(row), 2)} {t("analytics.mastery.matchupTable.kdaSuffix")}
                     </div>
                   </td>

@@ -18,7 +18,7 @@ import {
 import { ViewModal } from "./ViewModal";
 import { fixedOrDash } from "../../components/figures";
 
-const TABLE_TONES = { strong: "text-emerald-400", good: "text-emerald-300", muted: "text-muted-foreground", bad: "text-red-400" } as const;
+const TABLE_TONES = { strong: "text-success-400", good: "text-success-300", muted: "text-muted-foreground", bad: "text-error-400" } as const;
 
 interface MatchupAnalysisProps {
   byRole: Map<string, RoleMatchups>;
@@ -35,13 +35,13 @@ function MatchupCard({ matchup, version, byName, tone }: { matchup: Matchup; ver
       <FallbackImage src={championIconUrl(byName(matchup.name)?.id ?? "Aatrox", version)} alt="" className="size-9" />
       <div className="min-w-0 flex-1">
         <div className="truncate text-sm font-bold">{matchup.name}</div>
-        <div className="font-mono text-[11px] text-muted-foreground">
+        <div className="font-mono text-2xs text-muted-foreground">
           {fixedOrDash(matchup.avg_kills, 1)}/{fixedOrDash(matchup.avg_deaths, 1)}/{fixedOrDash(matchup.avg_assists, 1)}
         </div>
       </div>
       <div className="text-right">
         <div className={mergeClasses("font-mono text-sm font-bold", tone)}>{fixedOrDash(matchup.win_rate, 1, "%")}</div>
-        <div className="text-[10px] text-muted-foreground">
+        <div className="text-3xs text-muted-foreground">
           {matchup.total} {t("analytics.mastery.matches", { count: matchup.total })}
         </div>
       </div>
@@ -92,7 +92,7 @@ export function MatchupAnalysis({ byRole, merged, version, byName, totalGames }:
               </div>
               <div className="grid gap-4 md:grid-cols-2">
                 <div>
-                  <div className="mb-2 flex items-center gap-2 text-xs font-bold uppercase text-emerald-400">
+                  <div className="mb-2 flex items-center gap-2 text-xs font-bold uppercase text-success-400">
                     <Swords aria-hidden className="size-4" />
                     {t("analytics.matchups.favorable")}
                     <span className="font-normal text-muted-foreground">{t("analytics.matchups.tacticalDominance")}</span>
@@ -101,12 +101,12 @@ export function MatchupAnalysis({ byRole, merged, version, byName, totalGames }:
                     {group.best.length === 0 ? (
                       <p className="text-xs text-muted-foreground">{t("analytics.matchups.noRecords")}</p>
                     ) : (
-                      group.best.map((matchup, index) => <MatchupCard key={index} matchup={matchup} version={version} byName={byName} tone="text-emerald-400" />)
+                      group.best.map((matchup, index) => <MatchupCard key={index} matchup={matchup} version={version} byName={byName} tone="text-success-400" />)
                     )}
                   </div>
                 </div>
                 <div>
-                  <div className="mb-2 flex items-center gap-2 text-xs font-bold uppercase text-red-400">
+                  <div className="mb-2 flex items-center gap-2 text-xs font-bold uppercase text-error-400">
                     <Skull aria-hidden className="size-4" />
                     {t("analytics.matchups.against")}
                     <span className="font-normal text-muted-foreground">{t("analytics.matchups.identifiedNemesis")}</span>
@@ -115,7 +115,7 @@ export function MatchupAnalysis({ byRole, merged, version, byName, totalGames }:
                     {group.worst.length === 0 ? (
                       <p className="text-xs text-muted-foreground">{t("analytics.matchups.noNemesis")}</p>
                     ) : (
-                      group.worst.map((matchup, index) => <MatchupCard key={index} matchup={matchup} version={version} byName={byName} tone="text-red-400" />)
+                      group.worst.map((matchup, index) => <MatchupCard key={index} matchup={matchup} version={version} byName={byName} tone="text-error-400" />)
                     )}
                   </div>
                 </div>

@@ -5,8 +5,8 @@ import { mergeClasses } from "../../components/mergeClasses";
 import { ringColour, specializationTone, type RoleEntry } from "./matchups";
 import { fixedOrDash } from "../../components/figures";
 
-const TONE_TEXT = { good: "text-emerald-400", even: "text-primary", bad: "text-red-400" } as const;
-const TONE_BAR = { good: "bg-emerald-400", even: "bg-primary", bad: "bg-red-400" } as const;
+const TONE_TEXT = { good: "text-success-400", even: "text-primary", bad: "text-error-400" } as const;
+const TONE_BAR = { good: "bg-success-400", even: "bg-primary", bad: "bg-error-400" } as const;
 
 function RingTooltip({ active, payload }: { active?: boolean; payload?: { payload?: RoleEntry }[] }) {
   const { t } = useTranslation();

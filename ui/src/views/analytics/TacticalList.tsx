@@ -14,9 +14,9 @@ const ICONS: Readonly<Record<InsightIcon, LucideIcon>> = {
 };
 
 const TYPE_CLASSES = {
-  positive: "border-emerald-500/30 bg-emerald-500/10 text-emerald-400",
-  warning: "border-amber-500/30 bg-amber-500/10 text-amber-400",
-  negative: "border-red-500/30 bg-red-500/10 text-red-400",
+  positive: "border-success-500/30 bg-success-500/10 text-success-400",
+  warning: "border-warning-500/30 bg-warning-500/10 text-warning-400",
+  negative: "border-error-500/30 bg-error-500/10 text-error-400",
 } as const;
 
 export function TacticalList({ insights }: { insights: TacticalInsight[] }) {

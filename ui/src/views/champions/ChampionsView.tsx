@@ -121,12 +121,12 @@ export default function ChampionsView() {
       <header className="relative flex flex-wrap items-end justify-between gap-6 overflow-hidden border border-line bg-card p-8">
         <Sparkles aria-hidden className="absolute right-4 top-4 size-16 text-primary/10" />
         <div className="space-y-3">
-          <span className="inline-flex items-center gap-1.5 border border-primary/40 bg-primary/10 px-2 py-0.5 text-[11px] uppercase tracking-wider text-primary">
+          <span className="inline-flex items-center gap-1.5 border border-primary/40 bg-primary/10 px-2 py-0.5 text-2xs uppercase tracking-wider text-primary">
             <Target aria-hidden className="size-3" />
             {t("champions.arsenal")}
           </span>
           <h1 className="font-display text-4xl font-black uppercase">
-            Mis <span className="bg-gradient-to-r from-primary to-blue-400 bg-clip-text text-transparent">{t("champions.championsSpan")}</span>
+            Mis <span className="bg-gradient-to-r from-primary to-info-400 bg-clip-text text-transparent">{t("champions.championsSpan")}</span>
           </h1>
           <p className="text-sm text-muted-foreground">{t("champions.subtitle")}</p>
           <div className="flex flex-wrap items-center gap-2 text-xs">

@@ -10,7 +10,7 @@ import { fixedOrDash } from "../../components/matchFormats";
 import type { RankHeader, SeasonStats, SoloRecord } from "./historyRules";
 
 const CARD = "relative flex min-h-32 flex-col gap-2 border border-line bg-panel p-4";
-const CAPTION = "text-[10px] font-black uppercase tracking-[0.15em] text-muted-foreground";
+const CAPTION = "text-3xs font-black uppercase tracking-[0.15em] text-muted-foreground";
 
 function StatLine({ icon, label, sub, value }: { icon: ReactNode; label: string; sub: string; value: string }) {
   return (
@@ -18,7 +18,7 @@ function StatLine({ icon, label, sub, value }: { icon: ReactNode; label: string;
       <span className="text-muted-foreground">{icon}</span>
       <div className="flex min-w-0 flex-1 flex-col leading-tight">
         <span className="font-bold">{label}</span>
-        <span className="truncate text-[10px] text-muted-foreground">{sub}</span>
+        <span className="truncate text-3xs text-muted-foreground">{sub}</span>
       </div>
       <span className="font-mono font-bold" data-slot="stat-value">
         {value}
@@ -62,7 +62,7 @@ export function HistoryHeader({ rank, solo, stats, onScoringHelp }: HistoryHeade
               {t("history.header.wins")} / {solo.losses}
               {t("history.header.losses")}
             </span>
-            <span className={mergeClasses("text-xl font-black", solo.winRate >= 50 ? "text-brand-accent" : "text-red-400")} data-slot="win-rate">
+            <span className={mergeClasses("text-xl font-black", solo.winRate >= 50 ? "text-brand-accent" : "text-error-400")} data-slot="win-rate">
               {fixedOrDash(solo.winRate, 1)}%
             </span>
           </>
@@ -85,8 +85,8 @@ export function HistoryHeader({ rank, solo, stats, onScoringHelp }: HistoryHeade
             <span
               data-slot="streak"
               className={mergeClasses(
-                "shrink-0 border px-1.5 py-0.5 text-[10px] font-black whitespace-nowrap uppercase",
-                stats.streak > 0 ? "border-brand-accent/50 text-brand-accent" : "border-red-500/50 text-red-400",
+                "shrink-0 border px-1.5 py-0.5 text-3xs font-black whitespace-nowrap uppercase",
+                stats.streak > 0 ? "border-brand-accent/50 text-brand-accent" : "border-error-500/50 text-error-400",
               )}
             >
               {Math.abs(stats.streak)} {t(stats.streak > 0 ? "history.header.winStreak" : "history.header.lossStreak")}

@@ -10,9 +10,9 @@ import { ItemTiles, RoleBadge, RuneIcons, SpellIcons } from "../../components/Ma
 import { outcome, rowFigures, type Outcome } from "./historyRules";
 
 const OUTCOME_STYLE: Readonly<Record<Outcome, { tint: string; text: string; key: string }>> = {
-  win: { tint: "border-l-blue-500 bg-blue-500/10", text: "text-blue-400", key: "history.list.win" },
-  remake: { tint: "border-l-zinc-500 bg-zinc-500/10", text: "text-zinc-400", key: "history.list.remake" },
-  loss: { tint: "border-l-red-500 bg-red-500/10", text: "text-red-400", key: "history.list.loss" },
+  win: { tint: "border-l-info-500 bg-info-500/10", text: "text-info-400", key: "history.list.win" },
+  remake: { tint: "border-l-ash-500 bg-ash-500/10", text: "text-ash-400", key: "history.list.remake" },
+  loss: { tint: "border-l-error-500 bg-error-500/10", text: "text-error-400", key: "history.list.loss" },
 };
 
 function TeamLine({ players, version }: { players: readonly Participant[]; version: string }) {
@@ -29,8 +29,8 @@ function TeamLine({ players, version }: { players: readonly Participant[]; versi
             <FallbackImage src={championIconUrl(p.championName, version)} alt="" loading="lazy" className="size-full" />
             <span
               className={mergeClasses(
-                "absolute -right-1 -bottom-1 bg-black/80 px-0.5 text-[8px] leading-none font-bold",
-                na ? "text-zinc-500" : performanceRankClass(p.performanceRank),
+                "absolute -right-1 -bottom-1 bg-black/80 px-0.5 text-5xs leading-none font-bold",
+                na ? "text-ash-500" : performanceRankClass(p.performanceRank),
               )}
             >
               {na ? "•" : p.performanceRank}
@@ -85,12 +85,12 @@ export const HistoryRow = memo(function HistoryRow({ match, version, spanish, on
       </div>
       <div className="flex flex-col">
         <span className="text-sm font-bold">
-          {match.kills} / <span className="text-red-400">{match.deaths}</span> / {match.assists}
+          {match.kills} / <span className="text-error-400">{match.deaths}</span> / {match.assists}
         </span>
         <span className="text-xs text-muted-foreground">{figures.kda} KDA</span>
       </div>
       <div className="hidden flex-col xl:flex" data-slot="row-rank">
-        <span className={mergeClasses("text-lg font-black", na ? "text-zinc-500" : performanceRankClass(match.performanceRank))}>
+        <span className={mergeClasses("text-lg font-black", na ? "text-ash-500" : performanceRankClass(match.performanceRank))}>
           {na ? "0" : match.performanceRank}
         </span>
         <span className="text-xs text-muted-foreground">

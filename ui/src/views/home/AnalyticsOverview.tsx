@@ -28,7 +28,7 @@ const THEMES: Readonly<Record<IndicatorTheme, { chip: string; border: string; ba
 function TrendChip({ card }: { card: IndicatorCard }) {
   const theme = THEMES[card.theme];
   return (
-    <span className={mergeClasses("px-1.5 py-0.5 font-mono text-[11px]", card.trendUp ? mergeClasses("ring-1", theme.ring) : "text-muted-foreground")}>
+    <span className={mergeClasses("px-1.5 py-0.5 font-mono text-2xs", card.trendUp ? mergeClasses("ring-1", theme.ring) : "text-muted-foreground")}>
       {card.trend}
     </span>
   );
@@ -97,7 +97,7 @@ function CombatCard({ card, summary }: { card: IndicatorCard; summary: RankedSum
           <div>
             <div className="flex items-center gap-2 text-xs uppercase tracking-wider text-muted-foreground">
               {t(`${key}.label`)}
-              <span className="border border-line px-1 text-[10px]">Global</span>
+              <span className="border border-line px-1 text-3xs">Global</span>
             </div>
             <span data-testid="indicator-value" className="font-display text-4xl font-black">{card.value}</span>
           </div>
@@ -181,7 +181,7 @@ export function AnalyticsOverview({
 
       <div className="grid gap-5 xl:grid-cols-3">
         <div className="flex flex-col items-center justify-center gap-2 border border-line bg-panel/60 p-5 text-center xl:row-span-2">
-          <span className="text-[10px] uppercase tracking-[0.3em] text-brand-accent">{t("commandCenter.analyticsOverview.predictiveAI")}</span>
+          <span className="text-3xs uppercase tracking-[0.3em] text-brand-accent">{t("commandCenter.analyticsOverview.predictiveAI")}</span>
           <h3 className="font-display text-lg font-bold uppercase">{t("commandCenter.analyticsOverview.promotion.title")}</h3>
           <PromotionGauge value={summary ? computePromotionProbability(summary) : null} />
           <p className="text-xs text-muted-foreground">{t("commandCenter.analyticsOverview.promotion.microHint")}</p>

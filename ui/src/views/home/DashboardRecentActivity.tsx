@@ -54,11 +54,11 @@ function RecentGame({ game, version }: { game: MatchSummary; version: string }) 
       <div className="min-w-0 flex-1 space-y-1">
         <div className="flex items-center justify-between gap-2">
           <span className="truncate font-semibold">{text(game.champion_name)}</span>
-          <span className={mergeClasses("px-1.5 text-[10px] font-bold uppercase", win ? "bg-info/15 text-info" : "bg-destructive/15 text-destructive")}>
+          <span className={mergeClasses("px-1.5 text-3xs font-bold uppercase", win ? "bg-info/15 text-info" : "bg-destructive/15 text-destructive")}>
             {win ? "Victoria" : "Derrota"}
           </span>
         </div>
-        <div data-testid="time-ago" className="text-[11px] text-muted-foreground">{ago}</div>
+        <div data-testid="time-ago" className="text-2xs text-muted-foreground">{ago}</div>
         <div className="flex items-center justify-between gap-2 text-xs">
           <span className="font-mono">
             {finite(game.kills)}/{finite(game.deaths)}/{finite(game.assists)}

@@ -40,7 +40,7 @@ function segmentClass(kind: SegmentKind, colours: (typeof COLOURS)[ResourceKind]
   if (kind === "value") return colours.bar;
   if (kind === "excess") return colours.excess;
   if (kind === "gap") return "bg-muted-foreground/25 ring-1 ring-inset ring-white/15";
-  return "bg-zinc-900";
+  return "bg-ash-900";
 }
 
 export function ResourceBar({ row, tierLabel }: { row: ResourceRow; tierLabel: string }) {
@@ -76,7 +76,7 @@ export function ResourceBar({ row, tierLabel }: { row: ResourceRow; tierLabel: s
           {figures.tierInLabel ? ` (${tierLabel})` : ""} {figures.reference}
         </div>
       </div>
-      <div role="img" aria-label={stripLabel(row, label)} className="relative flex h-3 w-full overflow-hidden bg-zinc-900">
+      <div role="img" aria-label={stripLabel(row, label)} className="relative flex h-3 w-full overflow-hidden bg-ash-900">
         {segments(row).map((segment) => (
           <div
             key={segment.kind}
@@ -93,7 +93,7 @@ export function ResourceBar({ row, tierLabel }: { row: ResourceRow; tierLabel: s
           <div key={index} title={tick.title} className="absolute inset-y-0 w-px bg-white/60" style={{ left: `${tick.left}%` }} />
         ))}
       </div>
-      {expected ? <div className="text-[11px] text-muted-foreground">{expected}</div> : null}
+      {expected ? <div className="text-2xs text-muted-foreground">{expected}</div> : null}
     </div>
   );
 }

@@ -42,7 +42,7 @@ export function SummonerHero({
           <img src={profileIconUrl(finite(data.profile_icon_id), version)} alt={t("summoner.infoCard.iconAlt")} className="size-20 border border-line object-cover" />
         )}
         <div className="min-w-0 space-y-1">
-          <span className="text-[10px] uppercase tracking-[0.3em] text-muted-foreground">{t("commandCenter.hero.summoner")}</span>
+          <span className="text-3xs uppercase tracking-[0.3em] text-muted-foreground">{t("commandCenter.hero.summoner")}</span>
           <div className="flex flex-wrap items-center gap-2">
             {/* A long name gives way before the tag does; the whole Riot ID stays in the title. */}
             <h2
@@ -81,7 +81,7 @@ export function SummonerHero({
           ) : null}
         </div>
         <div className="min-w-0 space-y-1">
-          <span className="text-[10px] uppercase tracking-[0.3em] text-muted-foreground">{t("commandCenter.hero.soloQueue")}</span>
+          <span className="text-3xs uppercase tracking-[0.3em] text-muted-foreground">{t("commandCenter.hero.soloQueue")}</span>
           {view.kind === "entry" ? (
             <>
               <div data-testid="solo-rank" className="font-display text-3xl font-black uppercase">

@@ -21,13 +21,13 @@ function championOf(documents: ChampionsDocument | undefined, entry: TopChampion
 }
 
 const RANK_STYLES = {
-  1: { frame: "border-yellow-400/60 shadow-[0_0_30px_rgb(250_204_21/0.15)]", badge: "bg-yellow-400 text-black", icon: Trophy, name: "text-2xl" },
-  2: { frame: "border-slate-300/50", badge: "bg-slate-300 text-black", icon: Medal, name: "text-xl" },
-  3: { frame: "border-amber-600/50", badge: "bg-amber-600 text-black", icon: Award, name: "text-xl" },
+  1: { frame: "border-gold-400/60 shadow-[0_0_30px_rgb(250_204_21/0.15)]", badge: "bg-gold-400 text-black", icon: Trophy, name: "text-2xl" },
+  2: { frame: "border-steel-300/50", badge: "bg-steel-300 text-black", icon: Medal, name: "text-xl" },
+  3: { frame: "border-warning-600/50", badge: "bg-warning-600 text-black", icon: Award, name: "text-xl" },
 } as const;
 
-const TILE_TONE = { high: "text-emerald-400", mid: "text-blue-400", low: "text-muted-foreground" } as const;
-const BAR_TONE = { high: "bg-emerald-400", mid: "bg-blue-400", low: "bg-zinc-500" } as const;
+const TILE_TONE = { high: "text-success-400", mid: "text-info-400", low: "text-muted-foreground" } as const;
+const BAR_TONE = { high: "bg-success-400", mid: "bg-info-400", low: "bg-ash-500" } as const;
 
 export function ChampionCard({
   champion,
@@ -51,20 +51,20 @@ export function ChampionCard({
       type="button"
       data-testid="champion-card"
       onClick={onClick}
-      className={mergeClasses("relative flex w-full flex-col overflow-hidden border bg-panel p-4 text-left transition-colors hover:border-primary", style?.frame ?? "border-zinc-700")}
+      className={mergeClasses("relative flex w-full flex-col overflow-hidden border bg-panel p-4 text-left transition-colors hover:border-primary", style?.frame ?? "border-ash-700")}
     >
       <img src={championSplashUrl(id, 0)} alt="" className="pointer-events-none absolute inset-y-0 right-0 h-full w-2/3 object-cover opacity-15" />
       <div className="relative flex items-center gap-3">
         <div className="relative">
           <img src={championIconUrl(id, version)} alt="" className="size-14 border border-line" />
-          <span className={mergeClasses("absolute -bottom-2 -right-2 flex size-6 items-center justify-center text-xs font-bold", style?.badge ?? "bg-zinc-600 text-white")}>
+          <span className={mergeClasses("absolute -bottom-2 -right-2 flex size-6 items-center justify-center text-xs font-bold", style?.badge ?? "bg-ash-600 text-white")}>
             {Icon ? <Icon aria-hidden className="size-3.5" /> : rank}
           </span>
         </div>
         <div className="min-w-0">
           <div data-testid="champion-name" className={mergeClasses("truncate font-display font-bold", style?.name ?? "text-lg")}>{name}</div>
           {isUnbeatable(champion.win_rate) ? (
-            <span className="bg-primary/15 px-1.5 text-[10px] font-bold uppercase text-primary">Imbatible</span>
+            <span className="bg-primary/15 px-1.5 text-3xs font-bold uppercase text-primary">Imbatible</span>
           ) : null}
         </div>
       </div>
@@ -83,7 +83,7 @@ export function ChampionCard({
             <span className="font-mono text-foreground">{fixed(champion.cs, 1)}</span> CS/M
           </div>
           {hasStreak(champion.win_streak) ? (
-            <span className="inline-flex items-center gap-1 bg-orange-500/15 px-1.5 text-orange-400">
+            <span className="inline-flex items-center gap-1 bg-ember-500/15 px-1.5 text-ember-400">
               <Flame aria-hidden className="size-3" />
               Racha: {finite(champion.win_streak)}W
             </span>
@@ -91,10 +91,10 @@ export function ChampionCard({
         </div>
         <div className="text-right">
           <div className="font-display text-3xl font-black">{Math.round(winRate)}%</div>
-          <div className="text-[10px] uppercase tracking-wider text-muted-foreground">Win Rate</div>
+          <div className="text-3xs uppercase tracking-wider text-muted-foreground">Win Rate</div>
         </div>
       </div>
-      <div className="relative mt-3 h-1 w-full bg-zinc-800">
+      <div className="relative mt-3 h-1 w-full bg-ash-800">
         <div className={mergeClasses("h-full", BAR_TONE[winRateTone(champion.win_rate)])} style={{ width: `${winRate}%` }} />
       </div>
     </button>
@@ -128,7 +128,7 @@ function ChampionTile({
           {finite(champion.games_played)}P ({finite(champion.wins)}W) · {kdaText(champion.kda, 1)} KDA · {fixed(champion.cs, 1)} CS
         </div>
         {hasStreak(champion.win_streak) ? (
-          <span className="text-orange-400">{finite(champion.win_streak)} W Streak</span>
+          <span className="text-ember-400">{finite(champion.win_streak)} W Streak</span>
         ) : null}
       </div>
       <span className={mergeClasses("relative font-mono text-sm font-bold", TILE_TONE[winRateTone(champion.win_rate)])}>

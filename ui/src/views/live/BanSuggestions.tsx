@@ -63,13 +63,13 @@ function BanSuggestionsView({
                   {suggestion.champion_name}
                 </p>
                 {suggestion.wr_vs === null ? (
-                  <p className="text-[11px] text-muted-foreground">
+                  <p className="text-2xs text-muted-foreground">
                     {t("liveGame.selection.enemyGamesShort", { count: suggestion.games_played })}
                   </p>
                 ) : (
                   <p
                     data-testid="ban-suggestion-wr"
-                    className={mergeClasses("text-[11px] font-bold", TONE_TEXT[wrVsTone(suggestion.wr_vs)])}
+                    className={mergeClasses("text-2xs font-bold", TONE_TEXT[wrVsTone(suggestion.wr_vs)])}
                   >
                     {t("liveGame.selection.yourWr", { value: roundedOrDash(suggestion.wr_vs) })}
                   </p>

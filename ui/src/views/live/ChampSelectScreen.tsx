@@ -111,7 +111,7 @@ function BanBox({ titleKey, bans, tone, champions }: { titleKey: string; bans: r
 function StatBox({ label, value, className }: { label: string; value: string | number; className?: string }) {
   return (
     <div className="flex flex-col items-center border border-line bg-canvas/40 px-2 py-1">
-      <span className="text-[10px] text-muted-foreground uppercase">{label}</span>
+      <span className="text-3xs text-muted-foreground uppercase">{label}</span>
       <span data-testid={`stat-${label}`} className={mergeClasses("text-lg font-bold", className)}>
         {value}
       </span>
@@ -172,7 +172,7 @@ function LocalPlayerCard({
             {champion ? champion.name : t("liveGame.selection.selecting")}
           </p>
           {badge && (
-            <span data-testid="experience-badge" className="border border-brand-accent/50 px-1.5 py-0.5 text-[11px] text-brand-accent">
+            <span data-testid="experience-badge" className="border border-brand-accent/50 px-1.5 py-0.5 text-2xs text-brand-accent">
               {t(badge.key, { count: badge.count })}
             </span>
           )}
@@ -267,7 +267,7 @@ function ChampionRow({
         </span>
         {/* Where the record says it already, once is enough. */}
         {player.failed && cell.kind !== "unavailable" && (
-          <span data-testid="row-analysis-unavailable" className="truncate text-[10px] text-warning">
+          <span data-testid="row-analysis-unavailable" className="truncate text-3xs text-warning">
             {t("liveGame.selection.analysisUnavailable")}
           </span>
         )}
@@ -286,7 +286,7 @@ function ChampionRow({
           <span data-testid="row-rate" data-tone={cell.tone} className={mergeClasses("text-xs font-bold", TONE_TEXT[cell.tone])}>
             {cell.label}
           </span>
-          <span className="text-[10px] text-muted-foreground">
+          <span className="text-3xs text-muted-foreground">
             {t("liveGame.selection.gamesShort", { count: cell.games })}
           </span>
         </span>
@@ -331,7 +331,7 @@ function TeamList({
           />
         ))}
       </ol>
-      <p className="text-[11px] text-muted-foreground">
+      <p className="text-2xs text-muted-foreground">
         {t(side === "enemy" ? "liveGame.selection.basedOnRanked" : "liveGame.selection.wrWithAlly")}
       </p>
     </section>

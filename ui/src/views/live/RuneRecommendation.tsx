@@ -14,8 +14,8 @@ import { tabStats } from "./liveRules";
 const KEYSTONE_RINGS = new Map<number, string>([
   [8000, "ring-warning"],
   [8100, "ring-error"],
-  [8200, "ring-purple-500"],
-  [8300, "ring-teal-400"],
+  [8200, "ring-epic-500"],
+  [8300, "ring-jade-400"],
   [8400, "ring-success"],
 ]);
 
@@ -278,7 +278,7 @@ export function RuneRecommendation({
                   aria-pressed={i === index}
                   onClick={() => setSelection({ index: i, championId, count: pages.length })}
                   className={mergeClasses(
-                    "flex items-center gap-1 border px-1 py-0.5 text-[10px]",
+                    "flex items-center gap-1 border px-1 py-0.5 text-3xs",
                     i === index ? "border-brand-primary bg-brand-primary/15" : "border-line opacity-40",
                   )}
                 >

@@ -34,13 +34,13 @@ import { buildMilestones, detailFigures, sideTotals, type Milestone, type Milest
 const minimapIcon = (name: string) => `${services.communityMirror}/latest/game/assets/ux/minimap/icons/${name}.png`;
 
 const TONES: Readonly<Record<MilestoneTone, string>> = {
-  red: "border-red-500/50 bg-red-500/15 text-red-400",
-  yellow: "border-yellow-400/50 bg-yellow-400/15 text-yellow-300",
-  orange: "border-orange-500/50 bg-orange-500/15 text-orange-400",
-  blue: "border-blue-500/50 bg-blue-500/15 text-blue-400",
-  deepOrange: "border-orange-700/60 bg-orange-700/20 text-orange-500",
-  emerald: "border-emerald-500/50 bg-emerald-500/15 text-emerald-400",
-  purple: "border-purple-500/50 bg-purple-500/15 text-purple-400",
+  red: "border-error-500/50 bg-error-500/15 text-error-400",
+  yellow: "border-gold-400/50 bg-gold-400/15 text-gold-300",
+  orange: "border-ember-500/50 bg-ember-500/15 text-ember-400",
+  blue: "border-info-500/50 bg-info-500/15 text-info-400",
+  deepOrange: "border-ember-700/60 bg-ember-700/20 text-ember-500",
+  emerald: "border-success-500/50 bg-success-500/15 text-success-400",
+  purple: "border-epic-500/50 bg-epic-500/15 text-epic-400",
   white: "border-white/40 bg-white/10 text-white",
   muted: "border-line bg-muted/40 text-muted-foreground",
 };
@@ -69,7 +69,7 @@ const OBJECTIVES: readonly { field: keyof TeamObjectiveCounts; icon: string; key
 function Tile({ label, children }: { label: string; children: ReactNode }) {
   return (
     <div className="flex flex-col gap-1 border border-line bg-panel p-3">
-      <span className="text-[10px] font-black uppercase tracking-[0.15em] text-muted-foreground">{label}</span>
+      <span className="text-3xs font-black uppercase tracking-[0.15em] text-muted-foreground">{label}</span>
       <span className="text-lg font-black">{children}</span>
     </div>
   );
@@ -83,13 +83,13 @@ function GlowingChampion({ match, version }: { match: Match; version: string }) 
     <div className="relative size-24 shrink-0">
       <div
         ref={glow}
-        className={mergeClasses("absolute -inset-2 blur-lg", match.win ? "bg-emerald-500/50" : "bg-red-500/50")}
+        className={mergeClasses("absolute -inset-2 blur-lg", match.win ? "bg-success-500/50" : "bg-error-500/50")}
         aria-hidden
       />
       <FallbackImage
         src={championIconUrl(match.championName, version)}
         alt={match.championName}
-        className={mergeClasses("relative size-24 border-2", match.win ? "border-emerald-500" : "border-red-500")}
+        className={mergeClasses("relative size-24 border-2", match.win ? "border-success-500" : "border-error-500")}
       />
     </div>
   );
@@ -100,14 +100,14 @@ function ParticipantRow({ player, highlighted, version }: { player: Participant;
     <div
       data-slot="participant-row"
       data-local={highlighted ? "" : undefined}
-      className={mergeClasses("flex flex-wrap items-center gap-x-2 gap-y-1 border-b border-line/50 p-2", highlighted && "bg-emerald-500/15")}
+      className={mergeClasses("flex flex-wrap items-center gap-x-2 gap-y-1 border-b border-line/50 p-2", highlighted && "bg-success-500/15")}
     >
       <div className="relative size-12 shrink-0">
         <FallbackImage src={championIconUrl(player.championName, version)} alt={player.championName} className="size-full" />
         <RoleBadge position={player.position} />
       </div>
       <div className="flex min-w-24 flex-1 flex-col">
-        <span className={mergeClasses("truncate text-sm font-bold", highlighted && "text-emerald-400")}>{player.summonerName}</span>
+        <span className={mergeClasses("truncate text-sm font-bold", highlighted && "text-success-400")}>{player.summonerName}</span>
         <span className="text-xs whitespace-nowrap text-muted-foreground">
           {player.kills} / {player.deaths} / {player.assists}
         </span>
@@ -116,7 +116,7 @@ function ParticipantRow({ player, highlighted, version }: { player: Participant;
       <RuneIcons runes={player.runes} size="size-4" />
       <div className="flex w-10 flex-col items-end">
         <span className={mergeClasses("text-sm font-black", performanceRankClass(player.performanceRank))}>{player.performanceRank}</span>
-        <span className="text-[10px] text-muted-foreground">{player.score.toFixed(1)}</span>
+        <span className="text-3xs text-muted-foreground">{player.score.toFixed(1)}</span>
       </div>
       <div className="basis-full pl-14">
         <ItemTiles items={player.items} version={version} size="size-6" />
@@ -132,9 +132,9 @@ function SidePanel({ side, match, version }: { side: "allies" | "enemies"; match
   const objectives = match.objectives?.[side];
   const ally = side === "allies";
   return (
-    <div className={mergeClasses("flex flex-col border", ally ? "border-emerald-500/40" : "border-red-500/40")} data-slot={`side-${side}`}>
-      <div className={mergeClasses("flex items-center justify-between p-2", ally ? "bg-emerald-500/10" : "bg-red-500/10")}>
-        <span className={mergeClasses("text-xs font-black uppercase", ally ? "text-emerald-400" : "text-red-400")}>
+    <div className={mergeClasses("flex flex-col border", ally ? "border-success-500/40" : "border-error-500/40")} data-slot={`side-${side}`}>
+      <div className={mergeClasses("flex items-center justify-between p-2", ally ? "bg-success-500/10" : "bg-error-500/10")}>
+        <span className={mergeClasses("text-xs font-black uppercase", ally ? "text-success-400" : "text-error-400")}>
           {t(ally ? "modals.matchDetail.allies" : "modals.matchDetail.enemies")}
         </span>
         <span className="font-mono text-xs">
@@ -173,7 +173,7 @@ function MilestoneCard({ milestone }: { milestone: Milestone }) {
         <MilestoneIcon icon={icon} />
       </div>
       <div className="flex flex-col">
-        <span className="text-[10px] font-black uppercase tracking-[0.15em] text-muted-foreground">{t(`${base}.time`)}</span>
+        <span className="text-3xs font-black uppercase tracking-[0.15em] text-muted-foreground">{t(`${base}.time`)}</span>
         <span className="text-sm">{t(`${base}.desc`, { count: milestone.count })}</span>
       </div>
     </div>
@@ -200,7 +200,7 @@ export default function MatchDetailView() {
       <header
         className={mergeClasses(
           "flex flex-wrap items-center gap-4 border-b border-line p-6",
-          match.win ? "bg-emerald-500/5" : "bg-red-500/5",
+          match.win ? "bg-success-500/5" : "bg-error-500/5",
         )}
       >
         <GlowingChampion match={match} version={version} />
@@ -211,7 +211,7 @@ export default function MatchDetailView() {
               data-slot="outcome"
               className={mergeClasses(
                 "border px-2 py-0.5 font-black uppercase",
-                match.win ? "border-emerald-500/60 text-emerald-400" : "border-red-500/60 text-red-400",
+                match.win ? "border-success-500/60 text-success-400" : "border-error-500/60 text-error-400",
               )}
             >
               {t(match.win ? "modals.matchDetail.victory" : "modals.matchDetail.defeat")}
@@ -242,7 +242,7 @@ export default function MatchDetailView() {
             {match.kills} / {match.deaths} / {match.assists}
           </Tile>
           <Tile label={t("modals.matchDetail.kdaRatio")}>
-            <span className="text-emerald-400">{figures.kdaRatio}</span>
+            <span className="text-success-400">{figures.kdaRatio}</span>
           </Tile>
           <Tile label={t("modals.matchDetail.csMin")}>
             {match.cs} <span className="text-sm text-muted-foreground">({figures.csPerMinute})</span>

@@ -73,7 +73,7 @@ export function CombatRatingView() {
               <DialogTitle className="font-display text-lg uppercase tracking-wider">
                 {t("modals.combatRating.title")}
               </DialogTitle>
-              <span className="border border-line px-1.5 py-0.5 text-[10px] uppercase tracking-wider text-muted-foreground">
+              <span className="border border-line px-1.5 py-0.5 text-3xs uppercase tracking-wider text-muted-foreground">
                 {t("modals.combatRating.global")}
               </span>
             </div>
@@ -132,7 +132,7 @@ export function CombatRatingView() {
                   </div>
                   <div className="shrink-0 text-right">
                     <div className="font-mono text-sm font-bold">{row.score.toFixed(0)}pts</div>
-                    <div className="text-[10px] uppercase text-muted-foreground">Peso {row.weight}</div>
+                    <div className="text-3xs uppercase text-muted-foreground">Peso {row.weight}</div>
                   </div>
                 </div>
                 {open === index ? (

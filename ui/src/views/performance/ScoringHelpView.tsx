@@ -70,7 +70,7 @@ export function ScoringHelpView({ onClose }: ModalViewProps) {
                 <div className="flex flex-wrap gap-2">
                   {CHIPS.map((chip) => (
                     <span key={chip.label} className={mergeClasses("flex w-12 flex-col items-center border px-1 py-0.5", chip.theme)}>
-                      <span className="text-[9px] font-bold tracking-wider">{chip.label}</span>
+                      <span className="text-4xs font-bold tracking-wider">{chip.label}</span>
                       <span className="font-mono text-xs">{weights[chip.field]}%</span>
                     </span>
                   ))}

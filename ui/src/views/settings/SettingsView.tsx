@@ -155,7 +155,7 @@ export function SettingsView() {
           <div className="grid grid-cols-2 gap-2">
             {LANGUAGES.map(({ code, badge }) => (
               <ChoiceButton key={code} selected={language === code} onClick={() => setLanguage(code)}>
-                <span className="border border-current px-1 font-mono text-[10px] font-bold">{badge}</span>
+                <span className="border border-current px-1 font-mono text-3xs font-bold">{badge}</span>
                 {t(`settings.language.${code}`)}
               </ChoiceButton>
             ))}
@@ -206,7 +206,7 @@ export function SettingsView() {
           </h3>
           <div className="flex items-center justify-between gap-4 border border-line bg-panel p-4">
             <div className="flex flex-col gap-1">
-              <span className="text-[10px] font-bold uppercase tracking-wider text-muted-foreground">
+              <span className="text-3xs font-bold uppercase tracking-wider text-muted-foreground">
                 {t("settings.updater.currentVersion")}
               </span>
               <span data-slot="app-version" className="font-mono text-sm font-bold">

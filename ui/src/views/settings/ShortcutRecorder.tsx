@@ -76,7 +76,7 @@ export function ShortcutRecorder({ value, onChange, labelledBy }: ShortcutRecord
           {recording ? pending : value || PROMPT_IDLE}
         </span>
       </Button>
-      {recording && <p className="text-[11px] text-muted-foreground">{RECORDING_HINT}</p>}
+      {recording && <p className="text-2xs text-muted-foreground">{RECORDING_HINT}</p>}
     </div>
   );
 }

@@ -74,7 +74,7 @@ function ChampionHead({ champion, version }: { champion: string; version: string
 function SeriesLegend({ series }: { series: readonly Series[] }) {
   const entries = useMemo(() => legendOrder(series), [series]);
   return (
-    <ul className="m-0 list-none p-0 pr-4 text-center text-[11px]" data-slot="series-legend">
+    <ul className="m-0 list-none p-0 pr-4 text-center text-2xs" data-slot="series-legend">
       {entries.map((s) => (
         <li key={s.champion} className="mr-2.5 inline-block whitespace-nowrap">
           <svg width={14} height={14} viewBox="0 0 32 32" className="mr-1 inline-block align-middle" aria-hidden>
@@ -184,7 +184,7 @@ const num = (row: Record<string, unknown>, key: string) => (typeof row[key] === 
 const BREAKDOWNS: Readonly<Record<Exclude<Breakdown, "cs">, BreakdownSpec>> = {
   damage_split: {
     icon: Flame,
-    tone: "border-red-500/50 bg-red-500/15 text-red-400",
+    tone: "border-error-500/50 bg-error-500/15 text-error-400",
     title: "modals.matchTimeline.charts.titles.damageSplit",
     subtitle: "modals.matchTimeline.charts.subtitles.damageSplit",
     legend: ["modals.matchTimeline.physical", "modals.matchTimeline.magic", "modals.matchTimeline.true"],
@@ -204,7 +204,7 @@ const BREAKDOWNS: Readonly<Record<Exclude<Breakdown, "cs">, BreakdownSpec>> = {
   },
   mitigation: {
     icon: Shield,
-    tone: "border-orange-500/50 bg-orange-500/15 text-orange-400",
+    tone: "border-ember-500/50 bg-ember-500/15 text-ember-400",
     title: "modals.matchTimeline.charts.titles.mitigation",
     subtitle: "modals.matchTimeline.charts.subtitles.mitigation",
     legend: ["modals.matchTimeline.charts.received", "modals.matchTimeline.mitigated"],
@@ -222,7 +222,7 @@ const BREAKDOWNS: Readonly<Record<Exclude<Breakdown, "cs">, BreakdownSpec>> = {
   },
   healing: {
     icon: HeartPulse,
-    tone: "border-emerald-500/50 bg-emerald-500/15 text-emerald-400",
+    tone: "border-success-500/50 bg-success-500/15 text-success-400",
     title: "modals.matchTimeline.charts.titles.support",
     subtitle: "modals.matchTimeline.charts.subtitles.support",
     legend: ["modals.matchTimeline.charts.healing", "modals.matchTimeline.charts.shields"],
@@ -240,7 +240,7 @@ const BREAKDOWNS: Readonly<Record<Exclude<Breakdown, "cs">, BreakdownSpec>> = {
   },
   cc: {
     icon: Zap,
-    tone: "border-purple-500/50 bg-purple-500/15 text-purple-400",
+    tone: "border-epic-500/50 bg-epic-500/15 text-epic-400",
     title: "modals.matchTimeline.charts.titles.cc",
     subtitle: "modals.matchTimeline.charts.subtitles.cc",
     legend: [],
@@ -251,7 +251,7 @@ const BREAKDOWNS: Readonly<Record<Exclude<Breakdown, "cs">, BreakdownSpec>> = {
   },
   objectives: {
     icon: BarChart3,
-    tone: "border-amber-500/50 bg-amber-500/15 text-amber-400",
+    tone: "border-warning-500/50 bg-warning-500/15 text-warning-400",
     title: "modals.matchTimeline.charts.titles.objectives",
     subtitle: "modals.matchTimeline.charts.subtitles.objectives",
     legend: ["modals.matchTimeline.buildings", "modals.matchTimeline.objectives"],
@@ -392,7 +392,7 @@ function LeaderTile({ label, row, detail, version }: { label: string; row: Visio
     <div className="flex items-center gap-3 border border-line bg-background/40 p-3" data-slot="vision-leader">
       {row && <FallbackImage src={championIconUrl(row.champion, version)} alt="" className="size-10 border border-line" />}
       <div className="flex flex-col">
-        <span className="text-[10px] font-black uppercase tracking-[0.15em] text-muted-foreground">{label}</span>
+        <span className="text-3xs font-black uppercase tracking-[0.15em] text-muted-foreground">{label}</span>
         {row && <span className="text-sm font-bold">{row.champion}</span>}
         {row && <span className="text-xs text-muted-foreground">{detail}</span>}
       </div>
@@ -418,9 +418,9 @@ function VisionPanel({ rows, selection, version }: { rows: VisionRow[]; selectio
           <h3 className="text-sm font-black uppercase">{t("modals.matchTimeline.charts.visionEfficiencyTitle")}</h3>
           <span className="text-xs text-muted-foreground">{t("modals.matchTimeline.charts.visionEfficiencySubtitle")}</span>
         </div>
-        <div className="ml-auto flex gap-2 text-[10px]">
+        <div className="ml-auto flex gap-2 text-3xs">
           <span className="border border-primary/50 px-2 py-0.5 text-primary">{t("modals.matchTimeline.charts.totalScore")}</span>
-          <span className="border border-amber-500/50 px-2 py-0.5 text-amber-400">{t("modals.matchTimeline.charts.goldInvested")}</span>
+          <span className="border border-warning-500/50 px-2 py-0.5 text-warning-400">{t("modals.matchTimeline.charts.goldInvested")}</span>
         </div>
       </div>
       <Sized height={450}>
@@ -497,7 +497,7 @@ function DeathPanel({ timelineRows, players, selection, version }: { timelineRow
   return (
     <section className={PANEL} data-slot="death-panel">
       <div className="flex items-center gap-3">
-        <div className="flex size-10 items-center justify-center border border-zinc-500/50 bg-zinc-500/15 text-zinc-300">
+        <div className="flex size-10 items-center justify-center border border-ash-500/50 bg-ash-500/15 text-ash-300">
           <Skull className="size-5" />
         </div>
         <h3 className="text-sm font-black uppercase">{t("modals.matchTimeline.charts.deathTimeAccumulated")}</h3>
@@ -508,7 +508,7 @@ function DeathPanel({ timelineRows, players, selection, version }: { timelineRow
             <FallbackImage src={championIconUrl(row.champion, version)} alt="" className="size-8" />
             <div className="flex min-w-0 flex-col">
               <span className="font-mono text-sm font-bold">{row.duration}s</span>
-              <span className="truncate text-[10px] text-muted-foreground">{row.champion}</span>
+              <span className="truncate text-3xs text-muted-foreground">{row.champion}</span>
             </div>
           </div>
         ))}

@@ -93,7 +93,7 @@ function ProgressBar({ entries, duration }: { entries: readonly PlayerTimelineEv
           );
         })}
       </div>
-      <div className="flex justify-between font-mono text-[10px] text-muted-foreground">
+      <div className="flex justify-between font-mono text-3xs text-muted-foreground">
         <span>00:00</span>
         <span>{minutesSeconds(duration)}</span>
       </div>
@@ -167,7 +167,7 @@ export function EventsTab({
       <div className="flex flex-wrap items-center gap-4">
         <h3 className="text-xs font-black uppercase tracking-[0.15em]">{t("modals.matchTimeline.operationalTimeline")}</h3>
         {LEGEND.map(({ key, tone }) => (
-          <span key={key} className="flex items-center gap-1 text-[10px] text-muted-foreground">
+          <span key={key} className="flex items-center gap-1 text-3xs text-muted-foreground">
             <span className={mergeClasses("size-2", tone)} aria-hidden /> {t(key)}
           </span>
         ))}
@@ -190,7 +190,7 @@ export function EventsTab({
                 >
                   {shown && <Icon className="size-4 text-primary" aria-hidden />}
                   <span className="text-xs font-black uppercase">{t(`modals.matchTimeline.phases.${phase}`)}</span>
-                  {shown && <span className="text-[10px] text-muted-foreground">{t(`modals.matchTimeline.phases.${phase}Desc`)}</span>}
+                  {shown && <span className="text-3xs text-muted-foreground">{t(`modals.matchTimeline.phases.${phase}Desc`)}</span>}
                 </div>
               );
             })}

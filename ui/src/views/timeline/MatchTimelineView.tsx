@@ -125,7 +125,7 @@ export default function MatchTimelineView() {
         <span
           className={mergeClasses(
             "border px-2 py-0.5 text-xs font-black uppercase",
-            match.win ? "border-emerald-500/60 text-emerald-400" : "border-red-500/60 text-red-400",
+            match.win ? "border-success-500/60 text-success-400" : "border-error-500/60 text-error-400",
           )}
         >
           {t(match.win ? "modals.matchDetail.victory" : "modals.matchDetail.defeat")}

@@ -11,10 +11,10 @@ import { plainOrDash, roundedOrDash } from "../../components/figures";
 
 const GRADE_TEXT: Readonly<Record<Grade, string>> = {
   S: "text-brand-accent",
-  A: "text-emerald-400",
-  B: "text-blue-400",
-  C: "text-yellow-400",
-  D: "text-red-400",
+  A: "text-success-400",
+  B: "text-info-400",
+  C: "text-gold-400",
+  D: "text-error-400",
 };
 
 const LABELS: Readonly<Record<SummaryMetric, string>> = {
@@ -53,7 +53,7 @@ export function PlayerSummaryCard({ player, match, itemNames, purchasedItems, ve
         <div className="flex min-w-0 flex-1 flex-col">
           <span className="truncate text-sm font-black uppercase">{player.championName}</span>
           <span className="truncate text-xs text-muted-foreground">{player.summonerName}</span>
-          <span className="text-[10px]">
+          <span className="text-3xs">
             KDA: {player.kills}/{player.deaths}/{player.assists}
           </span>
         </div>
@@ -63,7 +63,7 @@ export function PlayerSummaryCard({ player, match, itemNames, purchasedItems, ve
       </div>
       {purchasedItems.length > 0 && (
         <div className="mt-2 flex flex-col gap-1">
-          <div className="flex items-center justify-between text-[10px] uppercase text-muted-foreground">
+          <div className="flex items-center justify-between text-3xs uppercase text-muted-foreground">
             <span>{t("modals.matchTimeline.purchaseSummary")}</span>
             <span>{t("modals.matchTimeline.itemsCount", { count: purchasedItems.length })}</span>
           </div>
@@ -78,7 +78,7 @@ export function PlayerSummaryCard({ player, match, itemNames, purchasedItems, ve
         {figures.map(({ metric, value, grade }) => (
           <div key={metric} className="flex items-center justify-between border border-line bg-panel px-2 py-1" data-slot="summary-metric" data-metric={metric}>
             <div className="flex flex-col">
-              <span className="text-[9px] uppercase text-muted-foreground">{t(LABELS[metric])}</span>
+              <span className="text-4xs uppercase text-muted-foreground">{t(LABELS[metric])}</span>
               <span className="font-mono text-sm font-bold">
                 {metric === "participation" ? roundedOrDash(value, "%") : plainOrDash(value)}
               </span>

@@ -8,10 +8,10 @@ import type { StructureCodes } from "./labels";
 import { NO_CHAMPION, type EventKind, type EventLabel, type PlayerTimelineEvent } from "./playerEvents";
 
 export const CARD_TONES: Readonly<Record<Exclude<EventKind, "end">, string>> = {
-  kill: "bg-red-500",
-  objective: "bg-purple-500",
-  building: "bg-amber-500",
-  item: "bg-emerald-500",
+  kill: "bg-error-500",
+  objective: "bg-epic-500",
+  building: "bg-warning-500",
+  item: "bg-success-500",
 };
 
 /** The cards' fixed texts, translated once by the lanes rather than by each of hundreds of cards. */
@@ -69,11 +69,11 @@ function Body({ event, version, labels }: { event: PlayerTimelineEvent; version:
       return (
         <div className="flex items-center gap-2">
           <ChampionIcon name={event.killer ?? "None"} version={version} />
-          <Sword className="size-4 text-red-400" aria-hidden />
+          <Sword className="size-4 text-error-400" aria-hidden />
           <ChampionIcon name={event.victim ?? "None"} version={version} className="size-8 opacity-50 grayscale" />
           {event.assists && event.assists.length > 0 && (
             <div className="ml-1 flex flex-col">
-              <span className="text-[8px] uppercase text-muted-foreground">{labels.assists}</span>
+              <span className="text-5xs uppercase text-muted-foreground">{labels.assists}</span>
               <div className="grid grid-cols-2 gap-0.5">
                 {event.assists.slice(0, 4).map((name, i) => (
                   <ChampionIcon key={i} name={name} version={version} className="size-4" />
@@ -90,8 +90,8 @@ function Body({ event, version, labels }: { event: PlayerTimelineEvent; version:
         <div className="flex items-center gap-2">
           {portrait && <Picture src={portrait} className="size-8 rounded-full" />}
           <div className="flex min-w-0 flex-col">
-            <span className="truncate text-[10px]">{kind}</span>
-            <span className="text-[9px] font-black text-purple-400">{labels.secured}</span>
+            <span className="truncate text-3xs">{kind}</span>
+            <span className="text-4xs font-black text-epic-400">{labels.secured}</span>
           </div>
         </div>
       );
@@ -101,8 +101,8 @@ function Body({ event, version, labels }: { event: PlayerTimelineEvent; version:
         <div className="flex items-center gap-2">
           {event.icon && <Picture src={event.icon} className="size-6" />}
           <div className="flex min-w-0 flex-col">
-            <span className="truncate text-[10px]">{labels.structure(event.structure ?? {})}</span>
-            <span className="text-[9px] font-black text-amber-400">{labels.destroyed}</span>
+            <span className="truncate text-3xs">{labels.structure(event.structure ?? {})}</span>
+            <span className="text-4xs font-black text-warning-400">{labels.destroyed}</span>
           </div>
         </div>
       );
@@ -115,7 +115,7 @@ function Body({ event, version, labels }: { event: PlayerTimelineEvent; version:
               <Picture key={i} src={itemIconUrl(id, version)} className="size-7 border border-line" />
             ))}
           </div>
-          <span className="text-[9px] font-black text-emerald-400">
+          <span className="text-4xs font-black text-success-400">
             {event.items ? labels.supplies(event.items.length) : labels.equipment}
           </span>
         </div>
@@ -124,10 +124,10 @@ function Body({ event, version, labels }: { event: PlayerTimelineEvent; version:
     case "end":
       return (
         <div className="flex items-center gap-2">
-          <Trophy className="size-6 text-yellow-400" aria-hidden />
+          <Trophy className="size-6 text-gold-400" aria-hidden />
           <div className="flex min-w-0 flex-col">
-            <span className="truncate text-[10px]">{event.title}</span>
-            <span className="text-[9px] font-black text-yellow-400">{labels.concluded}</span>
+            <span className="truncate text-3xs">{event.title}</span>
+            <span className="text-4xs font-black text-gold-400">{labels.concluded}</span>
           </div>
         </div>
       );
@@ -167,17 +167,17 @@ export const TimelineEventCard = memo(function TimelineEventCard({
       {seen && (
         <>
           <div className="flex items-center gap-1.5">
-            <span className="font-mono text-[10px] text-muted-foreground">{event.time}</span>
+            <span className="font-mono text-3xs text-muted-foreground">{event.time}</span>
             {event.icon && event.type !== "building" && <Picture src={event.icon} className="size-4" />}
-            <span data-slot="card-badge" className="ml-auto border border-line px-1 text-[8px] font-black uppercase">
+            <span data-slot="card-badge" className="ml-auto border border-line px-1 text-5xs font-black uppercase">
               {labels.badge(event.label)}
             </span>
           </div>
           <div className="flex gap-1">
             {event.gold > 0 && (
-              <span className="border border-yellow-500/50 px-1 text-[8px] font-bold text-yellow-400">+{event.gold}G</span>
+              <span className="border border-gold-500/50 px-1 text-5xs font-bold text-gold-400">+{event.gold}G</span>
             )}
-            {critical && <span className="border border-primary px-1 text-[8px] font-black text-primary">{labels.critical}</span>}
+            {critical && <span className="border border-primary px-1 text-5xs font-black text-primary">{labels.critical}</span>}
           </div>
           <div data-slot="card-body">
             <Body event={event} version={version} labels={labels} />

@@ -8,12 +8,12 @@ import { calendarDays, dayTone, type DayTone } from "./indices";
 import { fixedOrDash } from "../../../components/figures";
 
 const TONE_CLASSES: Readonly<Record<DayTone, string>> = {
-  none: "bg-zinc-800/60",
-  strongLoss: "bg-red-600",
-  lightLoss: "bg-red-400/60",
-  even: "bg-zinc-500",
-  lightWin: "bg-emerald-400/60",
-  strongWin: "bg-emerald-500",
+  none: "bg-ash-800/60",
+  strongLoss: "bg-error-600",
+  lightLoss: "bg-error-400/60",
+  even: "bg-ash-500",
+  lightWin: "bg-success-400/60",
+  strongWin: "bg-success-500",
 };
 
 const LEGEND: DayTone[] = ["strongLoss", "lightLoss", "none", "lightWin", "strongWin"];
@@ -40,19 +40,19 @@ export function ActivityCalendar({ games, year = 0, split = 0 }: { games: MatchS
           return (
             <Fragment key={day.key}>
               {day.monthHeading && (
-                <div className="w-full pt-1 text-[10px] font-bold uppercase tracking-wider text-muted-foreground">
+                <div className="w-full pt-1 text-3xs font-bold uppercase tracking-wider text-muted-foreground">
                   {format(day.date, "MMM yyyy", { locale })}
                 </div>
               )}
               <div className="group relative">
                 <div data-day={day.key} className={mergeClasses("size-3.5", TONE_CLASSES[dayTone(day.total, day.wins)])} />
-                <div className="pointer-events-none absolute bottom-full left-1/2 z-20 mb-1 hidden w-max -translate-x-1/2 border border-line bg-panel px-2 py-1 text-[11px] shadow-lg group-hover:block">
+                <div className="pointer-events-none absolute bottom-full left-1/2 z-20 mb-1 hidden w-max -translate-x-1/2 border border-line bg-panel px-2 py-1 text-2xs shadow-lg group-hover:block">
                   <div className="font-bold">{format(day.date, "PPPP", { locale })}</div>
                   <div>{t("dashboard.activityCalendar.games")}: {day.total}</div>
                   {day.total > 0 && (
                     <>
                       <div>{t("dashboard.activityCalendar.wins")}: {day.wins}</div>
-                      <div className={ratio >= 0.5 ? "text-emerald-400" : "text-red-400"}>
+                      <div className={ratio >= 0.5 ? "text-success-400" : "text-error-400"}>
                         {t("dashboard.activityCalendar.winRate")}: {fixedOrDash(ratio * 100, 1, "%")}
                       </div>
                     </>

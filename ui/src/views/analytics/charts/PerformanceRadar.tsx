@@ -27,7 +27,7 @@ function RadarTooltip({ active, payload }: { active?: boolean; payload?: { paylo
       <div className="mb-1 font-bold">{point.subject}</div>
       <div className="flex gap-2"><span className="size-2 self-center" style={{ background: "#3b82f6" }} />{t("analytics.performance.benchmark")}: {fixedOrDash(point.B, 2)}</div>
       <div className="flex gap-2"><span className="size-2 self-center" style={{ background: "#C89B3C" }} />{t("analytics.performance.player")}: {fixedOrDash(point.A, 2)}</div>
-      <div className={mergeClasses("mt-1 border-t border-line pt-1 font-bold", ahead ? "text-emerald-400" : "text-rose-400")}>
+      <div className={mergeClasses("mt-1 border-t border-line pt-1 font-bold", ahead ? "text-success-400" : "text-loss-400")}>
         {ahead ? "+" : ""}
         {fixedOrDash(difference, 1, "%")}
       </div>

@@ -142,7 +142,7 @@ function WinRateRing({ winRate, label }: { winRate: number; label: string }) {
         <span className="text-2xl font-black">
           <CountUp value={winRate} decimals={0} suffix="%" />
         </span>
-        <span className="text-[10px] uppercase tracking-wider text-muted-foreground">{label}</span>
+        <span className="text-3xs uppercase tracking-wider text-muted-foreground">{label}</span>
       </div>
     </div>
   );
@@ -250,7 +250,7 @@ export default function MemeReportView(_props: ModalViewProps) {
       <div className="relative min-h-0 flex-1 space-y-6 overflow-y-auto p-6">
         <motion.section {...block(0)} data-block="hero" className="flex flex-wrap items-center justify-between gap-6">
           <div className="min-w-0">
-            <span className="inline-flex items-center gap-1 border border-brand-accent/40 bg-brand-accent/10 px-2 py-0.5 text-[11px] font-bold uppercase text-brand-accent">
+            <span className="inline-flex items-center gap-1 border border-brand-accent/40 bg-brand-accent/10 px-2 py-0.5 text-2xs font-bold uppercase text-brand-accent">
               <Star aria-hidden className="size-3" />
               {model.season}
             </span>
@@ -267,7 +267,7 @@ export default function MemeReportView(_props: ModalViewProps) {
           <motion.div {...block(1)} data-card="survival" className="border border-line bg-panel/60 p-4">
             <div className="flex items-center justify-between text-xs uppercase text-muted-foreground">
               {t("analytics.memeReport.survivalLabel")}
-              {figures.winRate >= 50 ? <TrendingUp aria-hidden className="size-4 text-emerald-400" /> : <TrendingDown aria-hidden className="size-4 text-red-400" />}
+              {figures.winRate >= 50 ? <TrendingUp aria-hidden className="size-4 text-success-400" /> : <TrendingDown aria-hidden className="size-4 text-error-400" />}
             </div>
             <div className="mt-1 text-3xl font-black"><CountUp value={figures.winRate} decimals={1} suffix="%" /></div>
             <p className="mt-1 text-xs italic text-muted-foreground" data-verdict="winRate">{model.winRateMeme}</p>
@@ -284,7 +284,7 @@ export default function MemeReportView(_props: ModalViewProps) {
           <motion.div {...block(3)} data-card="violence" className="border border-line bg-panel/60 p-4">
             <div className="flex items-center justify-between text-xs uppercase text-muted-foreground">
               {t("analytics.memeReport.violenceLabel")}
-              <Zap aria-hidden className="size-4 text-yellow-400" />
+              <Zap aria-hidden className="size-4 text-gold-400" />
             </div>
             <div className="mt-1 text-3xl font-black"><CountUp value={figures.avgKda} decimals={2} /></div>
             <p className="mt-1 text-xs italic text-muted-foreground">{model.kdaMeme}</p>
@@ -316,10 +316,10 @@ export default function MemeReportView(_props: ModalViewProps) {
                     >
                       <Icon aria-hidden className="size-4" />
                       <span className="text-sm font-bold">{badge.label}</span>
-                      <span className="text-[10px] opacity-70">{t("analytics.memeReport.viewDetail")}</span>
+                      <span className="text-3xs opacity-70">{t("analytics.memeReport.viewDetail")}</span>
                       <div className="pointer-events-none absolute left-0 top-full z-20 mt-2 hidden w-64 border border-line bg-panel p-3 text-xs text-foreground shadow-xl group-hover:block">
                         <div className="mb-1 flex items-center gap-2 font-bold">
-                          <Icon aria-hidden className={mergeClasses("size-4", badge.isPositive ? "text-emerald-400" : "text-rose-400")} />
+                          <Icon aria-hidden className={mergeClasses("size-4", badge.isPositive ? "text-success-400" : "text-loss-400")} />
                           {badge.label}
                         </div>
                         <p className="italic text-muted-foreground">"{badge.description}"</p>
@@ -328,7 +328,7 @@ export default function MemeReportView(_props: ModalViewProps) {
                   );
                 })}
               </div>
-              <p className="mt-2 text-[11px] text-muted-foreground">{t("analytics.memeReport.disclaimer")}</p>
+              <p className="mt-2 text-2xs text-muted-foreground">{t("analytics.memeReport.disclaimer")}</p>
             </>
           )}
         </motion.section>
@@ -340,9 +340,9 @@ export default function MemeReportView(_props: ModalViewProps) {
               {t("analytics.memeReport.recentTrauma")}
             </h3>
             <span className="font-mono text-sm font-bold" data-tally="">
-              <span className="text-emerald-400">{figures.winsRecent}{t("analytics.memeReport.winLetter")}</span>
+              <span className="text-success-400">{figures.winsRecent}{t("analytics.memeReport.winLetter")}</span>
               {" / "}
-              <span className="text-rose-400">{figures.lossesRecent}{t("analytics.memeReport.lossLetter")}</span>
+              <span className="text-loss-400">{figures.lossesRecent}{t("analytics.memeReport.lossLetter")}</span>
             </span>
           </div>
           <div className="flex h-24 items-end gap-1" onMouseLeave={() => setHoveredBar(null)}>
@@ -352,7 +352,7 @@ export default function MemeReportView(_props: ModalViewProps) {
                   data-bar={game.win === true ? "win" : "loss"}
                   className={mergeClasses(
                     "w-full bg-gradient-to-t transition-opacity",
-                    game.win === true ? "from-emerald-600 to-emerald-400" : "from-rose-700 to-rose-400",
+                    game.win === true ? "from-success-600 to-success-400" : "from-loss-700 to-loss-400",
                     hoveredBar !== null && hoveredBar !== index && "opacity-40",
                   )}
                   initial={{ height: 0 }}
@@ -360,7 +360,7 @@ export default function MemeReportView(_props: ModalViewProps) {
                   transition={{ duration: 0.6, delay: 0.5 + 0.03 * index }}
                 />
                 <div className="pointer-events-none absolute bottom-full left-1/2 z-20 mb-2 hidden w-56 -translate-x-1/2 border border-line bg-panel p-2 text-xs shadow-xl group-hover:block">
-                  <span className={mergeClasses("px-1 text-[10px] font-bold uppercase", game.win === true ? "bg-emerald-500/20 text-emerald-400" : "bg-rose-500/20 text-rose-400")}>
+                  <span className={mergeClasses("px-1 text-3xs font-bold uppercase", game.win === true ? "bg-success-500/20 text-success-400" : "bg-loss-500/20 text-loss-400")}>
                     {game.win === true ? t("analytics.memeReport.victory") : t("analytics.memeReport.defeat")}
                   </span>
                   <div className="mt-1 font-bold">
@@ -374,13 +374,13 @@ export default function MemeReportView(_props: ModalViewProps) {
               </div>
             ))}
           </div>
-          <div className="mt-4 flex gap-3 border border-amber-500/30 bg-amber-500/10 p-3 text-sm" data-clinical="">
-            <AlertTriangle aria-hidden className="size-5 shrink-0 text-amber-400" />
+          <div className="mt-4 flex gap-3 border border-warning-500/30 bg-warning-500/10 p-3 text-sm" data-clinical="">
+            <AlertTriangle aria-hidden className="size-5 shrink-0 text-warning-400" />
             <p>{model.clinicalText}</p>
           </div>
         </motion.section>
 
-        <footer className="flex items-center justify-between border-t border-line pt-4 text-[11px] uppercase tracking-wider text-muted-foreground">
+        <footer className="flex items-center justify-between border-t border-line pt-4 text-2xs uppercase tracking-wider text-muted-foreground">
           <span className="flex items-center gap-2">
             <span className="size-3 bg-primary" />
             Quillmere

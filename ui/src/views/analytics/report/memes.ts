@@ -45,15 +45,15 @@ interface BadgeRule {
 
 // Class lists written out so the style framework finds them.
 const RULES = {
-  visionPro: { id: "vision-pro", key: "vision.pro", icon: "eye", colour: "text-blue-400 border-blue-400/30 bg-blue-400/10", isPositive: true },
-  visionBad: { id: "vision-bad", key: "vision.bad", icon: "eyeOff", colour: "text-zinc-400 border-zinc-400/30 bg-zinc-400/10", isPositive: false },
-  farmPro: { id: "farm-pro", key: "farm.pro", icon: "coins", colour: "text-amber-400 border-amber-400/30 bg-amber-400/10", isPositive: true },
-  farmBad: { id: "farm-bad", key: "farm.bad", icon: "ghost", colour: "text-orange-400 border-orange-400/30 bg-orange-400/10", isPositive: false },
-  deathHigh: { id: "death-high", key: "death.high", icon: "skull", colour: "text-red-400 border-red-400/30 bg-red-400/10", isPositive: false },
-  kdaPro: { id: "kda-pro", key: "kda.pro", icon: "zap", colour: "text-emerald-400 border-emerald-400/30 bg-emerald-400/10", isPositive: true },
-  streakWin: { id: "streak-win", key: "streak.win", icon: "flame", colour: "text-yellow-400 border-yellow-400/30 bg-yellow-400/10", isPositive: true },
-  streakLoss: { id: "streak-loss", key: "streak.loss", icon: "coffee", colour: "text-indigo-400 border-indigo-400/30 bg-indigo-400/10", isPositive: false },
-  damageHigh: { id: "damage-high", key: "damage.high", icon: "swords", colour: "text-rose-400 border-rose-400/30 bg-rose-400/10", isPositive: true },
+  visionPro: { id: "vision-pro", key: "vision.pro", icon: "eye", colour: "text-info-400 border-info-400/30 bg-info-400/10", isPositive: true },
+  visionBad: { id: "vision-bad", key: "vision.bad", icon: "eyeOff", colour: "text-ash-400 border-ash-400/30 bg-ash-400/10", isPositive: false },
+  farmPro: { id: "farm-pro", key: "farm.pro", icon: "coins", colour: "text-warning-400 border-warning-400/30 bg-warning-400/10", isPositive: true },
+  farmBad: { id: "farm-bad", key: "farm.bad", icon: "ghost", colour: "text-ember-400 border-ember-400/30 bg-ember-400/10", isPositive: false },
+  deathHigh: { id: "death-high", key: "death.high", icon: "skull", colour: "text-error-400 border-error-400/30 bg-error-400/10", isPositive: false },
+  kdaPro: { id: "kda-pro", key: "kda.pro", icon: "zap", colour: "text-success-400 border-success-400/30 bg-success-400/10", isPositive: true },
+  streakWin: { id: "streak-win", key: "streak.win", icon: "flame", colour: "text-gold-400 border-gold-400/30 bg-gold-400/10", isPositive: true },
+  streakLoss: { id: "streak-loss", key: "streak.loss", icon: "coffee", colour: "text-dusk-400 border-dusk-400/30 bg-dusk-400/10", isPositive: false },
+  damageHigh: { id: "damage-high", key: "damage.high", icon: "swords", colour: "text-loss-400 border-loss-400/30 bg-loss-400/10", isPositive: true },
   objPro: { id: "obj-pro", key: "objectives.pro", icon: "target", colour: "text-brand-accent border-brand-accent/35 bg-brand-accent/12", isPositive: true },
   objBad: { id: "obj-bad", key: "objectives.bad", icon: "fastForward", colour: "text-muted-foreground border-border/40 bg-muted/30", isPositive: false },
 } satisfies Record<string, BadgeRule>;

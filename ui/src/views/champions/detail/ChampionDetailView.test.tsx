@@ -64,31 +64,31 @@ describe("champion detail", () => {
     expect(screen.getByTestId("champion-detail-loading")).toBeTruthy();
     expect(screen.queryByTestId("champion-detail-error")).toBeNull();
     release();
-    await screen.findByTestId("champion-detail", {}, { timeout: 10_000 });
+    await screen.findByTestId("champion-detail");
     expect(screen.getByTestId("detail-name").textContent).toBe("Aatrox");
   });
 
   it("shows the identification error once the list has loaded without the champion", async () => {
     select(999_999);
     show(newClient());
-    await screen.findByTestId("champion-detail-error", {}, { timeout: 10_000 });
+    await screen.findByTestId("champion-detail-error");
     expect(screen.getByText("Error de Identificación")).toBeTruthy();
   });
 
   // The query tries a rejected call once more before giving up.
-  it("a rejected builds call shows 'not available' and is asked again on the next opening", { timeout: 60_000 }, async () => {
+  it("a rejected builds call shows 'not available' and is asked again on the next opening", async () => {
     shell.script("get_champion_builds", { error: "backend down" });
     const consoleError = vi.spyOn(console, "error").mockImplementation(() => undefined);
     const client = newClient();
     select(266);
     const first = show(client);
-    await screen.findByTestId("builds-unavailable", {}, { timeout: 30_000 });
+    await screen.findByTestId("builds-unavailable");
     first.unmount();
     shell.script("get_champion_builds", {
       value: [{ title: "T", map: "SR", mode: "CLASSIC", blocks: [{ type: "Situational", items: [{ id: "3031", count: 2 }] }] }],
     });
     show(client);
-    await screen.findByTestId("build-block", {}, { timeout: 10_000 });
+    await screen.findByTestId("build-block");
     expect(screen.getByText("Situacionales")).toBeTruthy();
     expect(screen.getByTestId("item-count").textContent).toBe("x2");
     expect(shell.callsTo("get_champion_builds")).toHaveLength(3);
@@ -113,10 +113,10 @@ describe("champion detail", () => {
     });
     select(266);
     const { container } = show(newClient());
-    const description = await screen.findByTestId("ability-description", {}, { timeout: 10_000 });
+    const description = await screen.findByTestId("ability-description");
     expect(description.innerHTML).toBe("Uno<br><b>dos</b>trescuatro");
     expect(container.querySelector("script, a, [onclick], [onerror]")).toBeNull();
     expect((window as unknown as { __hit?: number }).__hit).toBeUndefined();
-    await screen.findByTestId("builds-unavailable", {}, { timeout: 10_000 });
+    await screen.findByTestId("builds-unavailable");
   });
 });

@@ -55,9 +55,9 @@ function SeasonFiguresBlock({ record }: { record: unknown }) {
   const { t } = useTranslation();
   const figures = seasonFigures(record);
   const tiles = [
-    { label: t("champions.seasonalStats.winRate"), icon: Trophy, colour: "text-yellow-400", value: figures.winRate, sub: figures.record, id: "winrate" },
-    { label: t("champions.seasonalStats.kda"), icon: TrendingUp, colour: "text-blue-400", value: figures.kda, sub: figures.line, id: "kda" },
-    { label: t("champions.seasonalStats.games"), icon: Users, colour: "text-purple-400", value: figures.games, sub: t("champions.seasonalStats.gamesPlayed"), id: "games" },
+    { label: t("champions.seasonalStats.winRate"), icon: Trophy, colour: "text-gold-400", value: figures.winRate, sub: figures.record, id: "winrate" },
+    { label: t("champions.seasonalStats.kda"), icon: TrendingUp, colour: "text-info-400", value: figures.kda, sub: figures.line, id: "kda" },
+    { label: t("champions.seasonalStats.games"), icon: Users, colour: "text-epic-400", value: figures.games, sub: t("champions.seasonalStats.gamesPlayed"), id: "games" },
   ];
   return (
     <section className="space-y-3">
@@ -68,7 +68,7 @@ function SeasonFiguresBlock({ record }: { record: unknown }) {
       <div className="grid gap-3 sm:grid-cols-3">
         {tiles.map((tile) => (
           <div key={tile.id} data-figure={tile.id} className="border border-line bg-panel/80 p-4 transition-transform hover:scale-[1.02]">
-            <div className={mergeClasses("flex items-center gap-2 text-[10px] font-semibold uppercase tracking-wider", tile.colour)}>
+            <div className={mergeClasses("flex items-center gap-2 text-3xs font-semibold uppercase tracking-wider", tile.colour)}>
               <tile.icon aria-hidden className="size-3.5" />
               {tile.label}
             </div>
@@ -93,7 +93,7 @@ function Abilities({ detail, version }: { detail: ChampionDetailRecord; version:
   return (
     <section data-testid="abilities" className="space-y-3">
       <h3 className="flex items-center gap-2 font-display text-base font-bold uppercase tracking-wide">
-        <Swords aria-hidden className="size-4 text-red-400" />
+        <Swords aria-hidden className="size-4 text-error-400" />
         {t("champions.abilities.title")}
       </h3>
       <div role="tablist" className="flex gap-2">
@@ -106,7 +106,7 @@ function Abilities({ detail, version }: { detail: ChampionDetailRecord; version:
             onClick={() => setTab(key)}
             className={mergeClasses(
               "border px-3 py-1.5 text-xs font-bold uppercase",
-              tab === key ? "border-emerald-400 bg-emerald-400/15 text-emerald-300 shadow-[0_0_12px_rgb(52_211_153/0.35)]" : "border-line text-muted-foreground hover:text-foreground",
+              tab === key ? "border-success-400 bg-success-400/15 text-success-300 shadow-[0_0_12px_rgb(52_211_153/0.35)]" : "border-line text-muted-foreground hover:text-foreground",
             )}
           >
             {key === "passive" ? t("champions.abilities.passive") : key}
@@ -117,11 +117,11 @@ function Abilities({ detail, version }: { detail: ChampionDetailRecord; version:
         <div className="relative size-20 shrink-0">
           {image ? <img src={image} alt="" className="size-20 border border-line" /> : <span className="block size-20 bg-muted" />}
           {tab !== "passive" ? (
-            <span className="absolute -bottom-1 -right-1 flex size-6 items-center justify-center bg-emerald-500 text-xs font-bold text-black">{tab}</span>
+            <span className="absolute -bottom-1 -right-1 flex size-6 items-center justify-center bg-success-500 text-xs font-bold text-black">{tab}</span>
           ) : null}
         </div>
         <div className="min-w-0 space-y-1">
-          <span className="bg-emerald-400/15 px-1.5 text-[10px] font-bold uppercase text-emerald-300">
+          <span className="bg-success-400/15 px-1.5 text-3xs font-bold uppercase text-success-300">
             {tab === "passive" ? t("champions.abilities.passiveTactical") : t("champions.abilities.ability", { key: tab })}
           </span>
           <div data-testid="ability-name" className="font-display text-lg font-bold">{text(member(ability, "name"))}</div>
@@ -144,17 +144,17 @@ function ItemSquare({ id, count, items, version }: { id: number; count: number; 
         <span data-testid="build-item" className="relative block size-10 border border-line transition-transform hover:scale-110">
           <FallbackImage src={itemIconUrl(id, version)} fallback={ITEM_PLACEHOLDER} alt="" className="size-full" />
           {count > 1 ? (
-            <span data-testid="item-count" className="absolute bottom-0 right-0 bg-black/80 px-0.5 font-mono text-[10px]">x{count}</span>
+            <span data-testid="item-count" className="absolute bottom-0 right-0 bg-black/80 px-0.5 font-mono text-3xs">x{count}</span>
           ) : null}
         </span>
       </TooltipTrigger>
       {/* A dark panel: the amber name and the yellow price vanish on the primary (gold) fill. */}
       <TooltipContent data-testid="item-tooltip" className="border border-line bg-panel text-foreground shadow-lg">
         <div className="max-w-56 space-y-1 text-xs">
-          <div className="font-semibold text-amber-400">{text(item?.name) || t("champions.builds.item")}</div>
+          <div className="font-semibold text-warning-400">{text(item?.name) || t("champions.builds.item")}</div>
           {text(item?.plaintext) ? <div className="text-muted-foreground">{text(item?.plaintext)}</div> : null}
           {typeof gold === "number" && Number.isFinite(gold) ? (
-            <div className="text-yellow-400">
+            <div className="text-gold-400">
               {gold} {t("champions.builds.gold")}
             </div>
           ) : null}
@@ -173,13 +173,13 @@ function Builds({ assetId, version }: { assetId: string; version: string }) {
   return (
     <section data-testid="builds" className="space-y-3">
       <h3 className="flex items-center gap-2 font-display text-base font-bold uppercase tracking-wide">
-        <span className="flex size-7 items-center justify-center bg-amber-500/15 text-amber-400">
+        <span className="flex size-7 items-center justify-center bg-warning-500/15 text-warning-400">
           <ShoppingCart aria-hidden className="size-4" />
         </span>
         {t("champions.builds.title")}
       </h3>
       {builds.isPending ? (
-        <Spinner colour="border-amber-400" label={t("champions.builds.calculating")} />
+        <Spinner colour="border-warning-400" label={t("champions.builds.calculating")} />
       ) : view.kind === "notAvailable" ? (
         <p data-testid="builds-unavailable" className="text-sm italic text-muted-foreground">{t("champions.builds.notAvailable")}</p>
       ) : view.kind === "noItems" ? (
@@ -187,7 +187,7 @@ function Builds({ assetId, version }: { assetId: string; version: string }) {
       ) : (
         blocks.map((block, index) => (
           <div key={index} data-testid="build-block" className="space-y-2 border border-line bg-panel/80 p-3">
-            <div className="text-[10px] font-semibold uppercase tracking-[0.2em] text-muted-foreground">{blockTitle(block.type, t)}</div>
+            <div className="text-3xs font-semibold uppercase tracking-[0.2em] text-muted-foreground">{blockTitle(block.type, t)}</div>
             <div className="flex flex-wrap gap-2">
               {block.items.map((item, position) => (
                 <ItemSquare key={position} id={item.id} count={item.count} items={items.data} version={version} />
@@ -230,7 +230,7 @@ function Body({ champion, record }: { champion: ChampionRecord; record: unknown 
           <div className="space-y-1 pb-1">
             <div className="flex flex-wrap gap-1.5">
               {tags.map((tag, index) => (
-                <span key={index} className="border border-primary/40 bg-primary/15 px-1.5 text-[10px] font-bold uppercase text-primary">
+                <span key={index} className="border border-primary/40 bg-primary/15 px-1.5 text-3xs font-bold uppercase text-primary">
                   {classLabel(tag, t)}
                 </span>
               ))}
@@ -242,7 +242,7 @@ function Body({ champion, record }: { champion: ChampionRecord; record: unknown 
       </div>
       <div className="relative min-h-0 flex-1 overflow-y-auto p-6">
         {detail.isPending ? (
-          <Spinner colour="border-emerald-400" label={t("modals.championDetail.loadingFiles")} />
+          <Spinner colour="border-success-400" label={t("modals.championDetail.loadingFiles")} />
         ) : (
           <div className="grid gap-6 lg:grid-cols-3">
             <div className="space-y-6 lg:col-span-2">
@@ -251,8 +251,8 @@ function Body({ champion, record }: { champion: ChampionRecord; record: unknown 
             </div>
             <div className="space-y-6">
               <Builds assetId={champion.id} version={version} />
-              <div className="flex gap-3 border border-emerald-500/30 bg-emerald-500/5 p-4">
-                <span className="flex size-8 shrink-0 items-center justify-center bg-emerald-500/15 text-emerald-400">
+              <div className="flex gap-3 border border-success-500/30 bg-success-500/5 p-4">
+                <span className="flex size-8 shrink-0 items-center justify-center bg-success-500/15 text-success-400">
                   <Info aria-hidden className="size-4" />
                 </span>
                 <div>
@@ -278,7 +278,7 @@ export default function ChampionDetailView(_props: ModalViewProps) {
     return (
       <div data-testid="champion-detail-loading" className="flex flex-1 items-center justify-center">
         <DialogTitle className="sr-only">{t("common.loading")}</DialogTitle>
-        <Spinner colour="border-emerald-400" label={t("modals.championDetail.loadingFiles")} />
+        <Spinner colour="border-success-400" label={t("modals.championDetail.loadingFiles")} />
       </div>
     );
   }

@@ -34,7 +34,7 @@ const redRows = (stats: CombatStats) => teamRows(stats, 200);
 function Bar({ label, value, percent, tone }: { label: string; value: string; percent: number; tone: string }) {
   return (
     <div className="flex flex-col gap-0.5" data-slot="stat-bar">
-      <div className="flex justify-between text-[10px] text-muted-foreground">
+      <div className="flex justify-between text-3xs text-muted-foreground">
         <span>{label}</span>
         <span>{value}</span>
       </div>
@@ -60,7 +60,7 @@ function ParticipantRow({ id, context, children }: { id: number; context: RowCon
       className={mergeClasses(
         "flex items-center gap-2 border border-line p-1.5",
         compact && "w-fit",
-        context.selected.has(id) && (blue ? "border-blue-500 bg-blue-500/10" : "border-red-500 bg-red-500/10"),
+        context.selected.has(id) && (blue ? "border-info-500 bg-info-500/10" : "border-error-500 bg-error-500/10"),
       )}
     >
       <button type="button" data-slot="row-icon" onClick={() => context.onToggleCompact(id)} className="shrink-0">
@@ -100,19 +100,19 @@ function FightDetail({ fight, context, open, setOpen }: { fight: TeamFight; cont
     killers.set(killer, victims);
   }
   const killBox = (team: 100 | 200) => (
-    <div data-slot={`kills-${team === 100 ? "blue" : "red"}`} className={mergeClasses("flex flex-col gap-1 border p-2", team === 100 ? "border-blue-500/50" : "border-red-500/50")}>
+    <div data-slot={`kills-${team === 100 ? "blue" : "red"}`} className={mergeClasses("flex flex-col gap-1 border p-2", team === 100 ? "border-info-500/50" : "border-error-500/50")}>
       <div className="flex items-baseline justify-between gap-2">
-        <span className="text-[10px] uppercase text-muted-foreground">
+        <span className="text-3xs uppercase text-muted-foreground">
           {t(team === 100 ? "modals.matchTimeline.blueTeamKills" : "modals.matchTimeline.redTeamKills")}
         </span>
-        <span className={mergeClasses("text-lg font-black", team === 100 ? "text-blue-400" : "text-red-400")}>
+        <span className={mergeClasses("text-lg font-black", team === 100 ? "text-info-400" : "text-error-400")}>
           {team === 100 ? fight.team1Kills : fight.team2Kills}
         </span>
       </div>
       {[...killers].filter(([killer]) => teamOf(killer) === team).map(([killer, victims]) => (
         <div key={killer} data-slot="killer-line" className="flex flex-wrap items-center gap-1">
           <ChampionIcon name={context.championName(killer)} version={context.version} className="size-6" />
-          <Sword className="size-3 text-red-400" aria-hidden />
+          <Sword className="size-3 text-error-400" aria-hidden />
           {victims.map((victim, i) => (
             <ChampionIcon key={i} name={context.championName(victim)} version={context.version} className="size-5 opacity-60 grayscale" />
           ))}
@@ -126,12 +126,12 @@ function FightDetail({ fight, context, open, setOpen }: { fight: TeamFight; cont
         <div className="flex items-baseline justify-between gap-2 text-xs">
           <span className="truncate font-bold">{context.championName(row.participantId) ?? ""}</span>
           <span className="whitespace-nowrap">
-            {groupedOrDash(row.damageDealt)} <span className="text-[10px] text-muted-foreground">{t("modals.matchTimeline.damageToChamps")}</span>
+            {groupedOrDash(row.damageDealt)} <span className="text-3xs text-muted-foreground">{t("modals.matchTimeline.damageToChamps")}</span>
           </span>
         </div>
-        <Bar label={t("modals.matchTimeline.damageTaken")} value={groupedOrDash(row.damageTaken)} percent={share(row.damageTaken, fight.stats.totalDamageTaken)} tone="bg-red-500" />
-        <Bar label={t("modals.matchTimeline.ccDuration")} value={fixedOrDash(row.timeCCing / 1000, 1, "s")} percent={share(row.timeCCing, fight.stats.totalTimeCCing)} tone="bg-purple-500" />
-        <Bar label={t("modals.matchTimeline.objAbbr")} value={groupedOrDash(row.damageToObjectives)} percent={share(row.damageToObjectives, fight.stats.totalDamageToObjectives)} tone="bg-blue-500" />
+        <Bar label={t("modals.matchTimeline.damageTaken")} value={groupedOrDash(row.damageTaken)} percent={share(row.damageTaken, fight.stats.totalDamageTaken)} tone="bg-error-500" />
+        <Bar label={t("modals.matchTimeline.ccDuration")} value={fixedOrDash(row.timeCCing / 1000, 1, "s")} percent={share(row.timeCCing, fight.stats.totalTimeCCing)} tone="bg-epic-500" />
+        <Bar label={t("modals.matchTimeline.objAbbr")} value={groupedOrDash(row.damageToObjectives)} percent={share(row.damageToObjectives, fight.stats.totalDamageToObjectives)} tone="bg-info-500" />
       </ParticipantRow>
     ));
   return (
@@ -141,10 +141,10 @@ function FightDetail({ fight, context, open, setOpen }: { fight: TeamFight; cont
         {killBox(100)}
         {killBox(200)}
       </div>
-      <Collapsible title={t("modals.matchTimeline.bluePerformance")} tone="text-blue-400" open={open.blue} onToggle={() => setOpen((s) => ({ ...s, blue: !s.blue }))}>
+      <Collapsible title={t("modals.matchTimeline.bluePerformance")} tone="text-info-400" open={open.blue} onToggle={() => setOpen((s) => ({ ...s, blue: !s.blue }))}>
         {performance(blueRows(fight.stats))}
       </Collapsible>
-      <Collapsible title={t("modals.matchTimeline.redPerformance")} tone="text-red-400" open={open.red} onToggle={() => setOpen((s) => ({ ...s, red: !s.red }))}>
+      <Collapsible title={t("modals.matchTimeline.redPerformance")} tone="text-error-400" open={open.red} onToggle={() => setOpen((s) => ({ ...s, red: !s.red }))}>
         {performance(redRows(fight.stats))}
       </Collapsible>
     </div>
@@ -169,15 +169,15 @@ function TradeDetail({ trade, context, viewedTeam }: { trade: Trade; context: Ro
   const list = (side: "ally" | "enemy", title: string, rows: Row[]) =>
     rows.length > 0 && (
       <div data-slot="trade-side" data-side={side} className="flex flex-col gap-1">
-        <span className="text-[10px] uppercase text-muted-foreground">{title}</span>
+        <span className="text-3xs uppercase text-muted-foreground">{title}</span>
         {rows.map((row) => (
           <ParticipantRow key={row.participantId} id={row.participantId} context={context}>
             <div className="flex items-baseline justify-between gap-2 text-xs">
               <span className="truncate font-bold">{context.championName(row.participantId) ?? ""}</span>
               <span>{groupedOrDash(row.damageDealt)} DMG</span>
             </div>
-            <Bar label={t("modals.matchTimeline.damageToChamps")} value="" percent={share(row.damageDealt, stats.totalDamageDealt)} tone="bg-amber-500" />
-            <Bar label={t("modals.matchTimeline.damageTaken")} value={groupedOrDash(row.damageTaken)} percent={share(row.damageTaken, stats.totalDamageTaken)} tone="bg-red-500" />
+            <Bar label={t("modals.matchTimeline.damageToChamps")} value="" percent={share(row.damageDealt, stats.totalDamageDealt)} tone="bg-warning-500" />
+            <Bar label={t("modals.matchTimeline.damageTaken")} value={groupedOrDash(row.damageTaken)} percent={share(row.damageTaken, stats.totalDamageTaken)} tone="bg-error-500" />
           </ParticipantRow>
         ))}
       </div>
@@ -191,11 +191,11 @@ function TradeDetail({ trade, context, viewedTeam }: { trade: Trade; context: Ro
             name={context.championName(trade.killerId)}
             version={context.version}
             alt={t("modals.matchTimeline.killerAlt")}
-            className={mergeClasses("size-14 rounded-full border-2", teamOf(trade.killerId) === 100 ? "border-blue-500" : "border-red-500")}
+            className={mergeClasses("size-14 rounded-full border-2", teamOf(trade.killerId) === 100 ? "border-info-500" : "border-error-500")}
           />
           <span className="text-xs font-bold">{context.championName(trade.killerId) ?? ""}</span>
         </div>
-        <Sword className="size-5 text-red-400" aria-hidden />
+        <Sword className="size-5 text-error-400" aria-hidden />
         <div className="flex flex-col items-center gap-1">
           <ChampionIcon name={context.championName(trade.victimId)} version={context.version} alt={t("modals.matchTimeline.victimAlt")} className="size-14 rounded-full opacity-50 grayscale" />
           <span className="text-xs text-muted-foreground">{context.championName(trade.victimId) ?? ""}</span>
@@ -238,11 +238,11 @@ function MomentDetail({ moment, context }: { moment: KeyMoment; context: RowCont
           {portrait ? (
             <img src={portrait} alt="" className="size-12 rounded-full" />
           ) : moment.type === "objective" ? (
-            <Flag className="size-7 text-purple-400" aria-hidden />
+            <Flag className="size-7 text-epic-400" aria-hidden />
           ) : (
-            <Landmark className="size-7 text-amber-400" aria-hidden />
+            <Landmark className="size-7 text-warning-400" aria-hidden />
           )}
-          <span data-slot="team-dot" data-team={blue ? "blue" : "red"} className={mergeClasses("absolute -right-1 -top-1 size-3 rounded-full", blue ? "bg-blue-500" : "bg-red-500")} />
+          <span data-slot="team-dot" data-team={blue ? "blue" : "red"} className={mergeClasses("absolute -right-1 -top-1 size-3 rounded-full", blue ? "bg-info-500" : "bg-error-500")} />
         </div>
         <div className="flex min-w-0 flex-col">
           <span className="truncate text-sm font-black uppercase">{heading}</span>
@@ -257,7 +257,7 @@ function MomentDetail({ moment, context }: { moment: KeyMoment; context: RowCont
           <ChampionIcon name={context.championName(moment.killerId)} version={context.version} className="size-6" />
           <span className="font-bold">{context.championName(moment.killerId) ?? ""}</span>
           {(moment.goldReward ?? 0) > 0 && (
-            <span className="ml-auto text-amber-400">
+            <span className="ml-auto text-warning-400">
               +{moment.goldReward}G <span className="text-muted-foreground">{t("modals.matchTimeline.teamGold")}</span>
             </span>
           )}
@@ -268,8 +268,8 @@ function MomentDetail({ moment, context }: { moment: KeyMoment; context: RowCont
       {stats && (
         <div className="flex flex-col gap-1">
           <span className="text-xs font-bold uppercase">{t("modals.matchTimeline.momentImpact")}</span>
-          {impact(100, "bg-blue-500")}
-          {impact(200, "bg-red-500")}
+          {impact(100, "bg-info-500")}
+          {impact(200, "bg-error-500")}
         </div>
       )}
     </div>

@@ -10,9 +10,9 @@ import type { FocusKind, FocusRef } from "./focus";
 type Section = "trades" | "fights" | "moments";
 
 const FOCUS_TONES: Readonly<Record<FocusKind, string>> = {
-  trade: "border-amber-500 bg-amber-500/15",
-  fight: "border-red-500 bg-red-500/15",
-  moment: "border-purple-500 bg-purple-500/15",
+  trade: "border-warning-500 bg-warning-500/15",
+  fight: "border-error-500 bg-error-500/15",
+  moment: "border-epic-500 bg-epic-500/15",
 };
 
 const ALL_IDS = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10];
@@ -91,11 +91,11 @@ export const HighlightsPanel = memo(function HighlightsPanel({
       <div className="flex items-center justify-between gap-2 border-b border-line px-3 py-2">
         <h3 className="text-sm font-black uppercase">{t("modals.matchTimeline.highlights")}</h3>
         {selectedIds.length > 0 ? (
-          <button type="button" data-slot="highlights-deselect" className="text-[11px] text-primary hover:underline" onClick={() => onSelectIds([])}>
+          <button type="button" data-slot="highlights-deselect" className="text-2xs text-primary hover:underline" onClick={() => onSelectIds([])}>
             {t("modals.matchTimeline.deselectAll")}
           </button>
         ) : (
-          <button type="button" data-slot="highlights-select" className="text-[11px] text-primary hover:underline" onClick={() => onSelectIds(ALL_IDS)}>
+          <button type="button" data-slot="highlights-select" className="text-2xs text-primary hover:underline" onClick={() => onSelectIds(ALL_IDS)}>
             {t("modals.matchTimeline.selectAll")}
           </button>
         )}
@@ -120,7 +120,7 @@ export const HighlightsPanel = memo(function HighlightsPanel({
             >
               <span className="w-10 font-mono text-muted-foreground">{clockText(trade.timestamp)}</span>
               <ChampionIcon name={championName(trade.killerId)} version={version} className="size-6" />
-              <Sword className="size-3 text-red-400" aria-hidden />
+              <Sword className="size-3 text-error-400" aria-hidden />
               <ChampionIcon name={championName(trade.victimId)} version={version} className="size-6 opacity-60 grayscale" />
             </button>
           ))}
@@ -144,7 +144,7 @@ export const HighlightsPanel = memo(function HighlightsPanel({
             >
               <span className="w-10 font-mono text-muted-foreground">{clockText(fight.startTime)}</span>
               <span className="font-bold">
-                TF <span className="text-blue-400">{fight.team1Kills}</span>-<span className="text-red-400">{fight.team2Kills}</span>
+                TF <span className="text-info-400">{fight.team1Kills}</span>-<span className="text-error-400">{fight.team2Kills}</span>
               </span>
             </button>
           ))}
@@ -172,7 +172,7 @@ export const HighlightsPanel = memo(function HighlightsPanel({
                 {icon ? (
                   <img src={icon} alt="" loading="lazy" className="size-5 shrink-0" />
                 ) : (
-                  <Flag className="size-4 shrink-0 text-purple-400" aria-hidden />
+                  <Flag className="size-4 shrink-0 text-epic-400" aria-hidden />
                 )}
                 <span className="min-w-0 flex-1 truncate">{moment.title}</span>
               </button>

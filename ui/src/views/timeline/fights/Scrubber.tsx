@@ -37,7 +37,7 @@ function DotCard({ dot, championName, version }: { dot: ScrubberDot; championNam
               <Sword className="size-3" />
             </span>
           )}
-          <Sword className="size-3 text-red-400" aria-hidden />
+          <Sword className="size-3 text-error-400" aria-hidden />
           <ChampionIcon name={championName(dot.kill.victimId)} version={version} alt={t("modals.matchTimeline.victimAlt")} className="size-6 grayscale" />
         </>
       ) : (
@@ -51,7 +51,7 @@ function DotCard({ dot, championName, version }: { dot: ScrubberDot; championNam
           {icon ? <img src={icon} alt="" className="size-6" /> : <span className="size-6 border border-line" />}
         </>
       )}
-      <span className="ml-1 font-mono text-[10px] text-muted-foreground">{clockText(dot.time)}</span>
+      <span className="ml-1 font-mono text-3xs text-muted-foreground">{clockText(dot.time)}</span>
     </div>
   );
 }
@@ -67,7 +67,7 @@ const Dots = memo(function Dots({ dots, championName, version }: Pick<ScrubberPr
           data-team={dot.team}
           className={mergeClasses(
             "group/dot pointer-events-auto absolute -ml-1 -mt-1 size-2 rounded-full",
-            dot.team === "blue" ? "bg-blue-500" : dot.team === "red" ? "bg-red-500" : "bg-zinc-400",
+            dot.team === "blue" ? "bg-info-500" : dot.team === "red" ? "bg-error-500" : "bg-ash-400",
           )}
           style={{ left: `${dot.percent}%` }}
         >

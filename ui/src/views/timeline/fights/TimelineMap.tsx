@@ -200,11 +200,11 @@ const DeathSpot = memo(function DeathSpot({ marker, icon, side }: MarkerProps) {
       transition={{ duration: 0.35 }}
       data-left={left.toFixed(2)}
       data-top={top.toFixed(2)}
-      className="absolute left-0 top-0 flex size-5 items-center justify-center overflow-hidden rounded-full border border-red-500 bg-black/80 will-change-transform"
+      className="absolute left-0 top-0 flex size-5 items-center justify-center overflow-hidden rounded-full border border-error-500 bg-black/80 will-change-transform"
       style={{ x, y, zIndex: stackOrder(marker) }}
     >
-      {icon ? <img src={icon} alt="" className="size-full opacity-70 grayscale" /> : <span className="size-2 rounded-full bg-red-500" />}
-      <span aria-hidden className="absolute inset-0 flex items-center justify-center text-sm font-black leading-none text-red-500">
+      {icon ? <img src={icon} alt="" className="size-full opacity-70 grayscale" /> : <span className="size-2 rounded-full bg-error-500" />}
+      <span aria-hidden className="absolute inset-0 flex items-center justify-center text-sm font-black leading-none text-error-500">
         ×
       </span>
     </motion.div>
@@ -253,7 +253,7 @@ const MarkerBody = memo(function MarkerBody({ marker, icon }: MarkerBodyProps) {
           <MapPin className="size-4 text-primary" aria-hidden />
         )}
         {dead && (
-          <span aria-hidden className="absolute inset-0 flex items-center justify-center text-2xl font-black leading-none text-red-500">
+          <span aria-hidden className="absolute inset-0 flex items-center justify-center text-2xl font-black leading-none text-error-500">
             ×
           </span>
         )}
@@ -281,11 +281,11 @@ const MarkerBody = memo(function MarkerBody({ marker, icon }: MarkerBodyProps) {
           data-slot="marker-team"
           data-team={marker.team}
           aria-hidden
-          className={mergeClasses("absolute -left-0.5 -top-0.5 size-3 rounded-full border-2 border-black", marker.team === "blue" ? "bg-blue-500" : "bg-red-500")}
+          className={mergeClasses("absolute -left-0.5 -top-0.5 size-3 rounded-full border-2 border-black", marker.team === "blue" ? "bg-info-500" : "bg-error-500")}
         />
       )}
       {dead && (marker.respawnRemainingMs ?? 0) > 0 && (
-        <span data-slot="respawn-badge" className="absolute left-1/2 top-full mt-0.5 -translate-x-1/2 bg-red-600 px-1 text-[9px] font-bold leading-tight text-white">
+        <span data-slot="respawn-badge" className="absolute left-1/2 top-full mt-0.5 -translate-x-1/2 bg-error-600 px-1 text-4xs font-bold leading-tight text-white">
           {Math.ceil((marker.respawnRemainingMs ?? 0) / 1000)}s
         </span>
       )}
