@@ -2,7 +2,7 @@ import { useQuery } from "@tanstack/react-query";
 import { callCommand } from "../core/bridge";
 import type { InGameData } from "../core/records/live";
 import { quietWhileHidden, usePageShown } from "../components/motion/pageShown";
-import { readInGameData } from "../components/ingame/rules";
+import { readInGameData } from "../core/records/live";
 
 export const inGameKey = (region: string | null | undefined) => ["in-game", region ?? null] as const;
 

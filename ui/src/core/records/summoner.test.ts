@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { readSummonerRecord } from "./summoner";
+import { readChampionMastery, readSummonerRecord } from "./summoner";
 
 describe("readSummonerRecord", () => {
   it.each<[string, unknown]>([
@@ -28,4 +28,20 @@ describe("readSummonerRecord", () => {
       summoner_level: 30,
       region_hint: "la1",
     }));
+});
+
+describe("readChampionMastery", () => {
+  const hostile = JSON.parse('{"toString":1}');
+  it.each<[string, unknown, unknown[]]>([
+    ["no list", { 0: { champion_id: 1 } }, []],
+    ["null", null, []],
+    ["a whole entry", [{ champion_id: 103, champion_points: 5000, champion_level: 7 }], [{ champion_id: 103, champion_points: 5000, champion_level: 7 }]],
+    ["ids that name no champion", [{ champion_id: "103" }, { champion_id: Number.NaN }, { champion_id: hostile }, null, "x"], []],
+    ["figures of the wrong kind", [{ champion_id: 1, champion_points: Number.POSITIVE_INFINITY, champion_level: { level: 7 } }], [{ champion_id: 1, champion_points: 0, champion_level: 0 }]],
+  ])("%s", (_name, answer, expected) => expect(readChampionMastery(answer)).toEqual(expected));
+
+  it("reads a huge answer whole", () => {
+    const answer = Array.from({ length: 50_000 }, (_, i) => ({ champion_id: i, champion_points: i, champion_level: 1 }));
+    expect(readChampionMastery(answer)).toHaveLength(50_000);
+  });
 });

@@ -1,4 +1,4 @@
-import { finite, isRecord, member, text } from "./read";
+import { finite, isRecord, list, member, text } from "./read";
 
 // The account search's answer (null when nobody has that Riot ID); the whole record is kept.
 export interface SummonerRecord {
@@ -33,6 +33,22 @@ export interface ChampionMasteryEntry {
   champion_id: number;
   champion_points: number;
   champion_level: number;
+}
+
+/** The champion-mastery answer: entries without a finite champion id name no champion and are
+ *  dropped; a level or point count that is not finite reads as 0. */
+export function readChampionMastery(value: unknown): ChampionMasteryEntry[] {
+  const entries: ChampionMasteryEntry[] = [];
+  for (const entry of list(value)) {
+    const id = member(entry, "champion_id");
+    if (typeof id !== "number" || !Number.isFinite(id)) continue;
+    entries.push({
+      champion_id: id,
+      champion_points: finite(member(entry, "champion_points")),
+      champion_level: finite(member(entry, "champion_level")),
+    });
+  }
+  return entries;
 }
 
 // One recommended item set of the builds answer.
