@@ -5,6 +5,7 @@ import { fetchDataMap, ownEntry } from "../static-data/documents";
 import { useStaticDataParams } from "./staticData";
 import { championDetailUrl } from "../static-data/urls";
 import { addressVersion } from "../core/version";
+import { readItemSets } from "../core/records/summoner";
 import { DAY } from "./staleTimes";
 
 
@@ -62,7 +63,7 @@ export function useChampionBuilds(assetId: string | undefined) {
     queryKey: championBuildsKey(assetId, version, locale),
     queryFn: async () => {
       try {
-        return await callCommand("get_champion_builds", { championId: assetId ?? "", version, locale });
+        return readItemSets(await callCommand("get_champion_builds", { championId: assetId ?? "", version, locale }));
       } catch (error) {
         console.error("Error al cargar las builds:", error);
         throw error;

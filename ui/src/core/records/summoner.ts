@@ -54,7 +54,8 @@ export function readChampionMastery(value: unknown): ChampionMasteryEntry[] {
 // One recommended item set of the builds answer.
 export interface ItemSetBlock {
   type: string;
-  items: { id: string | number; count: number }[];
+  /** Item ids as whole numbers of at least 0 (the answer may write them as digits). */
+  items: { id: number; count: number }[];
 }
 
 export interface ItemSet {
@@ -62,4 +63,32 @@ export interface ItemSet {
   map: string;
   mode: string;
   blocks: ItemSetBlock[];
+}
+
+function readItemId(value: unknown): number | null {
+  const id = typeof value === "number" ? value : typeof value === "string" && /^\d+$/.test(value) ? Number(value) : Number.NaN;
+  return Number.isInteger(id) && id >= 0 ? id : null;
+}
+
+function readBlock(value: unknown): ItemSetBlock {
+  const items: ItemSetBlock["items"] = [];
+  for (const item of list(member(value, "items"))) {
+    const id = readItemId(member(item, "id"));
+    if (id !== null) items.push({ id, count: finite(member(item, "count")) });
+  }
+  return { type: text(member(value, "type")), items };
+}
+
+/** The builds answer: its sets that are records. A block of the wrong kind is kept as an empty
+ *  one (a set with only such blocks has blocks, none with items); items without a whole id are
+ *  dropped. */
+export function readItemSets(value: unknown): ItemSet[] {
+  return list(value)
+    .filter(isRecord)
+    .map((set) => ({
+      title: text(member(set, "title")),
+      map: text(member(set, "map")),
+      mode: text(member(set, "mode")),
+      blocks: list(member(set, "blocks")).map(readBlock),
+    }));
 }
