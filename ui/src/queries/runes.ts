@@ -25,7 +25,7 @@ export const invalidateChampionRunes = (queryClient: QueryClient, championId: nu
 
 export const runesDataKey = (version: string) => ["runes-data", version] as const;
 
-export async function fetchChampionRunes(championId: number, position: string): Promise<ClientRunePages> {
+async function fetchChampionRunes(championId: number, position: string): Promise<ClientRunePages> {
   if (!(championId > 0)) return EMPTY;
   const answer: unknown = await callCommand("get_champion_runes", { championId, position });
   const log = (...parts: unknown[]) => console.log(...parts);

@@ -7,8 +7,8 @@ import { champSelectGate } from "./champSelectGate";
 
 export const champSelectKey = (region: string | null | undefined) => ["champ-select", region ?? null] as const;
 
-export const CHAMP_SELECT_POLL_MS = 5000;
-export const ENDED_REFRESH_DELAYS_MS = [0, 1500, 3500] as const;
+const CHAMP_SELECT_POLL_MS = 5000;
+const ENDED_REFRESH_DELAYS_MS = [0, 1500, 3500] as const;
 
 // Gameflow phases after which the champion-select answer is asked for again.
 const REFRESH_PHASES: ReadonlySet<string> = new Set([

@@ -8,7 +8,7 @@ import { seasonArg } from "./seasonQuery";
 export const historyKey = (region: string, puuid: string, year: number, split: number) =>
   ["history", region, puuid, year, split] as const;
 
-export const PAGE_SIZE = 10;
+const PAGE_SIZE = 10;
 
 // The next `start`: the number of matches loaded while it is below the last page's total. A
 // page that brings nothing ends the paging too, or the button would ask for the same start

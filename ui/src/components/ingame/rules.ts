@@ -74,7 +74,7 @@ export function findPreGame(
 
 // --- Clock and phase.
 
-export const pad2 = (value: number) => String(value).padStart(2, "0");
+const pad2 = (value: number) => String(value).padStart(2, "0");
 
 /** Minutes and seconds, both floored, minutes unbounded; nothing finite below 0 reads 00:00. */
 export function formatClock(seconds: number): string {
@@ -192,7 +192,7 @@ export const sameLiveTags = (a: readonly LiveTag[], b: readonly LiveTag[]) =>
 
 // --- Events feed.
 
-export const FEED_EVENTS: ReadonlySet<string> = new Set([
+const FEED_EVENTS: ReadonlySet<string> = new Set([
   "ChampionKill",
   "DragonKill",
   "BaronKill",
@@ -203,8 +203,8 @@ export const FEED_EVENTS: ReadonlySet<string> = new Set([
   "Multikill",
   "Ace",
 ]);
-export const FEED_WINDOW_SECONDS = 60;
-export const FEED_LIMIT = 12;
+const FEED_WINDOW_SECONDS = 60;
+const FEED_LIMIT = 12;
 
 /** Events of the last minute worth showing, newest first, at most twelve. */
 export function feedEvents(events: readonly InGameEvent[], gameTime: number): InGameEvent[] {
@@ -260,7 +260,7 @@ export const rosterKey = (players: readonly InGamePlayer[]): string =>
   JSON.stringify(players.map((player) => [player.summoner_name, player.champion_name]));
 
 /** Lower-cased, cut before the first "#", without any blank. */
-export function normalName(name: string): string {
+function normalName(name: string): string {
   return lower(name).split("#")[0].replace(/\s+/gu, "").trim();
 }
 

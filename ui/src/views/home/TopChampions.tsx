@@ -29,7 +29,7 @@ const RANK_STYLES = {
 const TILE_TONE = { high: "text-emerald-400", mid: "text-blue-400", low: "text-muted-foreground" } as const;
 const BAR_TONE = { high: "bg-emerald-400", mid: "bg-blue-400", low: "bg-zinc-500" } as const;
 
-export function ChampionCard({
+function ChampionCard({
   champion,
   rank,
   championsData,

@@ -30,11 +30,11 @@ const SHARD_ICONS = new Map<number, string>([
   [5011, "perk-images/StatMods/StatModsHealthPlusIcon.png"],
 ]);
 
-export const IMPORT_FEEDBACK_MS = 2500;
+const IMPORT_FEEDBACK_MS = 2500;
 
 type ImportState = "idle" | "loading" | "success" | "error";
 
-export function RuneImportButton({
+function RuneImportButton({
   page,
   champName,
   target,
