@@ -1,6 +1,7 @@
 #include "peers/peers_control.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -58,20 +59,183 @@ json failure(std::string why) {
   return {{"ok", false}, {"error", std::move(why)}};
 }
 
-// Options that make one backend route answer 500, and the route each one names.
-struct FailingRoute {
-  std::string_view path;
-  unsigned status;
+// What an option's setter may change: the simulators and the backend's analysis extras.
+struct OptionTarget {
+  PeersControl::Peers& peers;
+  gen::AnalysisExtras& extras;
 };
 
-std::optional<FailingRoute> failing_route(std::string_view key) {
-  if (key == "analysis-fail") return FailingRoute{BackendSim::kAnalysisPath, 500};
-  if (key == "dashboard-fail") return FailingRoute{BackendSim::kDashboardPath, 500};
-  if (key == "analytics-fail") return FailingRoute{BackendSim::kAnalyticsPath, 500};
-  // The history fails with 503, as a backend under maintenance does: set after the first page
-  // has loaded, it is the next page that fails.
-  if (key == "history-fail") return FailingRoute{BackendSim::kHistoryPath, 503};
-  return std::nullopt;
+// Makes one backend route answer `status`: "off" clears it, "always" fails every request, a
+// count N the next N. False when the value is none of these.
+bool set_failing_route(OptionTarget& t, std::string_view path, unsigned status,
+                       std::string_view value) {
+  const std::string route(path);
+  const Fault fault = Fault::http_status(status);
+  auto& faults = t.peers.backend.faults();
+  if (value == "off") {
+    faults.clear(route);
+  } else if (value == "always") {
+    faults.always(route, fault);
+  } else {
+    int count = 0;
+    auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), count);
+    if (ec != std::errc{} || ptr != value.data() + value.size() || count < 1) return false;
+    faults.clear(route);
+    faults.push(route, fault, count);
+  }
+  return true;
+}
+
+bool set_on_off(std::string_view value, auto apply) {
+  const auto on = on_off(value);
+  if (on) apply(*on);
+  return on.has_value();
+}
+
+// Answers of the wrong shape from the backend, for checks that the pages survive them.
+bool set_malformed(OptionTarget& t, std::string_view value) {
+  if (value != "off" && value != "summoner" && value != "dashboard") return false;
+  auto& faults = t.peers.backend.faults();
+  const std::string summoner(BackendSim::kSummonerPath);
+  const std::string dashboard(BackendSim::kDashboardPath);
+  faults.clear(summoner);
+  faults.clear(dashboard);
+  if (value == "summoner") {
+    faults.always(summoner, Fault::http_status(200, R"({"puuid":"malformed-puuid",)"
+                                                    R"("game_name":{"first":"Vantrel"},)"
+                                                    R"("tag_line":"LAN","profile_icon_id":1,)"
+                                                    R"("summoner_level":1})"));
+  } else if (value == "dashboard") {
+    faults.always(dashboard, Fault::http_status(200, R"({"ranked_leagues":{"solo":1},)"
+                                                     R"("recent_games":[{"champion_name":)"
+                                                     R"({"toString":1}}]})"));
+  }
+  return true;
+}
+
+// One row per option of the verb "set" (tests/peers/README.md describes each): its name, its
+// value until it is set, and what setting it does. A setter answers false for a value it does
+// not take, and changes nothing then.
+struct OptionRow {
+  std::string_view name;
+  std::string_view initial;
+  bool (*set)(OptionTarget&, std::string_view value);
+  // When given, the value until set comes from the simulators instead of `initial`.
+  std::string_view (*initial_from)(const PeersControl::Peers&) = nullptr;
+};
+
+using LiveOptions = LiveGameSim::Options;
+
+constexpr std::array kOptions{
+    OptionRow{"user-side", "order",
+              [](OptionTarget& t, std::string_view value) {
+                if (value != "order" && value != "chaos") return false;
+                const bool chaos = value == "chaos";
+                // The user's side keeps winning, whichever it is.
+                t.peers.live.reconfigure([&](LiveOptions& o) {
+                  o.user_on_chaos = chaos;
+                  o.order_wins = !chaos;
+                });
+                t.peers.script.set_red_side(chaos);
+                return true;
+              }},
+    // Its value until set is the script's own (the command line's --hide-enemies).
+    OptionRow{"hide-enemies", "off",
+              [](OptionTarget& t, std::string_view value) {
+                return set_on_off(value, [&](bool on) { t.peers.script.set_hide_enemies(on); });
+              },
+              [](const PeersControl::Peers& peers) -> std::string_view {
+                return peers.script.options().hide_enemies ? "on" : "off";
+              }},
+    OptionRow{"loading", "off",
+              [](OptionTarget& t, std::string_view value) {
+                return set_on_off(value, [&](bool on) {
+                  t.peers.live.reconfigure([&](LiveOptions& o) { o.loading = on; });
+                });
+              }},
+    OptionRow{"baron-stolen", "off",
+              [](OptionTarget& t, std::string_view value) {
+                return set_on_off(value, [&](bool on) {
+                  t.peers.live.reconfigure([&](LiveOptions& o) { o.baron_stolen = on; });
+                });
+              }},
+    OptionRow{"farm", "normal",
+              [](OptionTarget& t, std::string_view value) {
+                if (value != "normal" && value != "high") return false;
+                t.peers.live.reconfigure([&](LiveOptions& o) { o.high_farm = value == "high"; });
+                return true;
+              }},
+    OptionRow{"game-mode", "CLASSIC",
+              [](OptionTarget& t, std::string_view value) {
+                if (!valid_game_mode(value)) return false;
+                t.peers.live.reconfigure([&](LiveOptions& o) { o.game_mode = std::string(value); });
+                return true;
+              }},
+    OptionRow{"live-mode", "normal",
+              [](OptionTarget& t, std::string_view value) {
+                if (value == "normal") {
+                  t.peers.live.set_mode(LiveGameSim::Mode::normal);
+                } else if (value == "spectator") {
+                  t.peers.live.set_mode(LiveGameSim::Mode::spectator);
+                } else if (value == "old_client") {
+                  t.peers.live.set_mode(LiveGameSim::Mode::old_client);
+                } else {
+                  return false;
+                }
+                return true;
+              }},
+    OptionRow{"rune-pages", "standard",
+              [](OptionTarget& t, std::string_view value) {
+                if (value == "standard") {
+                  t.peers.client.set_rune_pages(gen::lcu_rune_pages_json());
+                } else if (value == "shapes") {
+                  t.peers.client.set_rune_pages(gen::lcu_rune_pages_shapes_json());
+                } else {
+                  return false;
+                }
+                return true;
+              }},
+    OptionRow{"analysis-fail", "off",
+              [](OptionTarget& t, std::string_view value) {
+                return set_failing_route(t, BackendSim::kAnalysisPath, 500, value);
+              }},
+    // The history fails with 503, as a backend under maintenance does: set after the first page
+    // has loaded, it is the next page that fails.
+    OptionRow{"history-fail", "off",
+              [](OptionTarget& t, std::string_view value) {
+                return set_failing_route(t, BackendSim::kHistoryPath, 503, value);
+              }},
+    OptionRow{"dashboard-fail", "off",
+              [](OptionTarget& t, std::string_view value) {
+                return set_failing_route(t, BackendSim::kDashboardPath, 500, value);
+              }},
+    OptionRow{"analytics-fail", "off",
+              [](OptionTarget& t, std::string_view value) {
+                return set_failing_route(t, BackendSim::kAnalyticsPath, 500, value);
+              }},
+    OptionRow{"malformed", "off", set_malformed},
+    OptionRow{"vision-tags", "off",
+              [](OptionTarget& t, std::string_view value) {
+                return set_on_off(value, [&](bool on) {
+                  t.extras.vision_tags = on;
+                  t.peers.backend.set_analysis_extras(t.extras);
+                });
+              }},
+    OptionRow{"history-bands", "off",
+              [](OptionTarget& t, std::string_view value) {
+                return set_on_off(value, [&](bool on) {
+                  t.extras.history_bands = on;
+                  t.peers.backend.set_analysis_extras(t.extras);
+                });
+              }},
+};
+
+json initial_options(const PeersControl::Peers& peers) {
+  json options = json::object();
+  for (const OptionRow& row : kOptions) {
+    options[std::string(row.name)] = row.initial_from ? row.initial_from(peers) : row.initial;
+  }
+  return options;
 }
 
 }  // namespace
@@ -81,20 +245,7 @@ PeersControl::PeersControl(Peers peers, std::optional<double> hold_at)
       held_(hold_at.has_value()),
       base_position_(hold_at.value_or(0.0)),
       base_instant_(Clock::now()),
-      options_({{"user-side", "order"},
-                {"hide-enemies", peers.script.options().hide_enemies ? "on" : "off"},
-                {"loading", "off"},
-                {"baron-stolen", "off"},
-                {"farm", "normal"},
-                {"game-mode", "CLASSIC"},
-                {"live-mode", "normal"},
-                {"rune-pages", "standard"},
-                {"analysis-fail", "off"},
-                {"history-fail", "off"},
-                {"dashboard-fail", "off"},
-                {"analytics-fail", "off"},
-                {"vision-tags", "off"},
-                {"history-bands", "off"}}) {}
+      options_(initial_options(peers)) {}
 
 double PeersControl::position_locked() const {
   if (held_) return base_position_;
@@ -148,96 +299,12 @@ json PeersControl::status_locked() const {
 std::expected<void, std::string> PeersControl::set_option(std::string_view key,
                                                           std::string_view value) {
   std::lock_guard lock(mutex_);
-  auto bad = [&] {
+  const auto row = std::ranges::find(kOptions, key, &OptionRow::name);
+  if (row == kOptions.end()) return std::unexpected("no option named " + std::string(key));
+  OptionTarget target{peers_, analysis_extras_};
+  if (!row->set(target, value)) {
     return std::unexpected("option " + std::string(key) + " does not take \"" + std::string(value) +
                            "\"");
-  };
-  if (key == "user-side") {
-    if (value != "order" && value != "chaos") return bad();
-    const bool chaos = value == "chaos";
-    // The user's side keeps winning, whichever it is.
-    peers_.live.reconfigure([&](LiveGameSim::Options& o) {
-      o.user_on_chaos = chaos;
-      o.order_wins = !chaos;
-    });
-    peers_.script.set_red_side(chaos);
-  } else if (key == "hide-enemies") {
-    const auto on = on_off(value);
-    if (!on) return bad();
-    peers_.script.set_hide_enemies(*on);
-  } else if (key == "loading") {
-    const auto on = on_off(value);
-    if (!on) return bad();
-    peers_.live.reconfigure([&](LiveGameSim::Options& o) { o.loading = *on; });
-  } else if (key == "baron-stolen") {
-    const auto on = on_off(value);
-    if (!on) return bad();
-    peers_.live.reconfigure([&](LiveGameSim::Options& o) { o.baron_stolen = *on; });
-  } else if (key == "farm") {
-    if (value != "normal" && value != "high") return bad();
-    peers_.live.reconfigure([&](LiveGameSim::Options& o) { o.high_farm = value == "high"; });
-  } else if (key == "game-mode") {
-    if (!valid_game_mode(value)) return bad();
-    peers_.live.reconfigure([&](LiveGameSim::Options& o) { o.game_mode = std::string(value); });
-  } else if (key == "live-mode") {
-    if (value == "normal") {
-      peers_.live.set_mode(LiveGameSim::Mode::normal);
-    } else if (value == "spectator") {
-      peers_.live.set_mode(LiveGameSim::Mode::spectator);
-    } else if (value == "old_client") {
-      peers_.live.set_mode(LiveGameSim::Mode::old_client);
-    } else {
-      return bad();
-    }
-  } else if (key == "rune-pages") {
-    if (value == "standard") {
-      peers_.client.set_rune_pages(gen::lcu_rune_pages_json());
-    } else if (value == "shapes") {
-      peers_.client.set_rune_pages(gen::lcu_rune_pages_shapes_json());
-    } else {
-      return bad();
-    }
-  } else if (const auto failing = failing_route(key)) {
-    const std::string route(failing->path);
-    const Fault fault = Fault::http_status(failing->status);
-    auto& faults = peers_.backend.faults();
-    if (value == "off") {
-      faults.clear(route);
-    } else if (value == "always") {
-      faults.always(route, fault);
-    } else {
-      int count = 0;
-      auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), count);
-      if (ec != std::errc{} || ptr != value.data() + value.size() || count < 1) return bad();
-      faults.clear(route);
-      faults.push(route, fault, count);
-    }
-  } else if (key == "malformed") {
-    // Answers of the wrong shape from the backend, for checks that the pages survive them.
-    auto& faults = peers_.backend.faults();
-    const std::string summoner(BackendSim::kSummonerPath);
-    const std::string dashboard(BackendSim::kDashboardPath);
-    faults.clear(summoner);
-    faults.clear(dashboard);
-    if (value == "summoner") {
-      faults.always(summoner, Fault::http_status(200, R"({"puuid":"malformed-puuid",)"
-                                                      R"("game_name":{"first":"Vantrel"},)"
-                                                      R"("tag_line":"LAN","profile_icon_id":1,)"
-                                                      R"("summoner_level":1})"));
-    } else if (value == "dashboard") {
-      faults.always(dashboard, Fault::http_status(200, R"({"ranked_leagues":{"solo":1},)"
-                                                       R"("recent_games":[{"champion_name":)"
-                                                       R"({"toString":1}}]})"));
-    } else if (value != "off") {
-      return bad();
-    }
-  } else if (key == "vision-tags" || key == "history-bands") {
-    const auto on = on_off(value);
-    if (!on) return bad();
-    (key == "vision-tags" ? analysis_extras_.vision_tags : analysis_extras_.history_bands) = *on;
-    peers_.backend.set_analysis_extras(analysis_extras_);
-  } else {
-    return std::unexpected("no option named " + std::string(key));
   }
   options_[std::string(key)] = std::string(value);
   return {};

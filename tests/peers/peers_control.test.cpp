@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "peers/backend_sim.hpp"
 #include "peers/control_channel.hpp"
@@ -181,6 +183,33 @@ TEST_F(PeersControlTest, RefusesWhatItCannotDo) {
   }
   // Still at the lobby, still answering.
   EXPECT_EQ(ctl("status")["phase"], "Lobby");
+}
+
+// Every row of the option table: listed in the state with its value until set, refusing a value
+// it does not take in the same words and without changing anything, and taking its first value
+// back.
+TEST_F(PeersControlTest, EveryOptionIsListedAndRefusesUnknownValues) {
+  const json initial = ctl("status")["options"];
+  std::vector<std::string> names;
+  for (const auto& [name, value] : initial.items()) names.push_back(name);
+  std::ranges::sort(names);
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "analysis-fail", "analytics-fail", "baron-stolen", "dashboard-fail", "farm",
+                       "game-mode", "hide-enemies", "history-bands", "history-fail", "live-mode",
+                       "loading", "malformed", "rune-pages", "user-side", "vision-tags"}));
+  for (const auto& [name, value] : initial.items()) {
+    const json refused = ctl("set " + name + " no-such-value");
+    EXPECT_EQ(refused.value("error", ""), "option " + name + " does not take \"no-such-value\"");
+    EXPECT_EQ(ctl("status")["options"], initial) << name;
+    const json taken = ctl("set " + name + " " + value.get<std::string>());
+    EXPECT_TRUE(taken.value("ok", false)) << name;
+    EXPECT_EQ(taken["options"], initial) << name;
+  }
+  EXPECT_EQ(ctl("set nope on").value("error", ""), "no option named nope");
+  EXPECT_EQ(ctl("set malformed summoner").value("ok", false), true);
+  EXPECT_FALSE(ctl("set malformed bogus").value("ok", true));
+  // A refused value leaves the malformed answer in place.
+  EXPECT_TRUE(backend_->faults().take(std::string(BackendSim::kSummonerPath)));
 }
 
 TEST_F(PeersControlTest, OptionsSwitchWhatTheSimulatorsServe) {

@@ -2,8 +2,8 @@
 // follow the answers' structure (players, bans, cards, feed, tips) wherever the match stands.
 import { describe, expect, it } from "vitest";
 import { leaveSample, liveScript, livePoints, peerFile, shotPath, useHarness, withAccount, STATE_DEADLINE_MS } from "./harness";
-import { feedEvents, findLocalSide, readInGameData } from "../src/components/ingame/rules";
-import { readChampSelectState } from "../src/core/records/live";
+import { feedEvents, findLocalSide } from "../src/components/ingame/rules";
+import { readChampSelectState, readInGameData } from "../src/core/records/live";
 import { banSlots, liveTips, localPlayerOf } from "../src/views/live/liveRules";
 
 const { session, expectNoPolicyViolations } = useHarness();

@@ -2,7 +2,7 @@ import type { ComponentProps } from "react";
 import { cva, type VariantProps } from "class-variance-authority";
 import { mergeClasses } from "./mergeClasses";
 
-export const badgeVariants = cva(
+const badgeVariants = cva(
   [
     "inline-flex w-fit shrink-0 items-center justify-center gap-1 overflow-hidden whitespace-nowrap",
     "border px-2.5 py-0.5 text-xs font-semibold transition-[color,box-shadow]",

@@ -3,7 +3,7 @@ import { Slot } from "@radix-ui/react-slot";
 import { cva, type VariantProps } from "class-variance-authority";
 import { mergeClasses } from "./mergeClasses";
 
-export const buttonVariants = cva(
+const buttonVariants = cva(
   [
     "inline-flex shrink-0 items-center justify-center gap-2 whitespace-nowrap text-sm font-medium",
     "outline-none transition-all disabled:pointer-events-none disabled:opacity-50",

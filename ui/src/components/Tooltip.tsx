@@ -2,7 +2,7 @@ import type { ComponentProps } from "react";
 import * as TooltipPrimitive from "@radix-ui/react-tooltip";
 import { mergeClasses } from "./mergeClasses";
 
-export function TooltipProvider({
+function TooltipProvider({
   delayDuration = 0,
   ...props
 }: ComponentProps<typeof TooltipPrimitive.Provider>) {

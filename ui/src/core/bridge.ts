@@ -1,7 +1,7 @@
 // The pages' one way to the backend: program commands, shell operations and backend events.
 // Calls travel as DOM events to the shell's bridge, which exists only in our own top-level
 // documents; replies and events come back the same way.
-import type { CommandAnswer, CommandArgs, CommandName } from "./commands";
+import type { CommandArgs, CommandName } from "./commands";
 import { localFileUrl, readEnvelope } from "./envelope";
 
 const CALL_EVENT = "quillmere:call";
@@ -69,14 +69,14 @@ function send(kind: Kind, name: string, args: Args = {}): Promise<unknown> {
   });
 }
 
-// Resolves with the command's JSON answer or rejects with its error text, unchanged. The
-// answer's type says what the pages read; it is still outside data.
+// Resolves with the command's JSON answer or rejects with its error text, unchanged. The answer
+// is outside data: its command's query module reads it into the record `CommandAnswer<K>` names.
 export function callCommand<K extends CommandName>(
   name: K,
   ...rest: keyof CommandArgs<K> extends never ? [args?: CommandArgs<K>] : [args: CommandArgs<K>]
-): Promise<CommandAnswer<K>> {
+): Promise<unknown> {
   const [args] = rest;
-  return send("command", name, (args ?? {}) as Args) as Promise<CommandAnswer<K>>;
+  return send("command", name, (args ?? {}) as Args);
 }
 
 // Resolves with the function that ends the subscription.
@@ -130,5 +130,4 @@ export const callShell = (name: string, args: Args = {}) => send("shell", name, 
 
 export const getVersion = () => send("shell", "app:version") as Promise<string>;
 export const relaunch = () => send("shell", "process:restart").then(() => undefined);
-export const openUrl = (url: string) => send("shell", "opener:open_url", { url }).then(() => undefined);
 export const convertFileSrc = localFileUrl;

@@ -1,7 +1,7 @@
 // The program's commands as the pages call them: name → named arguments and answer. A command
-// name or argument that is not here fails the type check. Answers of the analytics commands
-// are the backend's JSON passed through untyped: the types say what the pages read, and every
-// reader still checks what it uses.
+// name or argument that is not here fails the type check. `callCommand` resolves with the answer
+// as it came (outside data); the answer named here is the record its query module's reader makes
+// of it.
 import type { ClientRunePage, ChampSelectState, InGameData } from "./records/live";
 import type { HistoryPage, MatchTimeline, TimelineAnimation } from "./records/matches";
 import type { AnalyticsData, DashboardData } from "./records/season";

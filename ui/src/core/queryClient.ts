@@ -1,6 +1,6 @@
 import { QueryClient } from "@tanstack/react-query";
 
-export const DEFAULT_STALE_TIME = 60_000;
+const DEFAULT_STALE_TIME = 60_000;
 
 // One query cache per page. Only the stale time departs from the library's defaults: three
 // retries with its capped exponential delay, refetch on mount, focus and reconnect, unused

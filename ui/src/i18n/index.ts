@@ -11,7 +11,7 @@ export const languages = ["es", "en"] as const;
 export type Language = (typeof languages)[number];
 
 /** Spanish is both the default and the fallback of every lookup. */
-export const fallbackLanguage: Language = "es";
+const fallbackLanguage: Language = "es";
 
 /** One namespace, "translation", per language. */
 export const resources = {

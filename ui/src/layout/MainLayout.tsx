@@ -3,7 +3,7 @@ import { Outlet, useLocation, useNavigate } from "react-router";
 import { subscribeEvent } from "../core/bridge";
 import { champSelectGate } from "../queries/champSelectGate";
 import { appStore } from "../stores/appStore";
-import { OnboardingScreen } from "./onboarding";
+import { OnboardingScreen } from "./onboarding/OnboardingScreen";
 import { ModalHost } from "./ModalHost";
 import type { ModalViews } from "./modalView";
 import { LIVE_PATH, opensLiveView, phaseOfAnswer, PHASE_NAVIGATION_STATE } from "./navigation";

@@ -10,7 +10,7 @@ const YEARS = [0, CURRENT_YEAR, CURRENT_YEAR - 1];
 const SPLITS = [0, 1, 2, 3];
 
 // Split 0 ("the split running today") only makes sense for the current year.
-export const offersCurrentSplit = (year: number) => year === 0 || year === CURRENT_YEAR;
+const offersCurrentSplit = (year: number) => year === 0 || year === CURRENT_YEAR;
 
 const LABEL = "text-3xs font-black tracking-wider text-muted-foreground uppercase";
 const TRIGGER = "h-8 w-full min-w-0 gap-1 border-line bg-panel px-2 text-2xs font-bold";

@@ -2,7 +2,7 @@ import { act, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import "../i18n";
 import { watchChanges } from "../components/ingame/changedNodes";
-import { readInGameData } from "../components/ingame/rules";
+import { readInGameData } from "../core/records/live";
 import type { InGameData } from "../core/records/live";
 import midFight from "../../fixtures/peers/live/in-game-mid-fight.json";
 import { OverlayHud } from "./OverlayHud";

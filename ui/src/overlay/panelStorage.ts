@@ -1,8 +1,8 @@
 // Places and hidden flags of the overlay's panels in local storage, which both pages share.
 // Storage may be unavailable or hold anything: every failure counts as no entry.
 
-export const PANEL_POS_PREFIX = "overlay-panel-pos:";
-export const PANEL_COLLAPSED_PREFIX = "overlay-panel-collapsed:";
+const PANEL_POS_PREFIX = "overlay-panel-pos:";
+const PANEL_COLLAPSED_PREFIX = "overlay-panel-collapsed:";
 export const PANEL_KEYS = ["clock", "ally", "enemy", "events"] as const;
 export type PanelKey = (typeof PANEL_KEYS)[number];
 
@@ -61,7 +61,7 @@ export function writeCollapsed(key: string, collapsed: boolean, store: Store | u
 }
 
 /** Removes every entry whose key begins with one of the prefixes, and nothing else. */
-export function removeEntries(prefixes: readonly string[], store: Store | undefined = storage()) {
+function removeEntries(prefixes: readonly string[], store: Store | undefined = storage()) {
   try {
     if (!store) return;
     const doomed: string[] = [];
@@ -80,7 +80,7 @@ export const resetPanels = (store?: Store) =>
   removeEntries([PANEL_POS_PREFIX, PANEL_COLLAPSED_PREFIX], store ?? storage());
 
 export const TEAM_PANEL_WIDTH = 190;
-export const EDGE = 12;
+const EDGE = 12;
 
 /** Where each panel goes when none is stored, for a page of the given inner size. */
 export function defaultPlace(key: PanelKey, width: number, height: number): Place {

@@ -1,12 +1,10 @@
 import { useQuery } from "@tanstack/react-query";
-import { callCommand } from "../core/bridge";
 import { services } from "../core/services";
 import { fetchDataMap, ownEntry } from "../static-data/documents";
 import { useStaticDataParams } from "./staticData";
 import { championDetailUrl } from "../static-data/urls";
 import { addressVersion } from "../core/version";
 import { DAY } from "./staleTimes";
-
 
 export interface AbilityRecord {
   id?: string;
@@ -30,8 +28,6 @@ export function abilityImageUrl(folder: "passive" | "spell", file: unknown, vers
 
 export const championDetailKey = (assetId: string | undefined, version: string, locale: string) =>
   ["champion-detail", assetId, version, locale] as const;
-export const championBuildsKey = (assetId: string | undefined, version: string, locale: string) =>
-  ["champion-builds", assetId, version, locale] as const;
 
 export const ITEM_PLACEHOLDER = `${services.staticData}/cdn/14.5.1/img/item/0.png`;
 
@@ -51,25 +47,5 @@ export function useChampionDetail(assetId: string | undefined) {
     },
     enabled: Boolean(assetId),
     staleTime: DAY,
-  });
-}
-
-// A rejected call is a failure, not an empty answer: the query keeps no data, so the next
-// opening asks again instead of showing "no builds" for a day.
-export function useChampionBuilds(assetId: string | undefined) {
-  const { version, locale } = useStaticDataParams();
-  return useQuery({
-    queryKey: championBuildsKey(assetId, version, locale),
-    queryFn: async () => {
-      try {
-        return await callCommand("get_champion_builds", { championId: assetId ?? "", version, locale });
-      } catch (error) {
-        console.error("Error al cargar las builds:", error);
-        throw error;
-      }
-    },
-    enabled: Boolean(assetId),
-    staleTime: DAY,
-    retry: 1,
   });
 }

@@ -1,11 +1,11 @@
 import { useQuery, type QueryClient } from "@tanstack/react-query";
 import { callCommand } from "../core/bridge";
+import type { CommandArgs } from "../core/commands";
 import { appStore } from "../stores/appStore";
 import { runesDataUrl } from "../static-data/urls";
 import { addressVersion } from "../core/version";
 import { filterClientPages, importTarget, readRuneTrees, type ImportTarget, type RunePageRecord } from "../core/records/runes";
 import { DAY, MINUTE } from "./staleTimes";
-
 
 export interface ClientRunePages {
   pages: RunePageRecord[];
@@ -23,9 +23,13 @@ export const championRunesKey = (championId: number, position: string) =>
 export const invalidateChampionRunes = (queryClient: QueryClient, championId: number) =>
   queryClient.invalidateQueries({ queryKey: [CHAMPION_RUNES, championId] });
 
+/** Writes a rune page into the game client: over `pageId` when given, else over a page the
+ *  backend picks. The caller asks the client's pages again once it is written. */
+export const importRunePage = (page: CommandArgs<"import_rune_page">) => callCommand("import_rune_page", page);
+
 export const runesDataKey = (version: string) => ["runes-data", version] as const;
 
-export async function fetchChampionRunes(championId: number, position: string): Promise<ClientRunePages> {
+async function fetchChampionRunes(championId: number, position: string): Promise<ClientRunePages> {
   if (!(championId > 0)) return EMPTY;
   const answer: unknown = await callCommand("get_champion_runes", { championId, position });
   const log = (...parts: unknown[]) => console.log(...parts);

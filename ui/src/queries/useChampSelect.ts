@@ -1,5 +1,5 @@
 import { useEffect, useState } from "react";
-import { useQuery, useQueryClient } from "@tanstack/react-query";
+import { useQuery, useQueryClient, type QueryClient } from "@tanstack/react-query";
 import { subscribeEvent } from "../core/bridge";
 import { quietWhileHidden } from "../components/motion/pageShown";
 import { readChampSelectState } from "../core/records/live";
@@ -7,8 +7,12 @@ import { champSelectGate } from "./champSelectGate";
 
 export const champSelectKey = (region: string | null | undefined) => ["champ-select", region ?? null] as const;
 
-export const CHAMP_SELECT_POLL_MS = 5000;
-export const ENDED_REFRESH_DELAYS_MS = [0, 1500, 3500] as const;
+/** Asks the champion-select answer again now, rather than at the next poll. */
+export const invalidateChampSelect = (queryClient: QueryClient, region: string | null | undefined) =>
+  queryClient.invalidateQueries({ queryKey: champSelectKey(region) });
+
+const CHAMP_SELECT_POLL_MS = 5000;
+const ENDED_REFRESH_DELAYS_MS = [0, 1500, 3500] as const;
 
 // Gameflow phases after which the champion-select answer is asked for again.
 const REFRESH_PHASES: ReadonlySet<string> = new Set([
@@ -41,7 +45,7 @@ export function useChampSelect(region: string | null | undefined) {
     let mounted = true;
     const stops: (() => void)[] = [];
     const timers = new Set<number>();
-    const refresh = () => void queryClient.invalidateQueries({ queryKey: champSelectKey(region) });
+    const refresh = () => void invalidateChampSelect(queryClient, region);
     const listen = <T,>(name: string, handler: (payload: T) => void) =>
       subscribeEvent<T>(name, ({ payload }) => {
         if (mounted) handler(payload);

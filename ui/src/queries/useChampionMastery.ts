@@ -1,6 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
 import { callCommand } from "../core/bridge";
-import type { ChampionMasteryEntry } from "../core/records/summoner";
+import { readChampionMastery, type ChampionMasteryEntry } from "../core/records/summoner";
 import { MINUTE } from "./staleTimes";
 
 export const championMasteryKey = (region: string | null, puuid: string | undefined) => ["champion-mastery", region, puuid] as const;
@@ -11,8 +11,9 @@ export function useChampionMastery(region: string | null, puuid: string | undefi
     queryKey: championMasteryKey(region, puuid),
     queryFn: async () => {
       try {
-        const answer = await callCommand("get_champion_mastery", { region: region ?? "", puuid: puuid ?? "" });
-        return Array.isArray(answer) ? answer : [];
+        return readChampionMastery(
+          await callCommand("get_champion_mastery", { region: region ?? "", puuid: puuid ?? "" }),
+        );
       } catch (error) {
         console.error("Error al cargar la maestría:", error);
         return [];

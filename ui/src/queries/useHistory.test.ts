@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { readHistoryPage } from "../core/records/history";
 import { nextStart } from "./useHistory";
 
 const page = (count: number, total: unknown) => ({
@@ -18,6 +19,6 @@ describe("history paging", () => {
     ["an empty page ends paging below the total", [page(10, 23), page(0, 23)], undefined],
     ["an empty season", [page(0, 0)], undefined],
   ])("%s", (_name, pages, expected) => {
-    expect(nextStart(pages)).toBe(expected);
+    expect(nextStart(pages.map((page) => readHistoryPage(page)!))).toBe(expected);
   });
 });

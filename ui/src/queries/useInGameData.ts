@@ -2,16 +2,16 @@ import { useQuery } from "@tanstack/react-query";
 import { callCommand } from "../core/bridge";
 import type { InGameData } from "../core/records/live";
 import { quietWhileHidden, usePageShown } from "../components/motion/pageShown";
-import { readInGameData } from "../components/ingame/rules";
+import { readInGameData } from "../core/records/live";
 
 export const inGameKey = (region: string | null | undefined) => ["in-game", region ?? null] as const;
 
-export const IN_GAME_POLL_WITH_DATA_MS = 2000;
-export const IN_GAME_POLL_WITHOUT_DATA_MS = 5000;
+const IN_GAME_POLL_WITH_DATA_MS = 2000;
+const IN_GAME_POLL_WITHOUT_DATA_MS = 5000;
 
 // A failed call means no game is running (or its live interface is not up yet): it counts as
 // no data, so the query never holds an error and never retries sooner than its next poll.
-export async function fetchInGameData(region: string | null | undefined): Promise<InGameData | null> {
+async function fetchInGameData(region: string | null | undefined): Promise<InGameData | null> {
   if (!region) return null;
   try {
     return readInGameData(await callCommand("get_in_game_data", { region }));

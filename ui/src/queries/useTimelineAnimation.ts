@@ -1,5 +1,6 @@
 import { useQuery } from "@tanstack/react-query";
 import { callCommand } from "../core/bridge";
+import { readTimelineAnimation } from "../core/records/timeline";
 import { HOUR } from "./staleTimes";
 
 export const timelineAnimationKey = (region: string, matchId: string) =>
@@ -10,7 +11,11 @@ export const timelineAnimationKey = (region: string, matchId: string) =>
 export function useTimelineAnimation(region: string, matchId: string) {
   return useQuery({
     queryKey: timelineAnimationKey(region, matchId),
-    queryFn: () => callCommand("get_timeline_animation", { region, matchId }),
+    queryFn: async () => {
+      const animation = readTimelineAnimation(await callCommand("get_timeline_animation", { region, matchId }));
+      if (!animation) throw new Error("the timeline animation is no record");
+      return animation;
+    },
     staleTime: HOUR,
     enabled: matchId !== "",
   });

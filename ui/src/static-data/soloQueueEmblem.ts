@@ -19,7 +19,7 @@ export function soloQueueLeague<T extends RankedLeagueLike>(leagues: readonly T[
 
 // The emblem address of a tier: the backend's downloaded file through the local-file scheme,
 // else the mirror's emblem.
-export async function resolveEmblemUrl(tier: string): Promise<string> {
+async function resolveEmblemUrl(tier: string): Promise<string> {
   try {
     const path = await callCommand("get_emblem_path", { tier });
     if (typeof path !== "string" || path === "") throw new Error("no emblem path");

@@ -4,7 +4,7 @@ import { DEFAULT_STATIC_DATA_VERSION, isStaticDataVersion } from "../core/versio
 import { isRecord, ownField, pageStorage } from "./storage";
 
 export const APP_STORAGE_KEY = "quillmere-storage";
-export const MAX_RECENT_ACCOUNTS = 5;
+const MAX_RECENT_ACCOUNTS = 5;
 
 // The account record as `get_summoner` answers it; the whole record is kept.
 export interface SummonerData {
@@ -51,7 +51,7 @@ export const appDefaults: AppSavedState = {
 
 // The pages draw the name and tag as text: an account whose name or tag is anything else would
 // fail to draw on every start, so it is never kept.
-export function isSummonerData(value: unknown): value is SummonerData {
+function isSummonerData(value: unknown): value is SummonerData {
   return (
     isRecord(value) &&
     typeof ownField(value, "puuid") === "string" &&
@@ -69,7 +69,7 @@ function isRecentAccount(value: unknown): value is RecentAccount {
 }
 
 // Newest first, one entry per puuid, at most five.
-export function withRecentAccount(list: readonly RecentAccount[], entry: RecentAccount) {
+function withRecentAccount(list: readonly RecentAccount[], entry: RecentAccount) {
   const rest = list.filter((account) => account.data.puuid !== entry.data.puuid);
   return [entry, ...rest].slice(0, MAX_RECENT_ACCOUNTS);
 }
@@ -96,7 +96,7 @@ const isSplit = (value: unknown) =>
 
 // Member by member over the defaults; a member of the wrong type keeps its default, so a
 // damaged record can never put a non-record account or a version that is no version in place.
-export function restoreAppState(saved: unknown): Partial<AppSavedState> {
+function restoreAppState(saved: unknown): Partial<AppSavedState> {
   if (!isRecord(saved)) return {};
   const restored: Partial<AppSavedState> = {};
   const summoner = ownField(saved, "summonerData");

@@ -29,7 +29,7 @@ const RED = "border-error text-error";
 const PURPLE = "border-epic-500 text-epic-400";
 const AMBER = "border-warning text-warning";
 
-export function eventStyle(event: InGameEvent): IconStyle {
+function eventStyle(event: InGameEvent): IconStyle {
   switch (event.event_name) {
     case "ChampionKill":
       return { icon: "kill", tile: RED, row: "border-l-error" };

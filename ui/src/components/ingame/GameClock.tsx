@@ -9,7 +9,7 @@ import { clockAt, formatClock, GAME_PHASE_CLASS, gamePhase, msToNextSecond, type
 // Its value is counted from the moment it was set, so the timer only redraws it at each whole
 // second. It runs on while the page is hidden (the main window behind the game): the page keeps
 // its timers there, and a covered window draws nothing anyway.
-export function useGameClock(gameTime: number): number {
+function useGameClock(gameTime: number): number {
   const answer = finite(gameTime);
   const step = Math.floor(answer / 3);
   const [base, setBase] = useState(() => ({ step, clock: answer, setAt: Date.now() }));

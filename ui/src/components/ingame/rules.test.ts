@@ -14,7 +14,6 @@ import {
   itemSlots,
   msToNextSecond,
   preGameLookup,
-  readInGameData,
   rosterKey,
   sameCardPlayer,
   sameEvent,
@@ -205,26 +204,6 @@ describe("clock and phase", () => {
     [1499, "mid"],
     [1500, "late"],
   ])("%s s is %s", (seconds, phase) => expect(gamePhase(seconds)).toBe(phase));
-});
-
-describe("readInGameData", () => {
-  it.each([null, "text", [], 5])("%s is no data", (value) => expect(readInGameData(value)).toBeNull());
-
-  it("reads null times as 0, missing lists as empty and pairs assister champions", () => {
-    const data = readInGameData({
-      game_time: null,
-      game_mode: "CLASSIC",
-      players: [{ summoner_name: "A", scores: { ward_score: null }, respawn_timer: null }, "junk"],
-      events: [{ event_id: 1, event_name: "ChampionKill", event_time: null, assisters: ["x", "y"], assister_champions: ["Ahri"], stolen: "True" }],
-    });
-    expect(data?.game_time).toBe(0);
-    expect(data?.active_player_name).toBe("");
-    expect(data?.players).toHaveLength(1);
-    expect(data?.players[0].scores.ward_score).toBe(0);
-    expect(data?.players[0].items).toEqual([]);
-    expect(data?.events[0].assister_champions).toEqual(["Ahri", null]);
-    expect(data?.events[0].event_time).toBe(0);
-  });
 });
 
 describe("stableKeys", () => {

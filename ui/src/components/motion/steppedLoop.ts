@@ -137,7 +137,7 @@ let listening = false;
 
 /** Adds a step to the shared timer of its interval, runs it once now and returns its removal.
  *  The steps run while decorative loops may move. */
-export function onDecorativeStep(stepMs: number, step: () => void): () => void {
+function onDecorativeStep(stepMs: number, step: () => void): () => void {
   if (!listening) {
     listening = true;
     document.addEventListener("visibilitychange", refreshTickers);

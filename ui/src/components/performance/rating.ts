@@ -31,7 +31,7 @@ export function combatGradeClass(grade: CombatGrade | null): string {
 // that is not S, A, B or C ("D", "N/A", a missing or foreign value) is red.
 type RankFamily = "S" | "A" | "B" | "C" | "other";
 
-export function rankFamily(rank: unknown): RankFamily {
+function rankFamily(rank: unknown): RankFamily {
   if (typeof rank !== "string") return "other";
   const first = rank.charAt(0);
   return first === "S" || first === "A" || first === "B" || first === "C" ? first : "other";

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { readChampSelectState } from "./live";
+import { readChampSelectState, readInGameData } from "./live";
 
 describe("readChampSelectState", () => {
   it.each([null, "x", [], 3])("%s is no answer", (value) => expect(readChampSelectState(value)).toBeNull());
@@ -23,4 +23,24 @@ describe("readChampSelectState", () => {
     [undefined, false],
   ])("reads failed %s as %s", (failed, expected) =>
     expect(readChampSelectState({ my_team: [{ failed }] })?.my_team[0].failed).toBe(expected));
+});
+
+describe("readInGameData", () => {
+  it.each([null, "text", [], 5])("%s is no data", (value) => expect(readInGameData(value)).toBeNull());
+
+  it("reads null times as 0, missing lists as empty and pairs assister champions", () => {
+    const data = readInGameData({
+      game_time: null,
+      game_mode: "CLASSIC",
+      players: [{ summoner_name: "A", scores: { ward_score: null }, respawn_timer: null }, "junk"],
+      events: [{ event_id: 1, event_name: "ChampionKill", event_time: null, assisters: ["x", "y"], assister_champions: ["Ahri"], stolen: "True" }],
+    });
+    expect(data?.game_time).toBe(0);
+    expect(data?.active_player_name).toBe("");
+    expect(data?.players).toHaveLength(1);
+    expect(data?.players[0].scores.ward_score).toBe(0);
+    expect(data?.players[0].items).toEqual([]);
+    expect(data?.events[0].assister_champions).toEqual(["Ahri", null]);
+    expect(data?.events[0].event_time).toBe(0);
+  });
 });

@@ -188,3 +188,75 @@ export function readChampSelectState(value: unknown): ChampSelectState | null {
     their_bans: list(member(value, "their_bans")).map((ban) => finite(ban)),
   };
 }
+
+// --- Reading the live-game answer.
+
+const textOrNull = (value: unknown): string | null => (typeof value === "string" ? value : null);
+
+function readScores(value: unknown): InGameScores {
+  const scores = isRecord(value) ? value : {};
+  return {
+    kills: finite(member(scores, "kills")),
+    deaths: finite(member(scores, "deaths")),
+    assists: finite(member(scores, "assists")),
+    creep_score: finite(member(scores, "creep_score")),
+    ward_score: finite(member(scores, "ward_score")),
+  };
+}
+
+function readItem(value: unknown): InGameItem | undefined {
+  if (!isRecord(value)) return undefined;
+  return {
+    item_id: finite(member(value, "item_id")),
+    display_name: text(member(value, "display_name")),
+    slot: finite(member(value, "slot")),
+  };
+}
+
+function readPlayer(value: unknown): InGamePlayer | undefined {
+  if (!isRecord(value)) return undefined;
+  const player: InGamePlayer = {
+    summoner_name: text(member(value, "summoner_name")),
+    champion_name: text(member(value, "champion_name")),
+    level: finite(member(value, "level")),
+    team: text(member(value, "team")),
+    is_dead: member(value, "is_dead") === true,
+    respawn_timer: finite(member(value, "respawn_timer")),
+    scores: readScores(member(value, "scores")),
+    items: list(member(value, "items")).flatMap((item) => readItem(item) ?? []),
+  };
+  if (member(value, "streamer_mode") === true) player.streamer_mode = true;
+  return player;
+}
+
+function readEvent(value: unknown): InGameEvent | undefined {
+  if (!isRecord(value)) return undefined;
+  const assisters = list(member(value, "assisters")).map((name) => text(name));
+  const champions = list(member(value, "assister_champions"));
+  return {
+    event_id: finite(member(value, "event_id")),
+    event_name: text(member(value, "event_name")),
+    event_time: finite(member(value, "event_time")),
+    killer_name: textOrNull(member(value, "killer_name")),
+    victim_name: textOrNull(member(value, "victim_name")),
+    assisters,
+    dragon_type: textOrNull(member(value, "dragon_type")),
+    stolen: member(value, "stolen") === true,
+    killer_champion: textOrNull(member(value, "killer_champion")),
+    victim_champion: textOrNull(member(value, "victim_champion")),
+    // Entry i belongs to assister i; a shorter list leaves the rest unknown.
+    assister_champions: assisters.map((_, index) => textOrNull(champions[index])),
+  };
+}
+
+/** The live-game answer in the shape the widgets read, or null for anything that is not one. */
+export function readInGameData(value: unknown): InGameData | null {
+  if (!isRecord(value)) return null;
+  return {
+    game_time: finite(member(value, "game_time")),
+    game_mode: text(member(value, "game_mode")),
+    active_player_name: text(member(value, "active_player_name")),
+    players: list(member(value, "players")).flatMap((player) => readPlayer(player) ?? []),
+    events: list(member(value, "events")).flatMap((event) => readEvent(event) ?? []),
+  };
+}

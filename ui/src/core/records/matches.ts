@@ -86,7 +86,7 @@ export interface MapPosition {
 export interface ParticipantFrame {
   participant_id: number;
   level: number;
-  position: MapPosition;
+  position?: MapPosition;
   total_gold: number;
   xp: number;
   minions_killed: number;
@@ -149,9 +149,10 @@ export interface RespawnEntry {
   respawn_ms: number;
 }
 
+/** Either list may be absent: the replay then falls back to the timeline's own. */
 export interface TimelineAnimation {
-  participant_movement: Record<string, MovementSample[]>;
-  respawns: RespawnEntry[];
+  participant_movement?: Record<string, MovementSample[]>;
+  respawns?: RespawnEntry[];
 }
 
 export interface MatchTimeline {

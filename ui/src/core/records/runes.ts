@@ -10,7 +10,7 @@ export interface RunePageRecord {
   winRate: number;
 }
 
-export const RUNE_PAGE_PREFIX = "Quillmere — ";
+const RUNE_PAGE_PREFIX = "Quillmere — ";
 export const runePageName = (champName: string) => `${RUNE_PAGE_PREFIX}${champName}`;
 
 type Log = (...parts: unknown[]) => void;

@@ -94,7 +94,7 @@ export interface AnalyticsData extends DashboardData {
 // is no record is left out, a text member of another kind reads as "" (as its digits when it is
 // a number), a number member that is not finite as 0. Members not named here pass through.
 
-function readLeague(value: Record<string, unknown>): RankedLeague {
+export function readLeague(value: Record<string, unknown>): RankedLeague {
   return {
     ...value,
     queue_type: text(value.queue_type),

@@ -1,4 +1,4 @@
-import { finite, isRecord, member, text } from "./read";
+import { finite, isRecord, list, member, text } from "./read";
 
 // The account search's answer (null when nobody has that Riot ID); the whole record is kept.
 export interface SummonerRecord {
@@ -35,10 +35,27 @@ export interface ChampionMasteryEntry {
   champion_level: number;
 }
 
+/** The champion-mastery answer: entries without a finite champion id name no champion and are
+ *  dropped; a level or point count that is not finite reads as 0. */
+export function readChampionMastery(value: unknown): ChampionMasteryEntry[] {
+  const entries: ChampionMasteryEntry[] = [];
+  for (const entry of list(value)) {
+    const id = member(entry, "champion_id");
+    if (typeof id !== "number" || !Number.isFinite(id)) continue;
+    entries.push({
+      champion_id: id,
+      champion_points: finite(member(entry, "champion_points")),
+      champion_level: finite(member(entry, "champion_level")),
+    });
+  }
+  return entries;
+}
+
 // One recommended item set of the builds answer.
 export interface ItemSetBlock {
   type: string;
-  items: { id: string | number; count: number }[];
+  /** Item ids as whole numbers of at least 0 (the answer may write them as digits). */
+  items: { id: number; count: number }[];
 }
 
 export interface ItemSet {
@@ -46,4 +63,32 @@ export interface ItemSet {
   map: string;
   mode: string;
   blocks: ItemSetBlock[];
+}
+
+function readItemId(value: unknown): number | null {
+  const id = typeof value === "number" ? value : typeof value === "string" && /^\d+$/.test(value) ? Number(value) : Number.NaN;
+  return Number.isInteger(id) && id >= 0 ? id : null;
+}
+
+function readBlock(value: unknown): ItemSetBlock {
+  const items: ItemSetBlock["items"] = [];
+  for (const item of list(member(value, "items"))) {
+    const id = readItemId(member(item, "id"));
+    if (id !== null) items.push({ id, count: finite(member(item, "count")) });
+  }
+  return { type: text(member(value, "type")), items };
+}
+
+/** The builds answer: its sets that are records. A block of the wrong kind is kept as an empty
+ *  one (a set with only such blocks has blocks, none with items); items without a whole id are
+ *  dropped. */
+export function readItemSets(value: unknown): ItemSet[] {
+  return list(value)
+    .filter(isRecord)
+    .map((set) => ({
+      title: text(member(set, "title")),
+      map: text(member(set, "map")),
+      mode: text(member(set, "mode")),
+      blocks: list(member(set, "blocks")).map(readBlock),
+    }));
 }

@@ -126,7 +126,7 @@ function SortIcon({ sort, column }: { sort: TableSort; column: TableColumn }) {
   return sort.direction === "desc" ? <ChevronDown aria-hidden className="size-3" /> : <ChevronUp aria-hidden className="size-3" />;
 }
 
-export function MatchupTable({ rows, version, byName }: { rows: Matchup[]; version: string; byName: (name: string) => ChampionRecord | undefined }) {
+function MatchupTable({ rows, version, byName }: { rows: Matchup[]; version: string; byName: (name: string) => ChampionRecord | undefined }) {
   const { t } = useTranslation();
   const [role, setRole] = useState("ALL");
   const [sort, setSort] = useState<TableSort>(INITIAL_TABLE_SORT);

@@ -7,7 +7,7 @@ import { ownEntry } from "../../static-data/documents";
 import { displayRole, isPlayedRole } from "../../static-data/roles";
 import { finite, textOrNumber } from "../../core/records/read";
 
-export const UNKNOWN_ROLE = "UNKNOWN";
+const UNKNOWN_ROLE = "UNKNOWN";
 
 // The answer's record after cleanMatchup: same members, every one checked.
 export type Matchup = RawMatchup;
@@ -236,5 +236,5 @@ export function specializationTone(winRate: number): SpecializationTone {
   return "bad";
 }
 
-export const RING_COLOURS = ["#C89B3C", "#3b82f6", "#8b5cf6", "#ec4899", "#f43f5e"] as const;
+const RING_COLOURS = ["#C89B3C", "#3b82f6", "#8b5cf6", "#ec4899", "#f43f5e"] as const;
 export const ringColour = (index: number) => RING_COLOURS[index % RING_COLOURS.length];

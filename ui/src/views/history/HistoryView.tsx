@@ -6,7 +6,6 @@ import { useSoloQueueEmblem } from "../../static-data/soloQueueEmblem";
 import { addressVersion } from "../../core/version";
 import { appStore } from "../../stores/appStore";
 import { uiStore } from "../../stores/uiStore";
-import { list, member } from "../../core/records/read";
 import type { Match } from "../../core/records/matchRecord";
 import { HistoryHeader } from "./HistoryHeader";
 import { HistoryRow } from "./HistoryRow";
@@ -30,8 +29,7 @@ export default function HistoryView() {
   const matches = useMemo(() => loadedMatches(pages), [pages]);
   const keys = useMemo(() => rowKeys(matches), [matches]);
   const stats = useMemo(() => seasonStats(matches), [matches]);
-  const leagues = list(member(lastPage, "ranked_leagues")) as { queue_type?: string | null; tier?: string | null }[];
-  useSoloQueueEmblem(lastPage ? leagues : undefined);
+  useSoloQueueEmblem(lastPage?.rankedLeagues);
 
   const onOpen = useCallback((match: Match) => openMatchDetail(match.raw), [openMatchDetail]);
   const spanish = i18n.language.startsWith("es");

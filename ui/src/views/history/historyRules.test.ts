@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { readHistoryPage } from "../../core/records/history";
 import { readMatch } from "../../core/records/matchRecord";
 import { loadedMatches, outcome, rowFigures, rowKeys, seasonStats, soloRecord } from "./historyRules";
 
@@ -21,7 +22,7 @@ const read = (...fields: Record<string, unknown>[]) => fields.map((f) => readMat
 describe("history pages", () => {
   it("concatenates pages in order and skips entries that are no records", () => {
     const pages = [{ solo_matches: [match({ id: "a" }), null, 3] }, { solo_matches: [match({ id: "b" })] }, {}];
-    expect(loadedMatches(pages).map((m) => m.id)).toEqual(["a", "b"]);
+    expect(loadedMatches(pages.map((page) => readHistoryPage(page)!)).map((m) => m.id)).toEqual(["a", "b"]);
   });
 
   it("keys rows uniquely when a match repeats across pages", () => {
@@ -93,7 +94,7 @@ describe("header figures", () => {
     ["a queue type that is no text", { total_solo_games: 3, ranked_leagues: [{ queue_type: 5, wins: 3 }] }, { games: 3, wins: 0, losses: 0, winRate: 0, ranked: false }],
     ["a solo entry without games yet", { total_solo_games: 0, ranked_leagues: [{ queue_type: "RANKED_SOLO_5x5", wins: 0, losses: 0 }] }, { games: 0, wins: 0, losses: 0, winRate: 0, ranked: true }],
   ])("solo-queue card: %s", (_name, lastPage, expected) => {
-    const record = soloRecord(lastPage);
+    const record = soloRecord(readHistoryPage(lastPage)!);
     expect(record).toEqual({ ...expected, winRate: expect.closeTo(expected.winRate, 6) });
     expect(record.winRate).toBeLessThanOrEqual(100);
   });

@@ -1,20 +1,13 @@
-import { readMatch, type Match } from "../../core/records/matchRecord";
-import { finite, isRecord, list, member, text } from "../../core/records/read";
+import type { Match } from "../../core/records/matchRecord";
+import type { HistoryPageRecord, RankHistory } from "../../core/records/history";
 import { fixedOrDash, perMinute } from "../../components/matchFormats";
 
 // Rules of the history list: the matches of the loaded pages, the header figures and each
 // row's outcome. No React here.
 
-/** The matches of all pages in page order, the pages' answers read through the match reader. */
-export function loadedMatches(pages: readonly unknown[]): Match[] {
-  const matches: Match[] = [];
-  for (const page of pages) {
-    for (const entry of list(member(page, "solo_matches"))) {
-      const match = readMatch(entry);
-      if (match) matches.push(match);
-    }
-  }
-  return matches;
+/** The matches of all pages in page order. */
+export function loadedMatches(pages: readonly HistoryPageRecord[]): Match[] {
+  return pages.flatMap((page) => page.matches);
 }
 
 export interface SeasonStats {
@@ -53,20 +46,10 @@ export function seasonStats(matches: readonly Match[]): SeasonStats | null {
   };
 }
 
-export interface RankHeader {
-  tier: string;
-  rank: string;
-  lp: number;
-}
+export type RankHeader = RankHistory;
 
-export function rankHeader(page: unknown): RankHeader | null {
-  const history = member(page, "rank_history");
-  if (!isRecord(history)) return null;
-  return {
-    tier: text(member(history, "current_tier")),
-    rank: text(member(history, "current_rank")),
-    lp: finite(member(history, "current_lp")),
-  };
+export function rankHeader(page: HistoryPageRecord | undefined): RankHeader | null {
+  return page?.rankHistory ?? null;
 }
 
 export interface SoloRecord {
@@ -81,15 +64,13 @@ export interface SoloRecord {
 // The solo-queue card. The win rate is taken from the same league entry as the wins and
 // losses: the season's match count is another population, so dividing one by the other can
 // exceed 100 %. The games shown stay the season's count.
-export function soloRecord(page: unknown): SoloRecord {
-  const league = list(member(page, "ranked_leagues")).find((entry) =>
-    text(member(entry, "queue_type")).includes("SOLO"),
-  );
-  const wins = Math.max(0, finite(member(league, "wins")));
-  const losses = Math.max(0, finite(member(league, "losses")));
+export function soloRecord(page: HistoryPageRecord | undefined): SoloRecord {
+  const league = page?.rankedLeagues.find((entry) => entry.queue_type.includes("SOLO"));
+  const wins = Math.max(0, league?.wins ?? 0);
+  const losses = Math.max(0, league?.losses ?? 0);
   const decided = wins + losses;
   return {
-    games: Math.max(0, finite(member(page, "total_solo_games"))),
+    games: Math.max(0, page?.totalSoloGames ?? 0),
     wins,
     losses,
     winRate: decided > 0 ? (wins / decided) * 100 : 0,

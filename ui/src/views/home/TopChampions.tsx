@@ -29,7 +29,7 @@ const RANK_STYLES = {
 const TILE_TONE = { high: "text-success-400", mid: "text-info-400", low: "text-muted-foreground" } as const;
 const BAR_TONE = { high: "bg-success-400", mid: "bg-info-400", low: "bg-ash-500" } as const;
 
-export function ChampionCard({
+function ChampionCard({
   champion,
   rank,
   championsData,

@@ -6,7 +6,7 @@ import { finite, member } from "../../core/records/read";
 type Metric = keyof BenchmarkSet;
 
 /** Each metric's average field in the summary. */
-export const METRIC_FIELDS: readonly (readonly [Metric, string])[] = [
+const METRIC_FIELDS: readonly (readonly [Metric, string])[] = [
   ["kda", "avg_kda"],
   ["cs", "avg_cs_per_min"],
   ["vision", "avg_vision_efficiency"],

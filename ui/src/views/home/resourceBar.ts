@@ -16,7 +16,7 @@ export interface ResourceRowSpec {
   defaultBenchmark: number;
 }
 
-export const RESOURCE_ROWS: readonly ResourceRowSpec[] = [
+const RESOURCE_ROWS: readonly ResourceRowSpec[] = [
   { kind: "gold", group: "goldShare", field: "avg_gold_share", defaultBenchmark: 25 },
   { kind: "pressure", group: "mapPressure", field: "avg_map_pressure", defaultBenchmark: 70 },
   { kind: "objectives", group: "neutralObjectives", field: "avg_objective_participation", defaultBenchmark: 60 },

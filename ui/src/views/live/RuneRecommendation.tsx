@@ -2,13 +2,12 @@ import { useEffect, useRef, useState } from "react";
 import { Check, Download, Loader2, X } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { useQueryClient } from "@tanstack/react-query";
-import { callCommand } from "../../core/bridge";
 import { mergeClasses } from "../../components/mergeClasses";
 import { Pulsing, Spinning } from "../../components/motion/Motion";
 import { Tooltip, TooltipContent, TooltipTrigger } from "../../components/Tooltip";
 import { staticImageUrl } from "../../static-data/urls";
 import { runePageName, type ImportTarget, type RunePageRecord, type RuneRecord, type RuneTree } from "../../core/records/runes";
-import { invalidateChampionRunes, useChampionRunes, useRunesData } from "../../queries/runes";
+import { importRunePage, invalidateChampionRunes, useChampionRunes, useRunesData } from "../../queries/runes";
 import { tabStats } from "./liveRules";
 
 const KEYSTONE_RINGS = new Map<number, string>([
@@ -30,11 +29,11 @@ const SHARD_ICONS = new Map<number, string>([
   [5011, "perk-images/StatMods/StatModsHealthPlusIcon.png"],
 ]);
 
-export const IMPORT_FEEDBACK_MS = 2500;
+const IMPORT_FEEDBACK_MS = 2500;
 
 type ImportState = "idle" | "loading" | "success" | "error";
 
-export function RuneImportButton({
+function RuneImportButton({
   page,
   champName,
   target,
@@ -67,7 +66,7 @@ export function RuneImportButton({
   const click = () => {
     if (preview || state !== "idle") return;
     setState("loading");
-    callCommand("import_rune_page", {
+    importRunePage({
       primaryStyleId: page.primaryStyleId,
       subStyleId: page.subStyleId,
       selectedPerkIds: page.selectedPerkIds,

@@ -9,7 +9,7 @@ export interface ChampionLookup {
 }
 
 // One pass over the static champion list per document, so every row's look-up is a map read.
-export function indexChampions(document: ChampionsDocument | undefined): Map<number, ChampionRecord> {
+function indexChampions(document: ChampionsDocument | undefined): Map<number, ChampionRecord> {
   const index = new Map<number, ChampionRecord>();
   if (!document) return index;
   for (const champion of Object.values(document)) {

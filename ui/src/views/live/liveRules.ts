@@ -54,7 +54,7 @@ export function chooseScreen(inputs: ScreenInputs): LiveScreen {
 }
 
 /** Whether an answer shows a match the player is in right now. */
-export const showsLiveMatch = (inputs: Pick<ScreenInputs, "champSelect" | "inGameData">) =>
+const showsLiveMatch = (inputs: Pick<ScreenInputs, "champSelect" | "inGameData">) =>
   countsAsInGame(inputs) || inputs.champSelect?.is_active === true;
 
 // Opened by hand the view starts on the sample; a match going on takes it to the real data,
@@ -75,7 +75,7 @@ export const showsPreviewSwitch = (screen: LiveScreen) =>
   screen === "no_summoner" ||
   screen === "waiting";
 
-export const CLIENT_NOT_DETECTED_MARK = "Cliente de League";
+const CLIENT_NOT_DETECTED_MARK = "Cliente de League";
 
 export const clientNotDetected = (error: unknown) =>
   typeof error === "string"

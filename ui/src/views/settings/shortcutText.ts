@@ -9,7 +9,7 @@ export type KeyPress = Pick<KeyboardEvent, "key" | "code" | "ctrlKey" | "metaKey
 export const isModifierKey = (key: string) => MODIFIER_KEYS.has(key);
 
 // The modifiers held during `press`, each at most once, in the shortcut's order.
-export function heldModifiers(press: KeyPress): string[] {
+function heldModifiers(press: KeyPress): string[] {
   const held: string[] = [];
   if (press.ctrlKey) held.push("Control");
   if (press.metaKey) held.push("Command");
@@ -20,7 +20,7 @@ export function heldModifiers(press: KeyPress): string[] {
 
 // The name a key is recorded under: "Space", "Plus" (main and keypad), a single character in
 // upper case, any other key under the browser's own name ("ArrowUp", "F5", "Enter").
-export function keyName(press: Pick<KeyPress, "key" | "code">): string {
+function keyName(press: Pick<KeyPress, "key" | "code">): string {
   if (press.key === " " || press.code === "Space") return "Space";
   if (press.key === "+" || press.code === "NumpadAdd") return "Plus";
   if ([...press.key].length === 1) return press.key.toUpperCase();

@@ -1,6 +1,5 @@
 import { useCallback, useMemo, useState } from "react";
 import { useTranslation } from "react-i18next";
-import type { TimelineAnimation } from "../../core/records/matches";
 import { analyzeTimeline, filterAnalysis, teamOf } from "./fights/analysis";
 import { chooseFocus, resolveFocus, type FocusKind, type FocusRef } from "./fights/focus";
 import { FocusPanel } from "./fights/FocusPanel";
@@ -21,9 +20,6 @@ import { useReplay } from "./fights/useReplay";
 import { useTimelineAnimation } from "../../queries/useTimelineAnimation";
 import type { AnalysisTabProps } from "./tabProps";
 
-const asAnimation = (data: unknown) =>
-  typeof data === "object" && data !== null ? (data as Partial<TimelineAnimation>) : undefined;
-
 // The analysis tab: the highlights on the left, the map replaying the focus in the middle and
 // the focus explained on the right. Everything but the markers is built once per answer; the
 // markers follow the clock.
@@ -38,7 +34,7 @@ export default function AnalysisTab({ timeline, participantIdToChampion, region,
 
   const animation = useTimelineAnimation(region, matchId);
   const tables = useMemo<ReplayTables>(() => {
-    const answer = asAnimation(animation.data) as TimelineAnimation | undefined;
+    const answer = animation.data;
     return {
       movement: buildMovement(timeline, answer),
       levels: buildLevelTable(timeline),

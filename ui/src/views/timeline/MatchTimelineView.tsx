@@ -3,7 +3,6 @@ import { ArrowLeft, BarChart3, ListOrdered, Loader2, Map as MapIcon, X } from "l
 import { useTranslation } from "react-i18next";
 import { Button } from "../../components/Button";
 import { mergeClasses } from "../../components/mergeClasses";
-import type { MatchTimeline } from "../../core/records/matches";
 import { addressVersion } from "../../core/version";
 import { appStore } from "../../stores/appStore";
 import { uiStore } from "../../stores/uiStore";
@@ -177,9 +176,9 @@ export default function MatchTimelineView() {
         </p>
       )}
       <div className="relative flex min-h-0 flex-1 flex-col overflow-hidden">
-        {tab === "analysis" && timeline && (
+        {tab === "analysis" && timeline && query.data && (
           <AnalysisTab
-            timeline={query.data as MatchTimeline}
+            timeline={query.data}
             checkedTimeline={timeline}
             participantIdToChampion={champions}
             region={region}

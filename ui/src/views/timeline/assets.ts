@@ -31,7 +31,7 @@ const STRUCTURE_ICONS: Readonly<Record<StructureKind, string>> = {
 };
 
 /** The minimap icon of a monster kind, or null for a kind the table does not know. */
-export function minimapIconUrl(monster: string): string | null {
+function minimapIconUrl(monster: string): string | null {
   const file = MINIMAP_ICONS.get(monster);
   return file ? mirror(MINIMAP + file) : null;
 }

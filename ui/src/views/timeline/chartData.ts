@@ -213,7 +213,7 @@ export function visionLeaders(rows: readonly VisionRow[]) {
   };
 }
 
-export const DEATH_BAR_FALLBACK = "#52525b";
+const DEATH_BAR_FALLBACK = "#52525b";
 
 export interface DeathRow {
   champion: string;

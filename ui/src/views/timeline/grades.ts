@@ -6,7 +6,7 @@ import { perMinute } from "../../components/matchFormats";
 export type Grade = "S" | "A" | "B" | "C" | "D";
 export type SummaryMetric = "participation" | "goldPerMin" | "damagePerMin" | "vision";
 
-export const GRADE_THRESHOLDS: Readonly<Record<SummaryMetric, readonly [number, number, number, number]>> = {
+const GRADE_THRESHOLDS: Readonly<Record<SummaryMetric, readonly [number, number, number, number]>> = {
   participation: [70, 55, 40, 25],
   goldPerMin: [450, 380, 320, 260],
   damagePerMin: [700, 550, 400, 250],

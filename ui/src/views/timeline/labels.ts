@@ -84,7 +84,7 @@ export function badgeLabel(t: Translate, label: string): string {
 }
 
 /** What a key moment says: a readable title and a sentence naming the team by its colour. */
-export function momentTexts(
+function momentTexts(
   t: Translate,
   moment: {
     type: "objective" | "building";

@@ -64,18 +64,18 @@ const OBJECTIVE_TITLES = new Map<string, string>([
 ]);
 
 /** The team that took an objective or structure: the killer's, else the event's team. */
-export function securingTeam(event: TimelineEventRecord): number {
+function securingTeam(event: TimelineEventRecord): number {
   if (event.killerId > 0) return teamOf(event.killerId);
   return event.teamId;
 }
 
 // A structure carries its owner in `team_id`, so without a killer the other team destroyed it.
-export function destroyingTeam(event: TimelineEventRecord): number {
+function destroyingTeam(event: TimelineEventRecord): number {
   if (event.killerId > 0) return teamOf(event.killerId);
   return event.teamId === 100 ? 200 : 100;
 }
 
-export function buildingTitle(event: TimelineEventRecord): { title: string; icon: string } {
+function buildingTitle(event: TimelineEventRecord): { title: string; icon: string } {
   const type = event.buildingType.toUpperCase();
   if (type.includes("TOWER")) {
     const parts = ["Torre", towerTierName(event.towerType), laneName(event.laneType)];
@@ -187,7 +187,7 @@ function laneOf(
 }
 
 // Purchases (or sales) within ten seconds of the first of their run fold into one card.
-export function mergeItems(list: readonly PlayerTimelineEvent[]): PlayerTimelineEvent[] {
+function mergeItems(list: readonly PlayerTimelineEvent[]): PlayerTimelineEvent[] {
   const kept: PlayerTimelineEvent[] = [];
   for (const current of list) {
     const previous = kept[kept.length - 1];
@@ -209,7 +209,7 @@ export function mergeItems(list: readonly PlayerTimelineEvent[]): PlayerTimeline
   return kept;
 }
 
-export function endEntry(match: Match): PlayerTimelineEvent {
+function endEntry(match: Match): PlayerTimelineEvent {
   const timestamp = match.duration * 1000;
   return {
     key: "end",
@@ -226,7 +226,7 @@ export function endEntry(match: Match): PlayerTimelineEvent {
 }
 
 /** Item ids the player bought and kept through undos; sales and destructions remove nothing. */
-export function purchasedItemsOf(participantId: number, timeline: Timeline): number[] {
+function purchasedItemsOf(participantId: number, timeline: Timeline): number[] {
   const items: number[] = [];
   if (participantId === 0) return items;
   for (const event of timeline.events) {

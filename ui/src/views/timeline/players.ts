@@ -18,7 +18,7 @@ export const PLAYER_PALETTE = [
 ] as const;
 
 /** For a selected player the colours do not know (a puuid from another match). */
-export const FALLBACK_COLOUR = "#a1a1aa";
+const FALLBACK_COLOUR = "#a1a1aa";
 
 // Timeline participants sorted by id take the palette in order; without them, the players in
 // their order do.

@@ -7,7 +7,7 @@ import type { Timeline } from "./timelineData";
 
 /** The "Análisis" tab (fights, trades, key moments and the map replay), shown with a timeline. */
 export interface AnalysisTabProps {
-  /** The answer as the backend sent it; the analysis reads it with its own checks. */
+  /** The answer as its reader left it. */
   timeline: MatchTimeline;
   /** The same answer, already checked (participants 1..10, numeric frames). */
   checkedTimeline: Timeline;

@@ -2,7 +2,7 @@
 import { readMatch, type Match } from "../../core/records/matchRecord";
 import { readTimeline, type Timeline } from "./timelineData";
 
-export const CHAMPIONS = ["Ahri", "Lee Sin", "Garen", "Jinx", "Lulu", "Zed", "Vi", "Darius", "Caitlyn", "Thresh"];
+const CHAMPIONS = ["Ahri", "Lee Sin", "Garen", "Jinx", "Lulu", "Zed", "Vi", "Darius", "Caitlyn", "Thresh"];
 
 export const puuidOf = (id: number) => `puuid-${id}`;
 

@@ -59,7 +59,7 @@ export interface Timeline {
   raw: Record<string, unknown>;
 }
 
-export const isParticipantId = (value: unknown): value is number =>
+const isParticipantId = (value: unknown): value is number =>
   typeof value === "number" && Number.isInteger(value) && value >= 1 && value <= 10;
 
 /** An id read from an event: a participant id 1..10, or 0 for anything else. */

@@ -6,7 +6,7 @@ import { roleIconUrl } from "../../../static-data/urls";
 import { radarDifference, type RadarPoint } from "./indices";
 import { fixedOrDash } from "../../../components/figures";
 
-export const RADAR_ROLES = ["ALL", "TOP", "JUNGLE", "MIDDLE", "BOTTOM", "UTILITY"] as const;
+const RADAR_ROLES = ["ALL", "TOP", "JUNGLE", "MIDDLE", "BOTTOM", "UTILITY"] as const;
 const ROLE_TITLES: Record<(typeof RADAR_ROLES)[number], string> = {
   ALL: "common.all",
   TOP: "common.roles.top",

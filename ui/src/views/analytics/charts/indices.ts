@@ -72,7 +72,7 @@ export function averagePositive(values: readonly number[]): number {
 }
 
 // A game of no length has no per-minute figures: it gives null, and means leave it out.
-export function perMinute(amount: unknown, durationSeconds: unknown): number | null {
+function perMinute(amount: unknown, durationSeconds: unknown): number | null {
   const minutes = finite(durationSeconds) / 60;
   if (minutes <= 0) return null;
   return finite(amount) / minutes;
@@ -84,7 +84,7 @@ const mean = (values: readonly (number | null)[]) => {
 };
 
 const seriesLocale = (language: string) => (language === "en" ? enUS : es);
-export const dayKeyOf = (date: Date) => format(date, "yyyy-MM-dd");
+const dayKeyOf = (date: Date) => format(date, "yyyy-MM-dd");
 
 function validGames(games: readonly GameLike[] | null | undefined): MatchSummary[] {
   if (!Array.isArray(games)) return [];

@@ -48,7 +48,7 @@ export function clinicalKey(winsRecent: number): string {
   return "analytics.memeReport.clinicalNeutral";
 }
 
-export const kdaMemeKey = (avgKda: number) =>
+const kdaMemeKey = (avgKda: number) =>
   avgKda > 3 ? "analytics.memeReport.kdaPlayer" : "analytics.memeReport.kdaFail";
 
 export interface RankTexts {
@@ -57,7 +57,7 @@ export interface RankTexts {
   leagueMeme: string;
 }
 
-export function rankTexts(solo: RankedLeague | undefined, translator: Translator): RankTexts {
+function rankTexts(solo: RankedLeague | undefined, translator: Translator): RankTexts {
   if (!solo) {
     const verdict = translator.t("memes.tiers.default");
     return { rankText: translator.t("analytics.memeReport.unranked"), rankLine: verdict, leagueMeme: verdict };

@@ -16,7 +16,8 @@ import { uiStore } from "../../../stores/uiStore";
 import { finite, list, member, text } from "../../../core/records/read";
 import { Spin } from "../../../components/motion/Pulse";
 import { blockTitle, buildsView, classLabel, seasonFigures, type ShownBlock } from "./detailRules";
-import { abilityImageUrl, ITEM_PLACEHOLDER, useChampionBuilds, useChampionDetail, type ChampionDetailRecord } from "../../../queries/championDetail";
+import { abilityImageUrl, ITEM_PLACEHOLDER, useChampionDetail, type ChampionDetailRecord } from "../../../queries/championDetail";
+import { useChampionBuilds } from "../../../queries/championBuilds";
 import { RichText } from "./RichText";
 import { sanitizeDescription } from "./sanitize";
 

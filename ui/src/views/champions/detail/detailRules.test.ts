@@ -1,5 +1,10 @@
 import { describe, expect, it } from "vitest";
-import { blockTitle, buildsView, chooseItemSet, classLabel, seasonFigures } from "./detailRules";
+import { readItemSets } from "../../../core/records/summoner";
+import { blockTitle, buildsView as viewOf, chooseItemSet as choose, classLabel, seasonFigures } from "./detailRules";
+
+// The rules take the answer as its reader leaves it.
+const chooseItemSet = (answer: unknown) => choose(readItemSets(answer));
+const buildsView = (answer: unknown) => viewOf(readItemSets(answer));
 
 const set = (title: string, map: string, mode: string, blocks: unknown[] = []) => ({ title, map, mode, blocks });
 const block = (type: string, items: unknown[]) => ({ type, items });

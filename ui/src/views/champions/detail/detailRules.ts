@@ -1,19 +1,14 @@
 // The champion detail's rules: which recommended item set is shown, the block titles, and the
 // season figures of the selected record.
-import type { ItemSet, ItemSetBlock } from "../../../core/records/summoner";
-import { finite, list, member, text } from "../../../core/records/read";
+import type { ItemSet } from "../../../core/records/summoner";
+import { finite, member } from "../../../core/records/read";
 import { fixedOrDash } from "../../../components/matchFormats";
 
 /** The first set for the main map (by map, mode or title); else the first set. */
-export function chooseItemSet(sets: unknown): ItemSet | undefined {
-  const all = list<ItemSet>(sets).filter((set) => typeof set === "object" && set !== null);
+export function chooseItemSet(sets: readonly ItemSet[]): ItemSet | undefined {
   return (
-    all.find(
-      (set) =>
-        member(set, "map") === "SR" ||
-        member(set, "mode") === "CLASSIC" ||
-        text(member(set, "title")).includes("Summoner's Rift"),
-    ) ?? all[0]
+    sets.find((set) => set.map === "SR" || set.mode === "CLASSIC" || set.title.includes("Summoner's Rift")) ??
+    sets[0]
   );
 }
 
@@ -32,23 +27,11 @@ export type BuildsView =
   | { kind: "noItems" }
   | { kind: "blocks"; blocks: ShownBlock[] };
 
-function shownItems(block: ItemSetBlock): ShownItem[] {
-  return list(member(block, "items")).flatMap((item) => {
-    const raw = member(item, "id");
-    const id = typeof raw === "number" ? raw : typeof raw === "string" && /^\d+$/.test(raw) ? Number(raw) : Number.NaN;
-    if (!Number.isInteger(id) || id < 0) return [];
-    return [{ id, count: finite(member(item, "count")) }];
-  });
-}
-
 /** What the builds section shows for an answer. */
-export function buildsView(sets: unknown): BuildsView {
+export function buildsView(sets: readonly ItemSet[]): BuildsView {
   const set = chooseItemSet(sets);
-  const blocks = list<ItemSetBlock>(member(set, "blocks"));
-  if (!set || blocks.length === 0) return { kind: "notAvailable" };
-  const shown = blocks
-    .map((block) => ({ type: text(member(block, "type")), items: shownItems(block) }))
-    .filter((block) => block.items.length > 0);
+  if (!set || set.blocks.length === 0) return { kind: "notAvailable" };
+  const shown = set.blocks.filter((block) => block.items.length > 0);
   return shown.length === 0 ? { kind: "noItems" } : { kind: "blocks", blocks: shown };
 }
 

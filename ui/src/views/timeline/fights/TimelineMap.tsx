@@ -10,12 +10,12 @@ import { PLAYER_PALETTE } from "../players";
 import { momentIcon } from "./analysis";
 import { FOLLOW_MS, followSteps, mapPlacement, markerGap, spreadMarkers, stackOrder, type MapMarker } from "./replay";
 
-export const mapImageUrl = () => `${services.communityMirror}/latest/game/assets/maps/info/map11/2dlevelminimap_base_baron1.png`;
+const mapImageUrl = () => `${services.communityMirror}/latest/game/assets/maps/info/map11/2dlevelminimap_base_baron1.png`;
 
 const MARKER_SPAN_PX = 40;
 const RING_CIRCUMFERENCE = 100.53;
 
-export const colourOfParticipant = (id: number) => PLAYER_PALETTE[(((id - 1) % 10) + 10) % 10];
+const colourOfParticipant = (id: number) => PLAYER_PALETTE[(((id - 1) % 10) + 10) % 10];
 
 // The pulses and the tint move by one stepped loop each, mounted only while the replay plays:
 // paused, everything rests. The pulse step writes to the pulses themselves: a value inherited

@@ -127,7 +127,7 @@ function participantFrame(frame: TimelineFrame | undefined, id: number): Partici
   return list.find((entry) => entry?.participant_id === id);
 }
 
-export function emptyStats(): CombatStats {
+function emptyStats(): CombatStats {
   return {
     totalDamageDealt: 0,
     totalDamageTaken: 0,
@@ -277,7 +277,7 @@ const LANE_NAMES = new Map([
   ["BOT_LANE", "Inferior"],
 ]);
 
-export function towerTierName(towerType: string | undefined): string | undefined {
+function towerTierName(towerType: string | undefined): string | undefined {
   return towerType === undefined ? undefined : (TOWER_TIER_NAMES.get(towerType) ?? towerType);
 }
 
@@ -287,7 +287,7 @@ function teamWord(team: number): string {
 
 // The team that destroyed a structure: the killer's, else the team other than the owner
 // (`team_id`), else judged by the participant as the events carry it.
-export function destroyingTeam(event: TimelineEvent): 100 | 200 {
+function destroyingTeam(event: TimelineEvent): 100 | 200 {
   const killerTeam = teamOf(participantId(event.killer_id));
   if (killerTeam) return killerTeam;
   const owner = finite(event.team_id);

@@ -24,12 +24,12 @@ export interface ReplayWindow {
   end: number;
 }
 
-export const MAP_SIZE = 15_000;
+const MAP_SIZE = 15_000;
 const BLUE_FOUNTAIN: MapPosition = { x: 400, y: 400 };
 const RED_FOUNTAIN: MapPosition = { x: 14_600, y: 14_600 };
 const WALK_SNAP_MS = 100;
 /** The least distance between two markers' centres, in map units, when the drawn size is unknown. */
-export const SPREAD_DISTANCE = 250;
+const SPREAD_DISTANCE = 250;
 
 const isFiniteNumber = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value);
 
@@ -201,7 +201,7 @@ export function buildLevelTable(timeline: MatchTimeline | null | undefined): Lev
   return table;
 }
 
-export function levelAt(levels: LevelTable, id: number, t: number): number {
+function levelAt(levels: LevelTable, id: number, t: number): number {
   const steps = levels.get(id);
   if (!steps) return 1;
   const i = lastAtOrBefore(steps, t);
@@ -242,7 +242,7 @@ export function respawnDuration(level: number, deathTime: number, victimId: numb
   return (base + base * LATE_GAME_INCREASE[minute]) * 1000;
 }
 
-export function fountainOf(id: number): MapPosition {
+function fountainOf(id: number): MapPosition {
   return teamOf(id) === 100 ? BLUE_FOUNTAIN : RED_FOUNTAIN;
 }
 
@@ -326,7 +326,7 @@ function killOf(event: TimelineEvent): FocusKill {
 }
 
 // The kills a focus replays, and the participants it highlights.
-export function focusCast(focus: Focus | null): { kills: FocusKill[]; cast: Set<number> } {
+function focusCast(focus: Focus | null): { kills: FocusKill[]; cast: Set<number> } {
   if (!focus) return { kills: [], cast: new Set() };
   if (focus.kind === "fight") {
     return { kills: focus.fight.kills.map(killOf), cast: new Set(focus.fight.participants) };
@@ -350,7 +350,7 @@ export function focusCast(focus: Focus | null): { kills: FocusKill[]; cast: Set<
   return { kills, cast };
 }
 
-export function clockLabel(ms: number): string {
+function clockLabel(ms: number): string {
   const total = Math.max(0, Math.floor(finite(ms) / 1000));
   return `${Math.floor(total / 60)}:${String(total % 60).padStart(2, "0")}`;
 }
