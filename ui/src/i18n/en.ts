@@ -1,8 +1,14 @@
-import type { TranslationTree } from "./types";
+import type { es } from "./es";
+import type { TreeShape } from "./keys";
 
 // English texts. The tree mirrors the Spanish one key for key, except
 // `history.recentGameItem`, which exists only in Spanish and shows through
-// the fallback.
+// the fallback. The compiler holds it to that shape.
+type SpanishShape = TreeShape<typeof es>;
+export type EnglishTree = Omit<SpanishShape, "history"> & {
+  readonly history: Omit<SpanishShape["history"], "recentGameItem">;
+};
+
 export const en = {
   common: {
     loading: "Loading...",
@@ -1287,4 +1293,4 @@ export const en = {
       labelWithData: "Promotion probability {{value}} percent",
     },
   },
-} satisfies TranslationTree;
+} satisfies EnglishTree;

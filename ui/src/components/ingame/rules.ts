@@ -10,6 +10,7 @@ import type {
   PlayerAnalysis,
 } from "../../core/records/live";
 import { finite, isRecord, list, member, text } from "../../core/records/read";
+import type { TranslationKey } from "../../i18n/keys";
 
 const textOrNull = (value: unknown): string | null => (typeof value === "string" ? value : null);
 
@@ -189,7 +190,7 @@ export const GAME_PHASE_CLASS: Record<GamePhase, string> = {
 
 export interface LiveTag {
   id: string;
-  key: string;
+  key: TranslationKey;
   count?: number;
   positive: boolean;
 }

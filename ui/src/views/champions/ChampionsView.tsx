@@ -42,10 +42,11 @@ import {
   type Direction,
   type SortKey,
 } from "./rules";
+import type { TranslationKey } from "../../i18n/keys";
 
 const TERM_DELAY_MS = 200;
 
-const SORT_LABELS: Readonly<Record<SortKey, string>> = {
+const SORT_LABELS: Readonly<Record<SortKey, TranslationKey>> = {
   mastery: "champions.filters.sort.mastery",
   name: "champions.filters.sort.name",
   role: "champions.filters.role",

@@ -8,8 +8,9 @@ import { fixedOrDash, minutesSeconds, timeAgo } from "../../components/matchForm
 import type { Match, Participant } from "../../core/records/matchRecord";
 import { ItemTiles, RoleBadge, RuneIcons, SpellIcons } from "../../components/MatchPieces";
 import { outcome, rowFigures, type Outcome } from "./historyRules";
+import type { TranslationKey } from "../../i18n/keys";
 
-const OUTCOME_STYLE: Readonly<Record<Outcome, { tint: string; text: string; key: string }>> = {
+const OUTCOME_STYLE: Readonly<Record<Outcome, { tint: string; text: string; key: TranslationKey }>> = {
   win: { tint: "border-l-blue-500 bg-blue-500/10", text: "text-blue-400", key: "history.list.win" },
   remake: { tint: "border-l-zinc-500 bg-zinc-500/10", text: "text-zinc-400", key: "history.list.remake" },
   loss: { tint: "border-l-red-500 bg-red-500/10", text: "text-red-400", key: "history.list.loss" },

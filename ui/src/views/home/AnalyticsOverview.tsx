@@ -42,7 +42,7 @@ function CardIcon({ theme }: { theme: IndicatorTheme }) {
 function Indicator({ card }: { card: IndicatorCard }) {
   const { t } = useTranslation();
   const theme = THEMES[card.theme];
-  const key = `commandCenter.analyticsOverview.indicators.${card.group}`;
+  const key = `commandCenter.analyticsOverview.indicators.${card.group}` as const;
   return (
     <div data-indicator={card.theme} className={mergeClasses("group relative border border-line border-l-2 bg-panel p-4", theme.border)}>
       <div className="flex items-center gap-2">

@@ -30,6 +30,7 @@ import { minutesSeconds, timeAgo } from "../../components/matchFormats";
 import { readMatch, type Match, type Participant, type TeamObjectiveCounts } from "../../core/records/matchRecord";
 import { ItemTiles, RoleBadge, RuneIcons, SpellIcons } from "../../components/MatchPieces";
 import { buildMilestones, detailFigures, sideTotals, type Milestone, type MilestoneTone } from "./milestones";
+import type { es } from "../../i18n/es";
 
 const minimapIcon = (name: string) => `${services.communityMirror}/latest/game/assets/ux/minimap/icons/${name}.png`;
 
@@ -57,7 +58,7 @@ const MILESTONE_ICONS: Readonly<Record<Milestone["key"], LucideIcon | "tower">> 
   consistent: Info,
 };
 
-const OBJECTIVES: readonly { field: keyof TeamObjectiveCounts; icon: string; key: string }[] = [
+const OBJECTIVES: readonly { field: keyof TeamObjectiveCounts; icon: string; key: keyof (typeof es)["modals"]["matchDetail"]["objectives"] }[] = [
   { field: "tower", icon: "tower", key: "towers" },
   { field: "dragon", icon: "dragon", key: "dragons" },
   { field: "baron", icon: "baron", key: "barons" },
@@ -166,7 +167,7 @@ function MilestoneIcon({ icon: Icon }: { icon: LucideIcon | "tower" }) {
 function MilestoneCard({ milestone }: { milestone: Milestone }) {
   const { t } = useTranslation();
   const icon = MILESTONE_ICONS[milestone.key];
-  const base = `modals.matchDetail.events.${milestone.key}`;
+  const base = `modals.matchDetail.events.${milestone.key}` as const;
   return (
     <div className="flex items-center gap-3 border border-line bg-panel p-2" data-slot="milestone" data-type={milestone.type}>
       <div className={mergeClasses("flex size-10 shrink-0 items-center justify-center border", TONES[milestone.tone])}>

@@ -18,10 +18,11 @@ import AnalysisTab from "./AnalysisTab";
 import { ChartsSlot, preloadChartsTabWhenIdle } from "./ChartsSlot";
 import { useItemNames } from "./useItemNames";
 import { useMatchTimeline } from "../../queries/useTimeline";
+import type { TranslationKey } from "../../i18n/keys";
 
 
 type Tab = "analysis" | "charts" | "events";
-const TABS: readonly { id: Tab; key: string; icon: typeof MapIcon }[] = [
+const TABS: readonly { id: Tab; key: TranslationKey; icon: typeof MapIcon }[] = [
   { id: "analysis", key: "modals.matchTimeline.analysisTab", icon: MapIcon },
   { id: "charts", key: "modals.matchTimeline.chartsTab", icon: BarChart3 },
   { id: "events", key: "modals.matchTimeline.eventsTab", icon: ListOrdered },

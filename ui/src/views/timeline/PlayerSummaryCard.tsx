@@ -8,6 +8,7 @@ import { championIconUrl, itemIconUrl } from "../../static-data/urls";
 import type { Match, Participant } from "../../core/records/matchRecord";
 import { summaryFigures, type Grade, type SummaryMetric } from "./grades";
 import { plainOrDash, roundedOrDash } from "../../components/figures";
+import type { TranslationKey } from "../../i18n/keys";
 
 const GRADE_TEXT: Readonly<Record<Grade, string>> = {
   S: "text-brand-accent",
@@ -17,7 +18,7 @@ const GRADE_TEXT: Readonly<Record<Grade, string>> = {
   D: "text-red-400",
 };
 
-const LABELS: Readonly<Record<SummaryMetric, string>> = {
+const LABELS: Readonly<Record<SummaryMetric, TranslationKey>> = {
   participation: "modals.matchTimeline.participation",
   goldPerMin: "modals.matchTimeline.goldPerMin",
   damagePerMin: "modals.matchTimeline.damagePerMin",
