@@ -138,7 +138,8 @@ function Footer({ collapsed }: { collapsed: boolean }) {
   const { summonerData, selectedRegion, clearSummoner } = useSummoner();
   const dataDragonVersion = appStore((state) => state.dataDragonVersion);
   const userRankTier = uiStore((state) => state.userRankTier);
-  const openSettings = uiStore((state) => state.openSettings);
+  const openDialog = uiStore((state) => state.openDialog);
+  const openSettings = () => openDialog({ name: "settings" });
   const settings = t("sidebar.settings");
   const logout = t("sidebar.logout");
   const riotId = summonerData ? `${summonerData.game_name}#${summonerData.tag_line}` : "";

@@ -4,7 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import i18n from "../i18n";
 import { act } from "react";
 import { appStore, type SummonerData } from "../stores/appStore";
-import { uiStore } from "../stores/uiStore";
+import { shownDialogName, uiStore } from "../stores/uiStore";
 import { ModalHost } from "./ModalHost";
 import { ViewErrorBoundary } from "./ViewErrorBoundary";
 
@@ -99,13 +99,13 @@ describe("ViewErrorBoundary", () => {
         <Routes>
           <Route path="*" element={<section data-view="history">history</section>} />
         </Routes>
-        <ModalHost views={{ settings: () => <Name value={{ a: 1 }} /> }} />
+        <ModalHost views={{ settings: { view: () => <Name value={{ a: 1 }} />, panel: "" } }} />
       </MemoryRouter>,
     );
-    act(() => uiStore.getState().openSettings());
+    act(() => uiStore.getState().openDialog({ name: "settings" }));
     expect(screen.getByRole("alert").closest("[data-view=settings]")).not.toBeNull();
     expect(container.querySelector("[data-view=history]")?.textContent).toBe("history");
     fireEvent.click(screen.getByRole("button", { name: "Go home" }));
-    expect(uiStore.getState().activeView).toBe("none");
+    expect(shownDialogName(uiStore.getState())).toBe("none");
   });
 });

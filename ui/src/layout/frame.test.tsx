@@ -6,7 +6,7 @@ import { installFakeShell } from "../../e2e/fake-shell.mjs";
 import { createQueryClient } from "../core/queryClient";
 import i18n from "../i18n";
 import { appStore, type SummonerData } from "../stores/appStore";
-import { uiStore } from "../stores/uiStore";
+import { shownDialogName, uiStore } from "../stores/uiStore";
 import { MainLayout } from "./MainLayout";
 import type { ModalViews } from "./modalView";
 import { SeasonSplitSelector } from "./SeasonSplitSelector";
@@ -44,7 +44,7 @@ function Where() {
   return <output data-testid="path">{useLocation().pathname}</output>;
 }
 
-const modalViews: ModalViews = { settings: () => <p>vista de configuración</p> };
+const modalViews: ModalViews = { settings: { view: () => <p>vista de configuración</p>, panel: "" } };
 
 function renderFrame(path = "/", element = <MainLayout modalViews={modalViews} />) {
   return render(
@@ -135,7 +135,7 @@ describe("Sidebar", () => {
     expect(profile.querySelector("img")!.getAttribute("src")).toMatch(/\/cdn\/[^/]+\/img\/profileicon\/4568\.png$/);
 
     fireEvent.click(screen.getByText("Configuración"));
-    expect(uiStore.getState().activeView).toBe("settings");
+    expect(shownDialogName(uiStore.getState())).toBe("settings");
     fireEvent.click(screen.getByText("Salir"));
     expect(appStore.getState().summonerData).toBeNull();
     expect(appStore.getState().recentAccounts).toHaveLength(1);
@@ -266,11 +266,11 @@ describe("MainLayout", () => {
   it("a GameStart phase while a dialog shows over the history goes live and keeps the dialog", async () => {
     renderFrame("/historial");
     await settle();
-    act(() => uiStore.getState().openSettings());
+    act(() => uiStore.getState().openDialog({ name: "settings" }));
     expect(screen.getByText("vista de configuración")).toBeTruthy();
     act(() => void shell.emit("lcu:gameflow-phase", "GameStart"));
     expect(path()).toBe("/partidas-vivo");
-    expect(uiStore.getState().activeView).toBe("settings");
+    expect(shownDialogName(uiStore.getState())).toBe("settings");
     expect(screen.getByText("vista de configuración")).toBeTruthy();
   });
 

@@ -61,7 +61,7 @@ export default function ChampionsView() {
   const summoner = appStore((state) => state.summonerData);
   const region = appStore((state) => state.selectedRegion);
   const version = appStore((state) => state.dataDragonVersion);
-  const openChampionDetail = uiStore((state) => state.openChampionDetail);
+  const openDialog = uiStore((state) => state.openDialog);
 
   const [search, setSearch] = useState("");
   const term = useSettled(search, TERM_DELAY_MS);
@@ -97,8 +97,9 @@ export default function ChampionsView() {
   const numberLocale = language.startsWith("es") ? "es-MX" : "en-US";
 
   const open = useCallback(
-    (entry: ChampionEntry) => openChampionDetail((recordByKey.get(entry.key) ?? zeroRecord(entry.key)) as unknown as Record<string, unknown>),
-    [openChampionDetail, recordByKey],
+    (entry: ChampionEntry) =>
+      openDialog({ name: "championDetail", champion: recordByKey.get(entry.key) ?? zeroRecord(entry.key) }),
+    [openDialog, recordByKey],
   );
 
   if (champions.isPending) {

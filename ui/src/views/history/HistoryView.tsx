@@ -20,8 +20,8 @@ export default function HistoryView() {
   const summoner = appStore((state) => state.summonerData);
   const region = appStore((state) => state.selectedRegion) ?? "la1";
   const version = addressVersion(appStore((state) => state.dataDragonVersion));
-  const openMatchDetail = uiStore((state) => state.openMatchDetail);
-  const openScoringHelp = uiStore((state) => state.openScoringHelp);
+  const openDialog = uiStore((state) => state.openDialog);
+  const openScoringHelp = useCallback(() => openDialog({ name: "scoringHelp" }), [openDialog]);
   const puuid = summoner?.puuid ?? "";
   const query = useHistory(region, puuid, summoner !== null);
 
@@ -33,7 +33,7 @@ export default function HistoryView() {
   const leagues = list(member(lastPage, "ranked_leagues")) as { queue_type?: string | null; tier?: string | null }[];
   useSoloQueueEmblem(lastPage ? leagues : undefined);
 
-  const onOpen = useCallback((match: Match) => openMatchDetail(match.raw), [openMatchDetail]);
+  const onOpen = useCallback((match: Match) => openDialog({ name: "matchDetail", match: match.raw }), [openDialog]);
   const spanish = i18n.language.startsWith("es");
 
   if (query.isPending) {

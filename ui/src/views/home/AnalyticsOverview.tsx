@@ -70,10 +70,10 @@ function Indicator({ card }: { card: IndicatorCard }) {
 
 function CombatCard({ card, summary }: { card: IndicatorCard; summary: RankedSummary }) {
   const { t } = useTranslation();
-  const openCombatRating = uiStore((state) => state.openCombatRating);
+  const openDialog = uiStore((state) => state.openDialog);
   const theme = THEMES.combat;
   const key = "commandCenter.analyticsOverview.indicators.combat";
-  const open = () => openCombatRating(summary as unknown as Record<string, unknown>);
+  const open = () => openDialog({ name: "combatRating", summary });
   return (
     <div className="group relative">
       <div

@@ -142,7 +142,7 @@ export function TopChampions({ champions, loading }: { champions: readonly TopCh
   const { t } = useTranslation();
   const { data: championsData } = useChampionsData();
   const version = appStore((state) => state.dataDragonVersion);
-  const openChampionDetail = uiStore((state) => state.openChampionDetail);
+  const openDialog = uiStore((state) => state.openDialog);
 
   if (loading && champions.length === 0) {
     return (
@@ -157,7 +157,7 @@ export function TopChampions({ champions, loading }: { champions: readonly TopCh
     );
   }
 
-  const open = (entry: TopChampionStats) => openChampionDetail(entry as unknown as Record<string, unknown>);
+  const open = (entry: TopChampionStats) => openDialog({ name: "championDetail", champion: entry });
   const others = champions.slice(3, 10);
   return (
     <section data-testid="top-champions" className="space-y-4">

@@ -25,7 +25,7 @@ import { FallbackImage } from "../../static-data/FallbackImage";
 import { championIconUrl, itemIconUrl } from "../../static-data/urls";
 import { addressVersion } from "../../core/version";
 import { appStore } from "../../stores/appStore";
-import { uiStore } from "../../stores/uiStore";
+import { dialogOf, uiStore } from "../../stores/uiStore";
 import { minutesSeconds, timeAgo } from "../../components/matchFormats";
 import { readMatch, type Match, type Participant, type TeamObjectiveCounts } from "../../core/records/matchRecord";
 import { ItemTiles, RoleBadge, RuneIcons, SpellIcons } from "../../components/MatchPieces";
@@ -183,12 +183,11 @@ function MilestoneCard({ milestone }: { milestone: Milestone }) {
 
 export default function MatchDetailView() {
   const { t, i18n } = useTranslation();
-  const selected = uiStore((state) => state.selectedMatch);
+  const selected = uiStore((state) => dialogOf(state, "matchDetail")?.match);
   const stackDepth = uiStore((state) => state.navigationStack.length);
   const goBack = uiStore((state) => state.goBack);
   const closeAllModals = uiStore((state) => state.closeAllModals);
-  const openMatchTimeline = uiStore((state) => state.openMatchTimeline);
-  const openScoringHelp = uiStore((state) => state.openScoringHelp);
+  const openDialog = uiStore((state) => state.openDialog);
   const version = addressVersion(appStore((state) => state.dataDragonVersion));
   const match = readMatch(selected);
   if (!match) return <div data-view="match-detail" data-state="empty" />;
@@ -222,7 +221,7 @@ export default function MatchDetailView() {
               <Clock className="size-3" /> {minutesSeconds(match.duration)}
             </span>
           </div>
-          <Button size="sm" className="w-fit" onClick={() => openMatchTimeline(match.raw)} data-slot="view-details">
+          <Button size="sm" className="w-fit" onClick={() => openDialog({ name: "matchTimeline", match: match.raw, puuid: null })} data-slot="view-details">
             {t("modals.matchDetail.viewDetails")}
           </Button>
         </div>
@@ -283,7 +282,7 @@ export default function MatchDetailView() {
               size="icon-xs"
               title={t("modals.matchDetail.scoringHelp")}
               aria-label={t("modals.matchDetail.scoringHelp")}
-              onClick={openScoringHelp}
+              onClick={() => openDialog({ name: "scoringHelp" })}
             >
               <CircleHelp />
             </Button>

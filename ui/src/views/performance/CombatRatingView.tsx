@@ -15,7 +15,7 @@ import {
 import { useTranslation } from "react-i18next";
 import { DialogDescription, DialogTitle } from "../../components/Dialog";
 import { mergeClasses } from "../../components/mergeClasses";
-import { uiStore } from "../../stores/uiStore";
+import { dialogOf, uiStore } from "../../stores/uiStore";
 import { baronIconUrl } from "../../static-data/urls";
 import { CombatGlyph } from "../../components/performance/CombatGlyph";
 import { categoryRows, firstWord, headerGrade, trend } from "./combatView";
@@ -39,7 +39,7 @@ const LOOKS: Readonly<Record<CategoryId, CategoryLook>> = {
 
 export function CombatRatingView() {
   const { t } = useTranslation();
-  const summary = uiStore((state) => state.selectedRankedSummary);
+  const summary = uiStore((state) => dialogOf(state, "combatRating")?.summary ?? null);
   const goBack = uiStore((state) => state.goBack);
   const [open, setOpen] = useState<number | null>(null);
   const cards = useRef<HTMLDivElement | null>(null);

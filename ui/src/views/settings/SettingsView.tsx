@@ -92,7 +92,7 @@ export function SettingsView() {
   const overlayShortcut = uiStore((state) => state.overlayShortcut);
   const overlayEditShortcut = uiStore((state) => state.overlayEditShortcut);
   const releaseNotes = uiStore((state) => state.releaseNotes);
-  const { setLanguage, openReleaseNotes } = uiStore.getState();
+  const { setLanguage, openDialog } = uiStore.getState();
 
   const [error, setError] = useState<ViewError | null>(null);
   const [resizing, setResizing] = useState(false);
@@ -220,7 +220,7 @@ export function SettingsView() {
           </div>
           <ErrorBox error={error} />
           {releaseNotes && (
-            <Button type="button" variant="secondary" className="w-full" onClick={() => openReleaseNotes(releaseNotes)}>
+            <Button type="button" variant="secondary" className="w-full" onClick={() => openDialog({ name: "releaseNotes" })}>
               <Sparkles aria-hidden />
               {t("settings.updater.releaseNotes.view")}
             </Button>

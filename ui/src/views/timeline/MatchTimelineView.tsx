@@ -6,7 +6,7 @@ import { mergeClasses } from "../../components/mergeClasses";
 import type { MatchTimeline } from "../../core/records/matches";
 import { addressVersion } from "../../core/version";
 import { appStore } from "../../stores/appStore";
-import { uiStore } from "../../stores/uiStore";
+import { dialogOf, shownDialogName, uiStore } from "../../stores/uiStore";
 import { allPlayers, readMatch } from "../../core/records/matchRecord";
 import type { EventFilter } from "./playerEvents";
 import { championMap, colourOf, defaultPlayer, playerColours } from "./players";
@@ -30,10 +30,11 @@ const TABS: readonly { id: Tab; key: TranslationKey; icon: typeof MapIcon }[] = 
 
 export default function MatchTimelineView() {
   const { t } = useTranslation();
-  const selectedMatch = uiStore((state) => state.selectedMatch);
-  const storePlayer = uiStore((state) => state.selectedMatchTimelinePuuid);
+  const dialog = uiStore((state) => dialogOf(state, "matchTimeline"));
+  const selectedMatch = dialog?.match;
+  const storePlayer = dialog?.puuid ?? null;
   const setStorePlayer = uiStore((state) => state.setMatchTimelinePuuid);
-  const active = uiStore((state) => state.activeView === "matchTimeline");
+  const active = uiStore((state) => shownDialogName(state) === "matchTimeline");
   const stackDepth = uiStore((state) => state.navigationStack.length);
   const goBack = uiStore((state) => state.goBack);
   const closeAllModals = uiStore((state) => state.closeAllModals);

@@ -30,7 +30,7 @@ import { RetryLine } from "../../../components/RetryLine";
 import type { ModalViewProps } from "../../../layout/modalView";
 import { useSteppedLoop, type SteppedLoopOptions } from "../../../components/motion/steppedLoop";
 import { appStore } from "../../../stores/appStore";
-import { uiStore } from "../../../stores/uiStore";
+import { shownDialogName, uiStore } from "../../../stores/uiStore";
 import { useAnalytics } from "../../../queries/useAnalytics";
 import { finite, textOrNumber } from "../../../core/records/read";
 import type { BadgeIcon, Translator } from "./memes";
@@ -170,7 +170,7 @@ export default function MemeReportView(_props: ModalViewProps) {
   const region = appStore((state) => state.selectedRegion);
   const year = appStore((state) => state.selectedYear);
   const split = appStore((state) => state.selectedSplit);
-  const active = uiStore((state) => state.activeView === "memeReport");
+  const active = uiStore((state) => shownDialogName(state) === "memeReport");
   const closeAllModals = uiStore((state) => state.closeAllModals);
   const [hoveredBar, setHoveredBar] = useState<number | null>(null);
   const query = useAnalytics({

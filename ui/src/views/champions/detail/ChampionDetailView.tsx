@@ -12,7 +12,7 @@ import { useChampionsData, useItemsData } from "../../../queries/staticData";
 import type { ChampionRecord, ItemsDocument } from "../../../static-data/types";
 import { championIconUrl, championSplashUrl, itemIconUrl } from "../../../static-data/urls";
 import { appStore } from "../../../stores/appStore";
-import { uiStore } from "../../../stores/uiStore";
+import { dialogOf, uiStore } from "../../../stores/uiStore";
 import { finite, list, member, text } from "../../../core/records/read";
 import { Spin } from "../../../components/motion/Pulse";
 import { blockTitle, buildsView, classLabel, seasonFigures, type ShownBlock } from "./detailRules";
@@ -270,7 +270,7 @@ function Body({ champion, record }: { champion: ChampionRecord; record: unknown 
 
 export default function ChampionDetailView(_props: ModalViewProps) {
   const { t } = useTranslation();
-  const record = uiStore((state) => state.selectedChampion);
+  const record = uiStore((state) => dialogOf(state, "championDetail")?.champion ?? null);
   const champions = useChampionsData();
   const champion = findChampionByKey(champions.data, finite(member(record, "champion_id")));
   // While the list loads the champion cannot be told missing yet.
