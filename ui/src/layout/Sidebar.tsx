@@ -57,6 +57,7 @@ export function Sidebar() {
 }
 
 function Logo({ collapsed }: { collapsed: boolean }) {
+  const { t } = useTranslation();
   if (collapsed) {
     return (
       <div className="flex flex-col items-center py-6 font-display leading-none">
@@ -75,7 +76,7 @@ function Logo({ collapsed }: { collapsed: boolean }) {
         <sup className="ml-0.5 align-super text-[6px] text-muted-foreground">®</sup>
       </span>
       <div className={mergeClasses(FADE_LINE, "my-2 w-full max-w-[200px]")} />
-      <span className="text-[9px] font-bold tracking-[0.28em] text-brand-accent uppercase">ANALYTICS</span>
+      <span className="text-[9px] font-bold tracking-[0.28em] text-brand-accent uppercase">{t("sidebar.brandTag")}</span>
     </div>
   );
 }

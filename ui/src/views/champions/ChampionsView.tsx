@@ -106,7 +106,7 @@ export default function ChampionsView() {
     return (
       <section data-view="champions" data-state="loading" className="flex h-[70vh] items-center justify-center">
         <Pulse as="span" className="font-display text-lg uppercase tracking-widest text-muted-foreground">
-          Cargando campeones...
+          {t("champions.loadingList")}
         </Pulse>
       </section>
     );
@@ -128,7 +128,7 @@ export default function ChampionsView() {
             {t("champions.arsenal")}
           </span>
           <h1 className="font-display text-4xl font-black uppercase">
-            Mis <span className="bg-gradient-to-r from-primary to-blue-400 bg-clip-text text-transparent">{t("champions.championsSpan")}</span>
+            {t("champions.headingMine")} <span className="bg-gradient-to-r from-primary to-blue-400 bg-clip-text text-transparent">{t("champions.championsSpan")}</span>
           </h1>
           <p className="text-sm text-muted-foreground">{t("champions.subtitle")}</p>
           <div className="flex flex-wrap items-center gap-2 text-xs">
@@ -239,7 +239,7 @@ export default function ChampionsView() {
           <h2 className="font-display text-xl font-bold uppercase">{t("common.none")}</h2>
           <p className="text-sm text-muted-foreground">{t("champions.noResults")}</p>
           <button type="button" onClick={clearFilters} className="border border-primary px-4 py-2 text-sm font-semibold uppercase text-primary hover:bg-primary/10">
-            Limpiar Filtros
+            {t("champions.clearFilters")}
           </button>
         </div>
       ) : null}

@@ -93,7 +93,7 @@ export default function HistoryView() {
             data-slot="load-more"
           >
             {query.isFetchingNextPage ? <Loader2 className="animate-spin" /> : <ChevronDown />}
-            Cargar más partidas
+            {t("history.loadMore")}
           </Button>
         )}
       </div>

@@ -115,7 +115,7 @@ export function DashboardRecentActivity({ games = NONE, loading = false }: { gam
           <Pulse className="h-16 w-full" />
         </div>
       ) : games.length === 0 ? (
-        <p data-testid="recent-empty" className="text-sm text-muted-foreground">No hay despliegues recientes registrados.</p>
+        <p data-testid="recent-empty" className="text-sm text-muted-foreground">{t("commandCenter.recentActivity.noGames")}</p>
       ) : (
         <div className="max-h-[95vh] space-y-2 overflow-y-auto pr-1">
           {shown.map((game, index) => (

@@ -227,11 +227,11 @@ export default function MatchDetailView() {
         </div>
         <div className="flex gap-1 self-start">
           {stackDepth > 1 && (
-            <Button variant="ghost" size="icon-sm" onClick={goBack} aria-label="back" data-slot="back">
+            <Button variant="ghost" size="icon-sm" onClick={goBack} aria-label={t("common.back")} data-slot="back">
               <ArrowLeft />
             </Button>
           )}
-          <Button variant="ghost" size="icon-sm" onClick={closeAllModals} aria-label="close" data-slot="close">
+          <Button variant="ghost" size="icon-sm" onClick={closeAllModals} aria-label={t("common.close")} data-slot="close">
             <X />
           </Button>
         </div>

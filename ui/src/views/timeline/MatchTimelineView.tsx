@@ -116,7 +116,7 @@ export default function MatchTimelineView() {
     <div data-view="match-timeline" data-state={query.isError ? "error" : timeline ? "ready" : "loading"} className="flex min-h-0 flex-1 flex-col">
       <header className="flex flex-wrap items-center gap-4 border-b border-line px-6 py-4">
         {stackDepth > 1 && (
-          <Button variant="ghost" size="icon-sm" onClick={goBack} aria-label="back" data-slot="back">
+          <Button variant="ghost" size="icon-sm" onClick={goBack} aria-label={t("common.back")} data-slot="back">
             <ArrowLeft />
           </Button>
         )}
@@ -147,7 +147,7 @@ export default function MatchTimelineView() {
             </Button>
           ))}
         </div>
-        <Button variant="ghost" size="icon-sm" onClick={closeAllModals} aria-label="close" data-slot="close">
+        <Button variant="ghost" size="icon-sm" onClick={closeAllModals} aria-label={t("common.close")} data-slot="close">
           <X />
         </Button>
       </header>

@@ -58,7 +58,7 @@ export function PlayerSummaryCard({ player, match, itemNames, purchasedItems, ve
             KDA: {player.kills}/{player.deaths}/{player.assists}
           </span>
         </div>
-        <button type="button" onClick={onClose} aria-label="close" className="self-start text-muted-foreground hover:text-foreground">
+        <button type="button" onClick={onClose} aria-label={t("common.close")} className="self-start text-muted-foreground hover:text-foreground">
           <X className="size-4" />
         </button>
       </div>

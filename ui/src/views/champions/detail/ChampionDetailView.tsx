@@ -217,7 +217,7 @@ function Body({ champion, record }: { champion: ChampionRecord; record: unknown 
         <div className="absolute inset-0 bg-gradient-to-t from-background via-background/40 to-transparent" />
         <div className="absolute right-3 top-3 flex gap-2">
           {stackDepth > 1 ? (
-            <button type="button" aria-label="Volver" onClick={goBack} className="flex size-9 items-center justify-center border border-line bg-black/50 hover:text-primary">
+            <button type="button" aria-label={t("common.back")} onClick={goBack} className="flex size-9 items-center justify-center border border-line bg-black/50 hover:text-primary">
               <ArrowLeft aria-hidden className="size-4" />
             </button>
           ) : null}
