@@ -5,6 +5,7 @@ import js from "@eslint/js";
 import { createNodeResolver, importX } from "eslint-plugin-import-x";
 import reactHooks from "eslint-plugin-react-hooks";
 import globals from "globals";
+import noLiteralText from "./eslint/no-literal-text.js";
 import tseslint from "typescript-eslint";
 
 const folders = (path) =>
@@ -78,6 +79,24 @@ export default tseslint.config(
     rules: {
       "import-x/no-cycle": "error",
       "import-x/no-restricted-paths": ["error", { zones: layerZones }],
+    },
+  },
+  {
+    files: ["src/**/*.tsx"],
+    ignores: ["src/**/*.test.tsx"],
+    plugins: { quillmere: { rules: { "no-literal-text": noLiteralText } } },
+    rules: {
+      // Units and the game's own abbreviations read the same in both languages; the product name
+      // is a name.
+      "quillmere/no-literal-text": [
+        "error",
+        {
+          units: [
+            ...["ms", "px", "s", "m", "k", "x", "v", "pts", "hrs", "LP", "KDA", "CS/M", "CS", "WR"],
+            ...["DMG", "TF", "SoloQ", "g", "W", "L", "G", "P", "M", "A", "Q", "Quillmere", "Quill", "mere"],
+          ],
+        },
+      ],
     },
   },
   {

@@ -74,7 +74,7 @@ export default defineConfig(({ mode }) => {
     },
     test: {
       environment: "jsdom",
-      include: ["src/**/*.test.{ts,tsx}"],
+      include: ["src/**/*.test.{ts,tsx}", "eslint/**/*.test.js"],
       setupFiles: ["./vitest.setup.ts"],
       // A test may wait for several states in a row, each up to the setup's 30-s deadline; the
       // default of 5 s for the whole test fails on a busy machine before any wait has ended.

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { shotPath, uiRecord, useHarness, withAccount, type Account, STATE_DEADLINE_MS } from "./harness";
+import { shotPath, uiRecord, useHarness, withAccount, type Account, STATE_DEADLINE_MS, routeHash } from "./harness";
 import { analyticsAccount, analyticsAccounts, failingAnalytics, type AnalyticsAccount } from "./analytics-accounts";
 import { computeTacticalInsights } from "../src/views/analytics/tactical";
 
@@ -14,7 +14,7 @@ async function openAnalytics(account: AnalyticsAccount, language: "es" | "en" = 
     script: account.script,
     viewport: { width: 1440, height: 900 },
   });
-  const page = await s.open("#/analytics");
+  const page = await s.open(routeHash("analytics"));
   await page.locator('[data-view="analytics"][data-state="ready"]').waitFor({ timeout: STATE_DEADLINE_MS });
   return { s, page };
 }
@@ -154,7 +154,7 @@ describe("analytics view", () => {
   it("a failed answer says so with a retry instead of zeros; the retry shows the season", async () => {
     const account = analyticsAccount("vision-support");
     const s = await session(failingAnalytics(account));
-    const page = await s.open("#/analytics");
+    const page = await s.open(routeHash("analytics"));
     await page.locator('[data-view="analytics"][data-state="failed"]').waitFor({ timeout: STATE_DEADLINE_MS });
     await page.getByTestId("season-load-failed").getByText("No se pudieron cargar los datos de la temporada.").waitFor();
     for (const absent of ['[data-figure="efficiency"]', '[data-figure="winRate"]', "[data-games-analyzed]", "[data-section]"]) {

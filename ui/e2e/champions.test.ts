@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { peerAccount, peerAccounts, peerFile, peersScript, shotPath, uiRecord, useHarness, withAccount, STATE_DEADLINE_MS } from "./harness";
+import { peerAccount, peerAccounts, peerFile, peersScript, shotPath, uiRecord, useHarness, withAccount, STATE_DEADLINE_MS, routeHash } from "./harness";
 import { dashboard, smurf } from "./seasonScripts";
 
 const { session, expectNoPolicyViolations } = useHarness();
@@ -24,7 +24,7 @@ describe("champions view", () => {
         get_champion_builds: { value: [] },
       },
     });
-    const page = await s.open("#/campeones");
+    const page = await s.open(routeHash("champions"));
     await ready(page);
     await expect.poll(() => page.getByTestId("champion-card").count(), WAIT).toBe(4);
     expect(await page.getByTestId("champions-count").textContent()).toBe("4");
@@ -71,7 +71,7 @@ describe("champions view", () => {
 
   it("shows the empty state when the dashboard fails with season-only on, and 'Limpiar Filtros' lists everyone", async () => {
     const s = await session({ storage: storage(), script: { get_dashboard: { error: "down" }, get_champion_mastery: { error: "down" } } });
-    const page = await s.open("#/campeones");
+    const page = await s.open(routeHash("champions"));
     await page.getByTestId("champions-empty").waitFor(WAIT);
     expect(await page.locator('[data-view="champions"]').getAttribute("data-state")).toBe("empty");
     await s.screenshot(page, shotPath("champions-empty"));
@@ -83,7 +83,7 @@ describe("champions view", () => {
 
   it("sorts by name Z to A and shows the English texts", async () => {
     const s = await session({ storage: storage("en"), script: { get_dashboard: { value: dashboard({ tops: 3 }) }, get_champion_mastery: { value: [] } } });
-    const page = await s.open("#/campeones");
+    const page = await s.open(routeHash("champions"));
     await ready(page);
     await page.getByTestId("season-only").click();
     await page.getByTestId("sort-key").click();
@@ -112,7 +112,7 @@ describe("champions view with the simulated peers", () => {
     const account = generated(profile);
     const answer = peerFile<{ top_champions?: { champion_id: number }[] }>(`${account.slug}/dashboard.json`)!;
     const s = await session({ storage: withAccount(peerAccount(account.slug), account.region), script: peersScript(account.slug) });
-    const page = await s.open("#/campeones");
+    const page = await s.open(routeHash("champions"));
     await ready(page);
     // The selects' labels are whole, never clipped by a fixed width.
     for (const select of ["class-filter", "sort-key"]) {
@@ -196,7 +196,7 @@ describe("champion detail with outside markup", () => {
         }),
       }),
     );
-    const page = await s.open("#/campeones");
+    const page = await s.open(routeHash("champions"));
     await ready(page);
     await page.getByTestId("champion-card").first().click();
     const description = page.getByTestId("ability-description");

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { settled, uiRecord, useHarness, withAccount, type Session } from "./harness";
+import { settled, uiRecord, useHarness, withAccount, type Session, routeHash } from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
@@ -37,7 +37,7 @@ const sidebarWidth = (page: Page) =>
 describe("title bar", () => {
   it("runs the window operations and follows a maximise made by the system", async () => {
     const s = await session({ storage: withAccount() });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await withoutBackground(page);
     const bar = page.getByTestId("title-bar");
     await bar.waitFor();
@@ -60,7 +60,7 @@ describe("title bar", () => {
 
   it("is the drag region, its name included, but not its buttons", async () => {
     const s = await session({ storage: withAccount() });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await withoutBackground(page);
     const bar = page.getByTestId("title-bar");
     await bar.waitFor();
@@ -90,7 +90,7 @@ describe("title bar", () => {
 describe("sidebar", () => {
   it("collapses and expands with its button and keeps the state across a restart", async () => {
     const s = await session({ storage: { ...withAccount(), ...uiRecord({ userRankTier: null }) } });
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     await withoutBackground(page);
     await page.locator('[data-view="history"]').waitFor();
     await expect.poll(() => sidebarWidth(page)).toBe(260);
@@ -116,12 +116,12 @@ describe("sidebar", () => {
 
   it("navigates with its entries and marks only the current one", async () => {
     const s = await session({ storage: withAccount() });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await withoutBackground(page);
     for (const [label, hash, view] of [
-      ["Campeones", "#/campeones", "champions"],
-      ["Partida en vivo", "#/partidas-vivo", "live"],
-      ["Inicio", "#/", "home"],
+      ["Campeones", routeHash("champions"), "champions"],
+      ["Partida en vivo", routeHash("live"), "live"],
+      ["Inicio", routeHash("home"), "home"],
     ]) {
       await page.getByRole("link", { name: label }).click();
       await page.locator(`[data-view="${view}"]`).waitFor();
@@ -139,7 +139,7 @@ describe("modal host", () => {
 
   it("opens from the sidebar, closes on Escape and on the backdrop, not on the panel", async () => {
     const s = await session({ storage: withAccount() });
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     await withoutBackground(page);
     await page.locator('[data-view="history"]').waitFor();
 
@@ -177,13 +177,13 @@ describe("modal host", () => {
 
     await page.mouse.click(5, 300);
     await panel(page).waitFor({ state: "detached" });
-    expect(new URL(page.url()).hash).toBe("#/historial");
+    expect(new URL(page.url()).hash).toBe(routeHash("history"));
     expectNoPolicyViolations(s);
   });
 
   it("stays open over the live view when a game starts", async () => {
     const s = await session({ storage: withAccount() });
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     await withoutBackground(page);
     await page.locator('[data-view="history"]').waitFor();
     await page.getByRole("button", { name: "Configuración" }).click();

@@ -16,6 +16,7 @@ import {
   withAccount,
   type PeerAccount,
   STATE_DEADLINE_MS,
+  routeHash,
 } from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
@@ -51,7 +52,7 @@ const account0 = peerAccounts.find((a) => a.slug === "vantrel-lan")!;
 
 async function openSeason(account: PeerAccount, extra: Record<string, unknown> = {}) {
   const s = await session({ storage: { ...withAccount(peerAccount(account.slug), account.region), ...extra }, script: peersScript(account.slug) });
-  const page = await s.open("#/historial");
+  const page = await s.open(routeHash("history"));
   await page.locator('[data-view="history"][data-state="ready"]').waitFor(WAIT);
   return { s, page };
 }
@@ -176,7 +177,7 @@ describe("history on the simulated peers", () => {
       storage: withAccount(peerAccount(account.slug), account.region),
       script: { ...script, get_history: (call) => (failing && Number(call.start) > 0 ? { error: "Backend error: 503 Service Unavailable" } : (answer(call) as never)) },
     });
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     await page.locator('[data-view="history"][data-state="ready"]').waitFor(WAIT);
     await expect.poll(() => rows(page).count(), WAIT).toBe(10);
     await page.getByRole("button", { name: "Cargar más partidas" }).click(WAIT);
@@ -213,7 +214,7 @@ describe("history on the simulated peers", () => {
         storage: withAccount(peerAccount(account0.slug), account0.region),
         script: peersScript(account0.slug, hold ? { get_match_timeline: { hold: true } } : {}),
       });
-      const page = await s.open("#/historial");
+      const page = await s.open(routeHash("history"));
       await page.locator('[data-view="history"][data-state="ready"]').waitFor(WAIT);
       const row = await showRow(page, index);
       await row.click();

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { shotPath, uiRecord, useHarness, vantrel, withAccount, STATE_DEADLINE_MS } from "./harness";
+import { shotPath, uiRecord, useHarness, vantrel, withAccount, STATE_DEADLINE_MS, routeHash } from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
@@ -84,7 +84,7 @@ describe("history view", () => {
   it("pages a 23-match season to its end, ten at a time", async () => {
     const season = Array.from({ length: 23 }, (_, n) => match(n));
     const s = await session({ storage: withAccount(), script: { get_history: historyOf(season) } });
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     await page.locator('[data-view="history"][data-state="ready"]').waitFor(WAIT);
     await expect.poll(() => rows(page).count(), WAIT).toBe(10);
 
@@ -106,7 +106,7 @@ describe("history view", () => {
 
   it("shows an empty season with its header and no list", async () => {
     const s = await session({ storage: withAccount(), script: { get_history: historyOf([]) } });
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     await page.locator('[data-view="history"][data-state="ready"]').waitFor(WAIT);
     await page.getByText("Partidas SoloQ").waitFor(WAIT);
     expect(await page.getByText("Sin datos").count()).toBeGreaterThan(0);
@@ -124,7 +124,7 @@ describe("history view", () => {
       match(2, { win: false, duration: 1900 }),
     ];
     const s = await session({ storage: withAccount(), script: { get_history: historyOf(season) } });
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     await expect.poll(() => rows(page).count(), WAIT).toBe(3);
     expect(await rows(page).evaluateAll((list) => list.map((row) => row.getAttribute("data-outcome")))).toEqual(["remake", "win", "loss"]);
     const remake = rows(page).nth(0);
@@ -138,7 +138,7 @@ describe("history view", () => {
 
   it("replaces the list with the error texts when a page fails", async () => {
     const s = await session({ storage: withAccount(), script: { get_history: { error: "backend down" } } });
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     await page.locator('[data-view="history"][data-state="error"]').waitFor({ timeout: STATE_DEADLINE_MS });
     await page.getByText("Error al cargar el historial").waitFor(WAIT);
     expectNoPolicyViolations(s);
@@ -151,7 +151,7 @@ describe("history view", () => {
       storage: withAccount(),
       script: { get_history: (args) => (args.start === 0 ? firstPage(args) : { error: "backend down" }) },
     });
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     await expect.poll(() => rows(page).count(), WAIT).toBe(10);
     await page.getByRole("button", { name: "Cargar más partidas" }).click();
     await page.locator('[data-slot="load-more-error"]').waitFor({ timeout: STATE_DEADLINE_MS });
@@ -167,7 +167,7 @@ describe("history view", () => {
       storage: { ...withAccount(), ...uiRecord({ language: "en" }) },
       script: { get_history: historyOf(season), get_match_timeline: { hold: true } },
     });
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     await page.getByText("Match History").waitFor(WAIT);
     await rows(page).first().click();
     const detail = page.locator('[data-view="match-detail"][data-state="ready"]');

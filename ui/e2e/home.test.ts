@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import type { FakeReply } from "./fake-shell.mjs";
-import { appRecord, peerAccount, peerAccounts, peerFile, peersMeta, peersScript, shotPath, uiRecord, useHarness, withAccount, type Account, STATE_DEADLINE_MS } from "./harness";
+import { appRecord, peerAccount, peerAccounts, peerFile, peersMeta, peersScript, shotPath, uiRecord, useHarness, withAccount, type Account, STATE_DEADLINE_MS, routeHash } from "./harness";
 import { dashboard, rankedSummary, smurf, solo } from "./seasonScripts";
 
 const { session, expectNoPolicyViolations } = useHarness();
@@ -13,7 +13,7 @@ const home = async (page: Page, state: string) => page.locator(`[data-view="home
 describe("home view", () => {
   it("shows the smurf's rank, promotion outlook, top champions and recent games", async () => {
     const s = await session({ storage: storage(smurf), script: { get_dashboard: { value: dashboard({ games: 12, tops: 12 }) }, get_champion_builds: { value: [] } } });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await home(page, "ready");
     expect(s.shell.calls("get_dashboard")[0].args).toMatchObject({ puuid: smurf.puuid, region: "la1", matchCount: -1, year: null, split: null });
     await expect.poll(() => page.getByTestId("solo-rank").textContent(), WAIT).toContain("DIAMOND");
@@ -62,7 +62,7 @@ describe("home view", () => {
     ["an UNRANKED entry", [solo("UNRANKED", "IV", 40)], "Sin rango", "40.0% WR"],
   ])("hero for %s", async (_name, leagues, rank, figure) => {
     const s = await session({ storage: storage(smurf), script: { get_dashboard: { value: dashboard({ leagues, tops: 3 }) } } });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await home(page, "ready");
     await expect.poll(() => page.getByTestId("solo-rank").textContent(), WAIT).toContain(rank);
     expect(await page.getByTestId("summoner-hero").innerText()).toContain(figure);
@@ -72,7 +72,7 @@ describe("home view", () => {
   it("a new account with no games shows the empty blocks and a neutral outlook", async () => {
     const empty = { ranked_leagues: [], ranked_summary: rankedSummary(0, { overall_win_rate: 0, combat_rating: 0 }), top_champions: [], recent_games: [] };
     const s = await session({ storage: storage(smurf), script: { get_dashboard: { value: empty } } });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await home(page, "ready");
     await page.getByTestId("recent-empty").waitFor(WAIT);
     await page.getByTestId("promotion-gauge").and(page.locator('[data-phase="filling"]')).waitFor(WAIT);
@@ -83,7 +83,7 @@ describe("home view", () => {
 
   it("a failed dashboard says so with a retry, never as an unranked player without games", async () => {
     const s = await session({ storage: storage(smurf), script: { get_dashboard: { error: "analytics backend unreachable" } } });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await home(page, "loading");
     await home(page, "failed");
     await page.getByTestId("season-load-failed").getByText("No se pudieron cargar los datos de la temporada.").waitFor(WAIT);
@@ -103,7 +103,7 @@ describe("home view", () => {
 
   it("while the dashboard loads, recent games show placeholders, never the empty line", async () => {
     const s = await session({ storage: storage(smurf), script: { get_dashboard: { hold: true } } });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await home(page, "loading");
     await page.getByTestId("recent-loading").waitFor(WAIT);
     expect(await page.getByTestId("recent-empty").count()).toBe(0);
@@ -112,7 +112,7 @@ describe("home view", () => {
 
   it("in English, and asks again when the season changes", async () => {
     const s = await session({ storage: storage(smurf, "en"), script: { get_dashboard: { value: dashboard({ tops: 2, games: 3 }) } } });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await home(page, "ready");
     await page.getByText("Top Champions").waitFor(WAIT);
     await page.getByText("Recent history").or(page.getByText("Recent History")).first().waitFor(WAIT);
@@ -152,7 +152,7 @@ describe("home view with the simulated peers", () => {
       storage: { ...withAccount(peerAccount(account.slug), account.region), ...uiRecord({ language }) },
       script: peersScript(account.slug),
     });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await home(page, "ready");
     const solo = (answer.ranked_leagues ?? []).find((league) => league.queue_type?.includes("RANKED_SOLO"));
     const unranked = language === "es" ? "Sin rango" : "Unranked";
@@ -179,7 +179,7 @@ describe("home view with the simulated peers", () => {
     const account = generated("smurf");
     const previous = peersMeta.previous_split;
     const s = await session({ storage: withAccount(peerAccount(account.slug), account.region), script: peersScript(account.slug) });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await home(page, "ready");
     if (previous.year !== new Date(peersMeta.now_ms).getFullYear()) {
       await page.getByRole("combobox", { name: "Año" }).click();
@@ -226,7 +226,7 @@ describe("switching accounts", () => {
         get_analytics: (call) => (call.puuid === nextAccount.puuid ? released.then(() => analytics(call)) : analytics(call)),
       },
     });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     const chip = page.getByTestId("profile");
     const emblem = page.getByTestId("analytics-overview").locator("header img");
     const bordered = page.locator('[data-view="analytics"] [class*="tier-border-"]');

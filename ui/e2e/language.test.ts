@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { useHarness, withAccount } from "./harness";
+import { useHarness, withAccount, routeHash } from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
@@ -8,7 +8,7 @@ const savedLanguage = () => JSON.parse(localStorage.getItem("quillmere-ui-storag
 describe("language", () => {
   it("starts in Spanish on an English system, and a choice made on the onboarding screen persists", async () => {
     const s = await session({ locale: "en-US" });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await page.getByText("Para comenzar, busca tu invocador de League of Legends").waitFor();
 
     await page.getByRole("button", { name: "en", exact: true }).click();
@@ -22,7 +22,7 @@ describe("language", () => {
 
   it("reaches an overlay page opened after the choice", async () => {
     const s = await session({ locale: "es-MX", storage: withAccount() });
-    const main = await s.open("#/");
+    const main = await s.open(routeHash("home"));
     await main.getByRole("button", { name: "Log out" }).or(main.getByRole("button", { name: "Salir" })).first().waitFor();
     // The language as a previous session left it in the stored record, then the next start.
     await main.evaluate(() => {

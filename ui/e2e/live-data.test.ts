@@ -2,7 +2,7 @@
 // that refresh it and its empty and failed states.
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { leaveSample, shotPath, useHarness, withAccount, type Session, STATE_DEADLINE_MS } from "./harness";
+import { leaveSample, shotPath, useHarness, withAccount, type Session, STATE_DEADLINE_MS, routeHash } from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
@@ -65,7 +65,7 @@ const CLIENT_PAGES = [
 ];
 
 async function openReal(s: Session) {
-  const page = await s.open("#/partidas-vivo");
+  const page = await s.open(routeHash("live"));
   await page.locator('[data-view="live"]').waitFor();
   await leaveSample(page);
   return page;
@@ -267,7 +267,7 @@ describe("waiting and empty states", () => {
 
   it("shows the no-summoner screen without calling anything", async () => {
     const s = await session({});
-    const page = await s.open("#/partidas-vivo");
+    const page = await s.open(routeHash("live"));
     await page.locator('[data-view="live"]').waitFor({ state: "attached", timeout: DEADLINE });
     // Without an account the onboarding screen covers the view; the view itself still decides.
     await page.evaluate(() => {
@@ -300,7 +300,7 @@ describe("automatic navigation", () => {
 
   it("shows the real champion select when the program opens the view by itself", async () => {
     const { s, select } = await sessionWithSelect();
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     await listening(page, "lcu:gameflow-phase");
     select(true);
     await s.shell.emit("lcu:gameflow-phase", "ChampSelect");
@@ -308,15 +308,15 @@ describe("automatic navigation", () => {
     await expect.poll(() => page.getByTestId("local-champion").innerText().catch(() => ""), { timeout: DEADLINE }).toBe("Ahri");
 
     // Opened by hand while the select goes on, the view shows it too, not its sample.
-    await page.evaluate(() => (location.hash = "#/"));
-    await page.evaluate(() => (location.hash = "#/partidas-vivo"));
+    await page.evaluate((hash) => (location.hash = hash), routeHash("home"));
+    await page.evaluate((hash) => (location.hash = hash), routeHash("live"));
     await expect.poll(() => page.getByTestId("local-champion").innerText().catch(() => ""), { timeout: DEADLINE }).toBe("Ahri");
     expect(await page.getByTestId("preview-switch").count()).toBe(0);
 
     // With no match on, a view opened by hand shows its sample until a phase brings the real data.
     select(false);
-    await page.evaluate(() => (location.hash = "#/"));
-    await page.evaluate(() => (location.hash = "#/partidas-vivo"));
+    await page.evaluate((hash) => (location.hash = hash), routeHash("home"));
+    await page.evaluate((hash) => (location.hash = hash), routeHash("live"));
     await expect.poll(() => page.getByTestId("local-champion").innerText().catch(() => ""), { timeout: DEADLINE }).toBe("Garen");
     select(true);
     await s.shell.emit("lcu:gameflow-phase", "InProgress");
@@ -332,14 +332,14 @@ describe("automatic navigation", () => {
       script: { get_champ_select: { value: answer }, get_in_game_data: { error: "no" }, get_champion_runes: { value: [] } },
     });
     // No phase event comes: the phase began before the page listened.
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     await page.locator(`[data-view="live"][data-screen-name="${screen}"]`).waitFor({ timeout: DEADLINE });
     expect(s.shell.calls("get_champ_select")[0].args).toEqual({ region: "la1" });
   });
 
   it("reads the phase again when the client's event socket connects", async () => {
     const { s, select } = await sessionWithSelect();
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     await page.locator('[data-view="history"]').waitFor({ timeout: DEADLINE });
     await listening(page, "lcu:connection");
     await s.shell.waitForCall("get_champ_select", 1, DEADLINE);
@@ -590,7 +590,7 @@ describe("live game", () => {
     });
     const page = await s.context.newPage();
     await page.clock.install();
-    await page.goto(`${new URL((await s.open("#/")).url()).origin}/index.html#/partidas-vivo`);
+    await page.goto(`${new URL((await s.open(routeHash("home"))).url()).origin}/index.html${routeHash("live")}`);
     await leaveSample(page);
     await page.locator('[data-screen="game-loading"]').waitFor({ timeout: DEADLINE });
     await page.clock.runFor(170_000);

@@ -1,7 +1,7 @@
 // The live view over what the program answered at points of the simulated match: the screens
 // follow the answers' structure (players, bans, cards, feed, tips) wherever the match stands.
 import { describe, expect, it } from "vitest";
-import { leaveSample, liveScript, livePoints, peerFile, shotPath, useHarness, withAccount, STATE_DEADLINE_MS } from "./harness";
+import { leaveSample, liveScript, livePoints, peerFile, shotPath, useHarness, withAccount, STATE_DEADLINE_MS, routeHash } from "./harness";
 import { feedEvents, findLocalSide } from "../src/components/ingame/rules";
 import { readChampSelectState, readInGameData } from "../src/core/records/live";
 import { banSlots, liveTips, localPlayerOf } from "../src/views/live/liveRules";
@@ -21,7 +21,7 @@ const answers = (point: string) => ({
 
 async function openPoint(point: string) {
   const s = await session({ storage: withAccount(), script: liveScript(point, { get_champion_runes: { value: [] } }) });
-  const page = await s.open("#/partidas-vivo");
+  const page = await s.open(routeHash("live"));
   await page.locator('[data-view="live"]').waitFor();
   await leaveSample(page);
   return { s, page };

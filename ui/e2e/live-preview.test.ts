@@ -1,7 +1,7 @@
 // The live view's sample screens, line by line as the sample records promise them.
 import { beforeAll, describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { settled, shotPath, uiRecord, useHarness, withAccount, STATE_DEADLINE_MS } from "./harness";
+import { settled, shotPath, uiRecord, useHarness, withAccount, STATE_DEADLINE_MS, routeHash } from "./harness";
 import { CHAMPIONS } from "../fixtures/static-data/index.mjs";
 
 const { session, expectNoPolicyViolations } = useHarness();
@@ -25,7 +25,7 @@ async function openLive(script = {}, language = "es") {
     storage: { ...withAccount(), ...uiRecord({ language }) },
     script: { get_champ_select: { value: null }, ...script },
   });
-  const page = await s.open("#/partidas-vivo");
+  const page = await s.open(routeHash("live"));
   await page.locator('[data-view="live"]').waitFor();
   return { s, page };
 }

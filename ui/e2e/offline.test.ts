@@ -1,12 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { useHarness, withAccount, STATE_DEADLINE_MS } from "./harness";
+import { useHarness, withAccount, STATE_DEADLINE_MS, routeHash } from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
 describe("outside services unreachable", () => {
   it("the main page still starts, on system fonts and the stored static-data version", async () => {
     const s = await session({ outside: "offline", storage: withAccount() });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await page.locator('[data-view="home"]').waitFor();
     await expect
       .poll(() => s.consoleMessages.some((m) => m.text.startsWith("Error fetching Data Dragon version:")), { timeout: STATE_DEADLINE_MS })
@@ -25,7 +25,7 @@ describe("outside services unreachable", () => {
 
   it("the onboarding screen works offline", async () => {
     const s = await session({ outside: "offline", script: { get_summoner: { error: "Backend error: transport" } } });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     const field = page.getByPlaceholder("Ejemplo: Vantrel#KR1");
     await field.fill("Vantrel#LAN");
     await field.press("Enter");

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import type { FakeReply } from "./fake-shell.mjs";
-import { appRecord, shotPath, uiRecord, useHarness, vantrel, type Account } from "./harness";
+import { appRecord, shotPath, uiRecord, useHarness, vantrel, type Account, routeHash } from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
@@ -19,7 +19,7 @@ async function search(page: Page, text: string) {
 describe("onboarding", () => {
   it("checks the Riot ID before asking, and keeps the text when nobody is found", async () => {
     const s = await session({ script: { get_summoner: { value: null } } });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await riotIdField(page).waitFor();
     await s.screenshot(page, shotPath("onboarding-es"));
 
@@ -41,7 +41,7 @@ describe("onboarding", () => {
     let answer = (_: FakeReply) => {};
     const answered = new Promise<FakeReply>((resolve) => (answer = resolve));
     const s = await session({ script: { get_summoner: () => answered } });
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     await search(page, "  Vantrel#LAN ");
     await page.getByText("Buscando invocador...").waitFor();
     expect(await riotIdField(page).isDisabled()).toBe(true);
@@ -54,14 +54,14 @@ describe("onboarding", () => {
     ]);
     await page.getByTestId("profile").getByText("Vantrel").waitFor();
     await s.screenshot(page, shotPath("home-after-search"));
-    expect(new URL(page.url()).hash).toBe("#/historial");
+    expect(new URL(page.url()).hash).toBe(routeHash("history"));
     expectNoPolicyViolations(s);
   });
 
   it("searches on the chosen region and reports a rejection as text", async () => {
     const rejection = "Backend error: 503 Service Unavailable <b>x</b>";
     const s = await session({ script: { get_summoner: { error: rejection } } });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await onboarding(page).getByRole("combobox").click();
     await page.getByRole("option", { name: /#EUW/ }).click();
     await search(page, "Zoë Ångström#EUW");
@@ -79,7 +79,7 @@ describe("onboarding", () => {
         ...uiRecord({ language: "en" }),
       },
     });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     const recent = page.getByTestId("recent-accounts").getByRole("button");
     await recent.first().waitFor();
     expect(await recent.allInnerTexts()).toEqual([
@@ -102,7 +102,7 @@ describe("onboarding", () => {
 
   it("is the window's drag region outside its content; the exit closes the window", async () => {
     const s = await session();
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await riotIdField(page).waitFor();
     await page.mouse.click(40, 700);
     await s.shell.waitForCall("window:start_dragging");
@@ -116,7 +116,7 @@ describe("onboarding", () => {
 
   it("stacks its two columns on a narrow window", async () => {
     const s = await session({ viewport: { width: 700, height: 900 }, storage: appRecord({ recentAccounts: [{ data: vantrel, region: "la1" }] }) });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await riotIdField(page).waitFor();
     const heading = await page.getByRole("heading", { name: /quillmere/i }).boundingBox();
     const field = await riotIdField(page).boundingBox();

@@ -1,7 +1,7 @@
 // The overlay page: waiting pill, the HUD's four panels, edit mode and the kept places.
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { shotPath, useHarness, vantrel, withAccount, appRecord, peersMeta, type Session, STATE_DEADLINE_MS } from "./harness";
+import { shotPath, useHarness, vantrel, withAccount, appRecord, peersMeta, type Session, STATE_DEADLINE_MS, routeHash } from "./harness";
 import { TEAM_PANEL_WIDTH } from "../src/overlay/panelStorage";
 
 const { session, expectNoPolicyViolations } = useHarness();
@@ -71,7 +71,7 @@ describe("overlay page", () => {
     await page.getByTestId("overlay-waiting").waitFor({ timeout: DEADLINE });
     expect(s.shell.calls("get_in_game_data")).toEqual([]);
     // The main page stores the account; the overlay hears of it through the storage event.
-    const main = await s.open("#/");
+    const main = await s.open(routeHash("home"));
     // The main page stores its whole record when the static-data version arrives; a write made
     // before that would be overwritten by its account-less record. (Its first record may still
     // carry the built-in version: only the served one shows the arrival.)

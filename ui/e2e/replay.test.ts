@@ -5,7 +5,7 @@ import { describe, expect, it } from "vitest";
 import type { Locator } from "playwright-core";
 import { analyzeTimeline, filterAnalysis } from "../src/views/timeline/fights/analysis";
 import type { MatchTimeline } from "../src/core/records/matches";
-import { peerAccount, peerAccounts, peerFile, peersScript, shotPath, useHarness, withAccount, STATE_DEADLINE_MS, scaled } from "./harness";
+import { peerAccount, peerAccounts, peerFile, peersScript, shotPath, useHarness, withAccount, STATE_DEADLINE_MS, scaled, routeHash } from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 const WAIT = { timeout: STATE_DEADLINE_MS };
@@ -18,7 +18,7 @@ const analysis = filterAnalysis(analyzeTimeline(timeline), [1, 2, 3, 4, 5, 6, 7,
 
 async function openAnalysis(overrides: Parameters<typeof peersScript>[1] = {}) {
   const s = await session({ storage: withAccount(peerAccount(account.slug), account.region), script: peersScript(account.slug, overrides), viewport: { width: 1600, height: 1000 } });
-  const page = await s.open("#/historial");
+  const page = await s.open(routeHash("history"));
   await page.locator(`[data-slot="history-row"][data-match="${matchId}"]`).click(WAIT);
   await page.locator('[data-view="match-detail"] [data-slot="view-details"]').click(WAIT);
   const view = page.locator('[data-view="match-timeline"][data-state="ready"]');

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { shotPath, uiRecord, useHarness, withAccount, type Account, STATE_DEADLINE_MS } from "./harness";
+import { shotPath, uiRecord, useHarness, withAccount, type Account, STATE_DEADLINE_MS, routeHash } from "./harness";
 import { analyticsAccount, analyticsAccounts, failingAnalytics, type AnalyticsAccount } from "./analytics-accounts";
 import { computeBehaviorBadges } from "../src/views/analytics/report/memes";
 import { SOLO_QUEUE } from "../src/views/analytics/report/reportModel";
@@ -41,7 +41,7 @@ async function openReport(account: AnalyticsAccount, language: "es" | "en" = "es
     viewport: { width: 1440, height: 900 },
   });
   await s.context.addInitScript(RECORD_PRINTS);
-  const page = await s.open("#/analytics");
+  const page = await s.open(routeHash("analytics"));
   await page.locator('[data-view="analytics"][data-state="ready"]').waitFor({ timeout: STATE_DEADLINE_MS });
   await page.locator('[data-action="open-report"]').click();
   await page.locator('[data-report="ready"]').waitFor({ timeout: STATE_DEADLINE_MS });
@@ -123,7 +123,7 @@ describe("joke report", () => {
 
   it("a failed answer shows an error, a retry loads with a spinner, and the report always closes", async () => {
     const s = await session(failingAnalytics(analyticsAccount("vision-support")));
-    const page = await s.open("#/analytics");
+    const page = await s.open(routeHash("analytics"));
     await page.locator('[data-view="analytics"][data-state="failed"]').waitFor({ timeout: STATE_DEADLINE_MS });
     await page.locator('[data-action="open-report"]').click();
     const failed = page.locator('[data-report="failed"]');

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { appRecord, STATE_DEADLINE_MS, useHarness, vantrel, withAccount, type Account } from "./harness";
+import { appRecord, STATE_DEADLINE_MS, useHarness, vantrel, withAccount, type Account, routeHash } from "./harness";
 import { analyticsAccounts } from "./analytics-accounts";
 import { dashboard } from "./seasonScripts";
 
@@ -35,7 +35,7 @@ describe("answers of the wrong shape", () => {
     ["a tag that is an object", { ...vantrel, tag_line: { toString: 1 } }],
   ])("a searched account with %s is not kept and the onboarding stays", async (_, answer) => {
     const s = await session({ script: { get_summoner: { value: answer } } });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await riotIdField(page).fill("Vantrel#LAN");
     await riotIdField(page).press("Enter");
     await expect.poll(() => s.shell.calls("get_summoner").length, WAIT).toBe(1);
@@ -48,7 +48,7 @@ describe("answers of the wrong shape", () => {
   it("a saved account that cannot be drawn is dropped with a log line", async () => {
     const broken = { ...vantrel, game_name: { first: "Vantrel" } } as unknown as Account;
     const s = await session({ storage: appRecord({ summonerData: broken, selectedRegion: "la1" }) });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await riotIdField(page).waitFor(WAIT);
     await expect.poll(() => s.consoleMessages.some((m) => m.text.includes("Dropped the saved account")), WAIT).toBe(true);
     expectNoPolicyViolations(s);
@@ -66,10 +66,10 @@ describe("answers of the wrong shape", () => {
       storage: withAccount(analytics.account as Account),
       script: { ...analytics.script, get_analytics: { value: answer } },
     });
-    const page = await s.open("#/analytics");
+    const page = await s.open(routeHash("analytics"));
     await expectShown(page, "analytics");
     // The way back works.
-    await page.goto(page.url().replace(/#.*$/, "#/"));
+    await page.goto(page.url().replace(/#.*$/, routeHash("home")));
     await expectShown(page, "home");
     expectNoPolicyViolations(s);
   });
@@ -82,7 +82,7 @@ describe("answers of the wrong shape", () => {
     })()],
   ])("the home view with %s still shows", async (_, answer) => {
     const s = await session({ storage: withAccount(), script: { get_dashboard: { value: answer }, get_champion_builds: { value: [] } } });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await expectShown(page, "home");
     expectNoPolicyViolations(s);
   });

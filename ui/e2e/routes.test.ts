@@ -1,31 +1,26 @@
 import { describe, expect, it } from "vitest";
-import { useHarness, vantrel, withAccount } from "./harness";
+import { routeHash, routeNames, useHarness, vantrel, withAccount } from "./harness";
 import { missingFromShellPolicy } from "./harness/policy.mjs";
 import { LATEST_VERSION } from "../fixtures/static-data/index.mjs";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
-const VIEWS = [
-  ["#/", "home"],
-  ["#/analytics", "analytics"],
-  ["#/campeones", "champions"],
-  ["#/historial", "history"],
-  ["#/partidas-vivo", "live"],
-] as const;
+// Each route's view carries the route's name as its marker.
+const VIEWS = routeNames.map((name) => [routeHash(name), name] as const);
 
 describe("routes", () => {
   it("shows each route's view, and the home view for a path that names none", async () => {
     const s = await session({ storage: withAccount() });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     for (const [hash, view] of VIEWS) {
       await page.evaluate((h) => (location.hash = h), hash);
       await page.locator(`[data-view="${view}"]`).waitFor();
     }
     await page.evaluate(() => (location.hash = "#/nada"));
     await page.locator('[data-view="home"]').waitFor();
-    expect(new URL(page.url()).hash).toBe("#/");
+    expect(new URL(page.url()).hash).toBe(routeHash("home"));
     await page.goBack();
-    expect(new URL(page.url()).hash).toBe("#/partidas-vivo"); // the redirect replaced its entry
+    expect(new URL(page.url()).hash).toBe(routeHash("live")); // the redirect replaced its entry
     expectNoPolicyViolations(s);
   });
 
@@ -37,7 +32,7 @@ describe("routes", () => {
 describe("phase navigation", () => {
   it("opens the live view on the four game phases only", async () => {
     const s = await session({ storage: withAccount() });
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     await page.locator('[data-view="history"]').waitFor();
     await expect
       .poll(() => page.evaluate(() => (window as never as { __fakeShell: { isListening(e: string): boolean } }).__fakeShell.isListening("lcu:gameflow-phase")))
@@ -64,15 +59,15 @@ describe("phase navigation", () => {
       await s.shell.emit("lcu:gameflow-phase", phase);
     }
     await s.shell.emit("lcu:gameflow-phase", "ChampSelect");
-    await page.waitForFunction(() => location.hash === "#/partidas-vivo");
-    expect(await page.evaluate(() => (window as never as { __hashesSeen: string[] }).__hashesSeen)).toEqual(["#/partidas-vivo"]);
+    await page.waitForFunction((hash) => location.hash === hash, routeHash("live"));
+    expect(await page.evaluate(() => (window as never as { __hashesSeen: string[] }).__hashesSeen)).toEqual([routeHash("live")]);
 
     const hashIs = (hash: string) => page.waitForFunction((h) => location.hash === h, hash);
     for (const phase of ["ChampSelect", "InProgress", "GameStart", "Reconnect"]) {
-      await page.evaluate(() => (location.hash = "#/"));
-      await hashIs("#/");
+      await page.evaluate((hash) => (location.hash = hash), routeHash("home"));
+      await hashIs(routeHash("home"));
       await s.shell.emit("lcu:gameflow-phase", phase);
-      await hashIs("#/partidas-vivo");
+      await hashIs(routeHash("live"));
     }
     await page.locator('[data-view="live"]').waitFor();
     expectNoPolicyViolations(s);
@@ -82,7 +77,7 @@ describe("phase navigation", () => {
 describe("start-up effects", () => {
   it("registers the stored shortcuts and keeps the newest static-data version", async () => {
     const s = await session({ storage: withAccount(vantrel) });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await s.shell.waitForCall("register_overlay_shortcut");
     await s.shell.waitForCall("register_overlay_edit_shortcut");
     expect(s.shell.calls("register_overlay_shortcut")[0].args).toEqual({ shortcutStr: "CommandOrControl+Space" });
@@ -98,7 +93,7 @@ describe("start-up effects", () => {
       storage: { ...withAccount(), "quillmere-ui-storage": { state: { overlayShortcut: "", overlayEditShortcut: "Foo+" }, version: 0 } },
       script: { register_overlay_edit_shortcut: { error: "Atajo no válido: Foo+" } },
     });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await s.shell.waitForCall("register_overlay_edit_shortcut");
     await expect
       .poll(() => s.consoleMessages.map((m) => m.text))

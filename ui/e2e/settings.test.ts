@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { settled, useHarness, withAccount, type Session } from "./harness";
+import { settled, useHarness, withAccount, type Session, routeHash } from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
@@ -33,7 +33,7 @@ const update = {
 describe("settings view", () => {
   it("opens from the sidebar, switches the language at once and keeps it across a restart", async () => {
     const s = await session({ storage: withAccount() });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     const view = await openSettings(page);
     await view.getByText("v0.1.3").waitFor();
     await settled(page);
@@ -54,7 +54,7 @@ describe("settings view", () => {
 
   it("records a shortcut from the keyboard, stores it and registers it", async () => {
     const s = await session({ storage: withAccount() });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     const view = await openSettings(page);
     await s.shell.waitForCall("register_overlay_shortcut");
     const recorder = view.getByRole("button", { name: /^Atajo de Overlay/ });
@@ -98,7 +98,7 @@ describe("settings view", () => {
           args.width === 2560 ? { error: "the window cannot be larger than the screen" } : { value: null },
       },
     });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     const view = await openSettings(page);
 
     await view.getByRole("button", { name: "1920 × 1080 (Full HD)" }).click();
@@ -117,7 +117,7 @@ describe("settings view", () => {
 
   it("answers a manual check without update with a blocking alert", async () => {
     const s = await session({ storage: withAccount() });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     const view = await openSettings(page);
     const alerts: string[] = [];
     page.on("dialog", (dialog) => {
@@ -135,7 +135,7 @@ describe("settings view", () => {
 
   it("installs an update found by the manual check with its progress, and restarts", async () => {
     const s = await session({ storage: withAccount() });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     const view = await openSettings(page);
     await s.shell.waitForCall("updater:check");
     s.shell.script("updater:check", { value: update });
@@ -168,7 +168,7 @@ describe("settings view", () => {
 
   it("shows a failed manual check and changes nothing else", async () => {
     const s = await session({ storage: withAccount() });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     const view = await openSettings(page);
     await s.shell.waitForCall("updater:check");
     s.shell.script("updater:check", { error: "error sending request for url (https://updates.example/update.json)" });
@@ -192,7 +192,7 @@ describe("update watcher", () => {
       storage: withAccount(),
       script: { "updater:check": { error: "Could not fetch a valid release JSON from the remote" } },
     });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await withoutBackground(page);
     await s.shell.waitForCall("updater:check");
     await expect.poll(() => logged(s, "Failed to check for updates in background")).toBe(true);
@@ -205,7 +205,7 @@ describe("update watcher", () => {
   it("announces an update for 15 s, and not again at the periodic check", async () => {
     const s = await session({ storage: withAccount(), script: { "updater:check": { value: update } } });
     await s.context.clock.install();
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await withoutBackground(page);
     await toast(page, "Actualización disponible").waitFor();
     await toast(page, "Nueva versión disponible.").waitFor();
@@ -232,7 +232,7 @@ describe("update watcher", () => {
         "updater:download_and_install": { value: null, delayMs: 300 },
       },
     });
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await withoutBackground(page);
     await toast(page, "Actualización disponible").getByRole("button", { name: "Instalar" }).click();
     await toast(page, "Descargando actualización...").waitFor();
@@ -276,7 +276,7 @@ describe("update watcher", () => {
       },
     });
     await s.context.clock.install();
-    const page = await s.open("#/");
+    const page = await s.open(routeHash("home"));
     await withoutBackground(page);
     await toast(page, "Actualización disponible").getByRole("button", { name: "Instalar" }).click();
     await toast(page, "Error al instalar la actualización").waitFor();

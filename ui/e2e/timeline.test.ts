@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { shotPath, uiRecord, useHarness, vantrel, withAccount, STATE_DEADLINE_MS } from "./harness";
+import { shotPath, uiRecord, useHarness, vantrel, withAccount, STATE_DEADLINE_MS, routeHash } from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
@@ -123,7 +123,7 @@ const laneRows = (page: Page) => page.locator('[data-slot="lane-player"]');
 describe("match timeline", () => {
   it("opens on the summoner, lays out every player's events and jumps to a card", async () => {
     const s = await session({ storage: withAccount(), script: { get_history: history, get_match_timeline: { value: timeline() } } });
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     const view = await openTimeline(page);
     await view.and(page.locator('[data-state="ready"]')).waitFor(WAIT);
     expect(await view.locator('[role="tab"][aria-selected="true"]').getAttribute("data-slot")).toBe("tab-analysis");
@@ -164,7 +164,7 @@ describe("match timeline", () => {
 
   it("draws the charts for all players and switches the breakdown", async () => {
     const s = await session({ storage: withAccount(), script: { get_history: history, get_match_timeline: { value: timeline() } } });
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     const view = await openTimeline(page);
     await view.and(page.locator('[data-state="ready"]')).waitFor(WAIT);
     await view.locator('[data-slot="tab-charts"]').click();
@@ -198,7 +198,7 @@ describe("match timeline", () => {
       storage: { ...withAccount(), ...uiRecord({ language: "en" }) },
       script: { get_history: history, get_match_timeline: { error: "timeline unavailable" } },
     });
-    const page = await s.open("#/historial");
+    const page = await s.open(routeHash("history"));
     const view = await openTimeline(page);
     await view.locator('[data-slot="timeline-error"]').waitFor({ timeout: STATE_DEADLINE_MS });
     expect(await view.locator('[data-slot="timeline-error"]').textContent()).toBe("The timeline of this match could not be loaded.");

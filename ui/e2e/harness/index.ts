@@ -10,6 +10,8 @@ export * from "./storage";
 export * from "./shots";
 export * from "./peers";
 export * from "./live";
+// The page's routes, from the table the router and the sidebar use.
+export { routeHash, routeNames, routes, type RouteName } from "../../src/layout/routes";
 
 /** Call at the top of a flow file: one Chromium for the file, a fresh session per flow. */
 export function useHarness() {

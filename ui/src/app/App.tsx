@@ -1,25 +1,34 @@
-import { lazy, Suspense, type ComponentType, type LazyExoticComponent } from "react";
+import { lazy, Suspense, type ComponentType } from "react";
 import { HashRouter, Navigate, Route, Routes } from "react-router";
 import { Toasts } from "../components/Toasts";
 import { useStartupEffects } from "./startup";
 import { MainLayout } from "../layout/MainLayout";
+import { routeNames, routes, type RouteName } from "../layout/routes";
 import { ViewErrorBoundary } from "../layout/ViewErrorBoundary";
 import { modalViews } from "./modalViews";
 import HomeView from "../views/home/HomeView";
 import { UpdateWatcher } from "../views/settings/UpdateWatcher";
 
-// The home view is the first screen; the others load when first shown.
-const AnalyticsView = lazy(() => import("../views/analytics/AnalyticsView"));
-const ChampionsView = lazy(() => import("../views/champions/ChampionsView"));
-const HistoryView = lazy(() => import("../views/history/HistoryView"));
-const LiveView = lazy(() => import("../views/live/LiveView"));
+// The view of each route. The home view is the first screen; the others load when first shown.
+const ROUTED_VIEWS: Readonly<Record<RouteName, { View: ComponentType; deferred: boolean }>> = {
+  home: { View: HomeView, deferred: false },
+  analytics: { View: lazy(() => import("../views/analytics/AnalyticsView")), deferred: true },
+  champions: { View: lazy(() => import("../views/champions/ChampionsView")), deferred: true },
+  history: { View: lazy(() => import("../views/history/HistoryView")), deferred: true },
+  live: { View: lazy(() => import("../views/live/LiveView")), deferred: true },
+};
 
-function Deferred({ name, view: View }: { name: string; view: LazyExoticComponent<ComponentType> }) {
+function RoutedView({ name }: { name: RouteName }) {
+  const { View, deferred } = ROUTED_VIEWS[name];
   return (
     <ViewErrorBoundary view={name}>
-      <Suspense fallback={null}>
+      {deferred ? (
+        <Suspense fallback={null}>
+          <View />
+        </Suspense>
+      ) : (
         <View />
-      </Suspense>
+      )}
     </ViewErrorBoundary>
   );
 }
@@ -28,19 +37,14 @@ export function AppRoutes() {
   return (
     <Routes>
       <Route element={<MainLayout modalViews={modalViews} />}>
-        <Route
-          index
-          element={
-            <ViewErrorBoundary view="home">
-              <HomeView />
-            </ViewErrorBoundary>
-          }
-        />
-        <Route path="/analytics" element={<Deferred name="analytics" view={AnalyticsView} />} />
-        <Route path="/campeones" element={<Deferred name="champions" view={ChampionsView} />} />
-        <Route path="/historial" element={<Deferred name="history" view={HistoryView} />} />
-        <Route path="/partidas-vivo" element={<Deferred name="live" view={LiveView} />} />
-        <Route path="*" element={<Navigate to="/" replace />} />
+        {routeNames.map((name) =>
+          routes[name].path === routes.home.path ? (
+            <Route key={name} index element={<RoutedView name={name} />} />
+          ) : (
+            <Route key={name} path={routes[name].path} element={<RoutedView name={name} />} />
+          ),
+        )}
+        <Route path="*" element={<Navigate to={routes.home.path} replace />} />
       </Route>
     </Routes>
   );

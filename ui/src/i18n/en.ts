@@ -1,8 +1,14 @@
-import type { TranslationTree } from "./types";
+import type { es } from "./es";
+import type { TreeShape } from "./keys";
 
 // English texts. The tree mirrors the Spanish one key for key, except
 // `history.recentGameItem`, which exists only in Spanish and shows through
-// the fallback.
+// the fallback. The compiler holds it to that shape.
+type SpanishShape = TreeShape<typeof es>;
+export type EnglishTree = Omit<SpanishShape, "history"> & {
+  readonly history: Omit<SpanishShape["history"], "recentGameItem">;
+};
+
 export const en = {
   common: {
     loading: "Loading...",
@@ -28,6 +34,7 @@ export const en = {
       failed: "Could not load the season's data.",
       retry: "Retry",
     },
+    back: "Back",
   },
 
   regions: {
@@ -223,6 +230,7 @@ export const en = {
       missingTag: "Missing #TAG (example: Vantrel#KR1)",
       notFound: "Summoner not found. Check name and tag.",
     },
+    recentAccounts: "Cuentas Recientes",
   },
 
   settings: {
@@ -279,11 +287,16 @@ export const en = {
       title: "Top Champions",
       subtitle: "Your most played champions this season",
       others: "Other highlights",
+      unbeatable: "Imbatible",
+      streak: "Racha:",
+      winRate: "Win Rate",
+      winStreak: "W Streak",
     },
     recentActivity: {
       title: "Recent history",
       scoringHelp: "How the score is calculated",
       recently: "Recently",
+      noGames: "No hay despliegues recientes registrados.",
     },
     analyticsOverview: {
       predictiveAI: "Predictive AI",
@@ -366,7 +379,14 @@ export const en = {
         aboveReference: "{{label}}: above the reference",
         belowReference: "{{label}}: below the reference",
       },
+      title: "Indicadores de rendimiento",
+      howToRead: "Cómo leer este indicador",
+      detailedBreakdown: "Desglose detallado",
+      seasonIndex: "Índice global de temporada",
+      combatCardLabel: "Combat Rating: índice global de toda tu temporada clasificatoria. Pulsa para ver el desglose detallado.",
     },
+    systemOnline: "System Online",
+    loadingRanked: "Cargando datos de clasificatoria",
   },
 
   analytics: {
@@ -632,13 +652,17 @@ export const en = {
     },
     noMatchups: "No data",
     noResults: "Try adjusting the search filters",
+    headingMine: "Mis",
+    loadingList: "Cargando campeones...",
+    clearFilters: "Limpiar Filtros",
   },
 
   history: {
     title: "Match History",
     errorLoading: "Error loading history",
     errorSubtitle: "Ensure you are logged in and the region is correct.",
-    loadMore: "Load more matches",
+    // The button keeps its Spanish text in both languages.
+    loadMore: "Cargar más partidas",
     scoringHelp: {
       title: "Scoring System",
       description: "How we evaluate your performance in each match",
@@ -904,6 +928,7 @@ export const en = {
     logout: "Log out",
     login: "Log in",
     unranked: "Unranked",
+    brandTag: "ANALYTICS",
   },
 
   layout: {
@@ -1263,6 +1288,14 @@ export const en = {
         consistency: "Consistency",
         versatility: "Versatility",
       },
+      score: "Score",
+      pointsByCategory: "Puntos por categoría",
+      help: "Ayuda: {{label}}",
+      weight: "Peso",
+      trend: "Análisis de tendencia",
+      strength: "Punto fuerte",
+      weakness: "Área de mejora",
+      backToAnalysis: "Volver al análisis",
     },
   },
 
@@ -1287,4 +1320,4 @@ export const en = {
       labelWithData: "Promotion probability {{value}} percent",
     },
   },
-} satisfies TranslationTree;
+} satisfies EnglishTree;

@@ -28,6 +28,7 @@ export const es = {
       failed: "No se pudieron cargar los datos de la temporada.",
       retry: "Reintentar",
     },
+    back: "Volver",
   },
 
   regions: {
@@ -222,6 +223,7 @@ export const es = {
       missingTag: "Falta el #TAG (ejemplo: Vantrel#KR1)",
       notFound: "No se encontró el invocador. Verifica el nombre y tag.",
     },
+    recentAccounts: "Cuentas Recientes",
   },
 
   settings: {
@@ -278,11 +280,16 @@ export const es = {
       title: "Top Campeones",
       subtitle: "Tus campeones más jugados de la temporada",
       others: "Otros destacados",
+      unbeatable: "Imbatible",
+      streak: "Racha:",
+      winRate: "Win Rate",
+      winStreak: "W Streak",
     },
     recentActivity: {
       title: "Historial reciente",
       scoringHelp: "Cómo se calcula la puntuación",
       recently: "Recientemente",
+      noGames: "No hay despliegues recientes registrados.",
     },
     analyticsOverview: {
       predictiveAI: "IA Predictiva",
@@ -367,7 +374,14 @@ export const es = {
         aboveReference: "{{label}}: por encima de la referencia",
         belowReference: "{{label}}: por debajo de la referencia",
       },
+      title: "Indicadores de rendimiento",
+      howToRead: "Cómo leer este indicador",
+      detailedBreakdown: "Desglose detallado",
+      seasonIndex: "Índice global de temporada",
+      combatCardLabel: "Combat Rating: índice global de toda tu temporada clasificatoria. Pulsa para ver el desglose detallado.",
     },
+    systemOnline: "System Online",
+    loadingRanked: "Cargando datos de clasificatoria",
   },
 
   analytics: {
@@ -634,6 +648,9 @@ export const es = {
     },
     noMatchups: "Sin datos",
     noResults: "Intenta ajustar los filtros de búsqueda",
+    headingMine: "Mis",
+    loadingList: "Cargando campeones...",
+    clearFilters: "Limpiar Filtros",
   },
 
   history: {
@@ -913,6 +930,7 @@ export const es = {
     logout: "Salir",
     login: "Iniciar sesión",
     unranked: "Sin rango",
+    brandTag: "ANALYTICS",
   },
 
   layout: {
@@ -1273,6 +1291,14 @@ export const es = {
         consistency: "Consistencia",
         versatility: "Versatilidad",
       },
+      score: "Score",
+      pointsByCategory: "Puntos por categoría",
+      help: "Ayuda: {{label}}",
+      weight: "Peso",
+      trend: "Análisis de tendencia",
+      strength: "Punto fuerte",
+      weakness: "Área de mejora",
+      backToAnalysis: "Volver al análisis",
     },
   },
 

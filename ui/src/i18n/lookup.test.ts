@@ -1,13 +1,17 @@
-import i18next, { type i18n } from "i18next";
+import i18next, { type i18n, type TOptions } from "i18next";
 import { beforeEach, describe, expect, it } from "vitest";
 import { initTranslations, resources } from "./index";
 import { flatten, placeholders } from "./testdata/flatten";
 
 let translations: i18n;
 
-async function inLanguage(language: string): Promise<i18n> {
+// The library itself, asked with any text: these cases cover texts no tree holds as well, which
+// the pages' typed lookups never pass.
+type AnyText = (key: string, options?: TOptions) => string;
+
+async function inLanguage(language: string): Promise<{ language: string; t: AnyText }> {
   await translations.changeLanguage(language);
-  return translations;
+  return { language: translations.language, t: translations.t as AnyText };
 }
 
 beforeEach(() => {

@@ -59,19 +59,19 @@ describe("structure of the two trees", () => {
   });
 
   it.each([
-    ["common", 19, 19],
+    ["common", 20, 20],
     ["regions", 11, 11],
     ["memes", 91, 91],
-    ["onboarding", 10, 10],
+    ["onboarding", 11, 11],
     ["settings", 24, 24],
-    ["commandCenter", 69, 69],
+    ["commandCenter", 81, 81],
     ["analytics", 131, 131],
-    ["champions", 64, 64],
+    ["champions", 67, 67],
     ["history", 62, 60],
     ["liveGame", 129, 129],
-    ["sidebar", 9, 9],
+    ["sidebar", 10, 10],
     ["layout", 13, 13],
-    ["modals", 250, 250],
+    ["modals", 258, 258],
     ["summoner", 3, 3],
     ["dashboard", 7, 7],
   ])("%s holds %i Spanish and %i English keys", (family, esCount, enCount) => {
@@ -81,15 +81,15 @@ describe("structure of the two trees", () => {
     expect(count(enTexts)).toBe(enCount);
   });
 
-  it("holds 892 Spanish keys, exactly the complete key list", () => {
-    expect(esTexts.size).toBe(892);
+  it("holds 918 Spanish keys, exactly the complete key list", () => {
+    expect(esTexts.size).toBe(918);
     expect([...esTexts.keys()].sort()).toEqual([...expectedKeys].sort());
   });
 
   it("holds every Spanish key in English except the two Spanish-only ones", () => {
     const missingInEnglish = [...esTexts.keys()].filter((k) => !enTexts.has(k));
     expect(missingInEnglish.sort()).toEqual([...spanishOnlyKeys].sort());
-    expect(enTexts.size).toBe(890);
+    expect(enTexts.size).toBe(916);
   });
 
   it("has no key that exists only in English", () => {

@@ -6,7 +6,8 @@ import { appStore } from "../stores/appStore";
 import { OnboardingScreen } from "./onboarding/OnboardingScreen";
 import { ModalHost } from "./ModalHost";
 import type { ModalViews } from "./modalView";
-import { LIVE_PATH, opensLiveView, phaseOfAnswer, PHASE_NAVIGATION_STATE } from "./navigation";
+import { opensLiveView, phaseOfAnswer, PHASE_NAVIGATION_STATE } from "./navigation";
+import { routes } from "./routes";
 import { PageBackground } from "./PageBackground";
 import { Sidebar } from "./Sidebar";
 import { TitleBar } from "./TitleBar";
@@ -26,7 +27,8 @@ function usePhaseNavigation() {
     if (!opensLiveView(phase)) return;
     // The state tells the live view to show the real data rather than its sample; when it is
     // already shown, the same route is entered again so that it hears of the phase too.
-    navigate(LIVE_PATH, { state: PHASE_NAVIGATION_STATE, replace: pathname === LIVE_PATH });
+    const live = routes.live.path;
+    navigate(live, { state: PHASE_NAVIGATION_STATE, replace: pathname === live });
   }).current;
 
   useEffect(() => {

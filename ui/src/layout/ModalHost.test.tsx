@@ -1,8 +1,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import "../i18n";
-import { uiStore } from "../stores/uiStore";
-import type { ChampionRecord } from "../static-data/types";
+import { dialogOf, shownDialogName, uiStore } from "../stores/uiStore";
 import { ModalHost } from "./ModalHost";
 import type { ModalViewProps, ModalViews } from "./modalView";
 
@@ -17,23 +16,23 @@ const content = () => document.querySelector<HTMLElement>('[data-slot="modal-vie
 // Stand-in views: each shows its name and its selection, and the match detail opens the
 // timeline from inside like the real one.
 function MatchDetail() {
-  const match = uiStore((state) => state.selectedMatch);
+  const match = uiStore((state) => dialogOf(state, "matchDetail")?.match) as { match_id?: string } | undefined;
   return (
     <div>
       <p>match detail {String(match?.match_id)}</p>
-      <button onClick={() => uiStore.getState().openMatchTimeline(match!, "p-1")}>timeline</button>
+      <button onClick={() => uiStore.getState().openDialog({ name: "matchTimeline", match, puuid: "p-1" })}>timeline</button>
     </div>
   );
 }
-const MatchTimeline = () => <p>match timeline {String(uiStore((s) => s.selectedMatchTimelinePuuid))}</p>;
+const MatchTimeline = () => <p>match timeline {String(uiStore((s) => dialogOf(s, "matchTimeline")?.puuid))}</p>;
 const ScoringHelp = ({ onClose }: ModalViewProps) => <button onClick={onClose}>cerrar ayuda</button>;
 const Settings = () => <p>settings view</p>;
 
 const testViews: ModalViews = {
-  matchDetail: MatchDetail,
-  matchTimeline: MatchTimeline,
-  scoringHelp: ScoringHelp,
-  settings: Settings,
+  matchDetail: { view: MatchDetail, panel: "max-w-[65vw] h-[90vh] p-0" },
+  matchTimeline: { view: MatchTimeline, panel: "max-w-[95vw] h-[90vh] p-0" },
+  scoringHelp: { view: ScoringHelp, panel: "max-w-[min(96vw,56rem)] h-[min(92dvh,900px)] p-0" },
+  settings: { view: Settings, panel: "max-w-[32rem] h-auto max-h-[85vh] p-0" },
 };
 
 afterEach(() => {
@@ -42,6 +41,7 @@ afterEach(() => {
 });
 
 const open = (action: () => void) => act(action);
+const stackNames = () => uiStore.getState().navigationStack.map((view) => view.name);
 const match = { match_id: "LA1_42" };
 
 describe("ModalHost", () => {
@@ -52,37 +52,37 @@ describe("ModalHost", () => {
 
   it("Escape in a stack of two returns to the first view; a second Escape closes with the animation", async () => {
     render(<ModalHost views={testViews} />);
-    open(() => uiStore.getState().openMatchDetail(match));
+    open(() => uiStore.getState().openDialog({ name: "matchDetail", match: match }));
     fireEvent.click(screen.getByText("timeline"));
     expect(screen.getByText("match timeline p-1")).toBeTruthy();
-    expect(uiStore.getState().navigationStack).toEqual(["matchDetail", "matchTimeline"]);
+    expect(stackNames()).toEqual(["matchDetail", "matchTimeline"]);
 
     fireEvent.keyDown(document.body, { key: "Escape" });
     expect(screen.getByText("match detail LA1_42")).toBeTruthy();
-    expect(uiStore.getState().navigationStack).toEqual(["matchDetail"]);
+    expect(stackNames()).toEqual(["matchDetail"]);
 
     fireEvent.keyDown(document.body, { key: "Escape" });
-    expect(uiStore.getState().activeView).toBe("none");
+    expect(shownDialogName(uiStore.getState())).toBe("none");
     expect(panel()).not.toBeNull(); // still closing
     await waitFor(() => expect(panel()).toBeNull());
   });
 
   it("a backdrop press goes back like Escape; a press inside the panel does nothing", () => {
     render(<ModalHost views={testViews} />);
-    open(() => uiStore.getState().openMatchDetail(match));
+    open(() => uiStore.getState().openDialog({ name: "matchDetail", match: match }));
     fireEvent.click(screen.getByText("timeline"));
     fireEvent.pointerDown(screen.getByText("match timeline p-1"));
     fireEvent.pointerDown(panel()!);
-    expect(uiStore.getState().navigationStack).toEqual(["matchDetail", "matchTimeline"]);
+    expect(stackNames()).toEqual(["matchDetail", "matchTimeline"]);
     fireEvent.pointerDown(backdrop()!);
-    expect(uiStore.getState().navigationStack).toEqual(["matchDetail"]);
+    expect(stackNames()).toEqual(["matchDetail"]);
     fireEvent.pointerDown(backdrop()!);
-    expect(uiStore.getState().activeView).toBe("none");
+    expect(shownDialogName(uiStore.getState())).toBe("none");
   });
 
   it("opening from closed plays the dialog's opening; opening from inside only slides the content", async () => {
     render(<ModalHost views={testViews} />);
-    open(() => uiStore.getState().openMatchDetail(match));
+    open(() => uiStore.getState().openDialog({ name: "matchDetail", match: match }));
     await sleep(120);
     expect(Number(panel()!.style.opacity)).toBeLessThan(1);
     expect(content()!.style.opacity).toBe("");
@@ -97,11 +97,10 @@ describe("ModalHost", () => {
   });
 
   it.each([
-    ["settings", () => uiStore.getState().openSettings(), "max-w-[32rem]", "max-h-[85vh]"],
-    ["matchDetail", () => uiStore.getState().openMatchDetail(match), "max-w-[65vw]", "h-[90vh]"],
-    ["scoringHelp", () => uiStore.getState().openScoringHelp(), "max-w-[min(96vw,56rem)]", "h-[min(92dvh,900px)]"],
-    ["championDetail", () => uiStore.getState().openChampionDetail({ id: "Ahri" } as ChampionRecord), "max-w-[64rem]", "h-[85vh]"],
-  ])("sizes the panel for %s", (view, opener, width, height) => {
+    ["settings", () => uiStore.getState().openDialog({ name: "settings" }), "max-w-[32rem]", "max-h-[85vh]"],
+    ["matchDetail", () => uiStore.getState().openDialog({ name: "matchDetail", match: match }), "max-w-[65vw]", "h-[90vh]"],
+    ["scoringHelp", () => uiStore.getState().openDialog({ name: "scoringHelp" }), "max-w-[min(96vw,56rem)]", "h-[min(92dvh,900px)]"],
+  ])("sizes the panel for %s from its entry", (view, opener, width, height) => {
     render(<ModalHost views={testViews} />);
     open(opener);
     expect(panel()!.dataset.view).toBe(view);
@@ -112,25 +111,18 @@ describe("ModalHost", () => {
 
   it("gives the scoring help back-or-close as its close action", () => {
     render(<ModalHost views={testViews} />);
-    open(() => uiStore.getState().openMatchDetail(match));
-    open(() => uiStore.getState().openScoringHelp());
+    open(() => uiStore.getState().openDialog({ name: "matchDetail", match: match }));
+    open(() => uiStore.getState().openDialog({ name: "scoringHelp" }));
     fireEvent.click(screen.getByText("cerrar ayuda"));
-    expect(uiStore.getState().activeView).toBe("matchDetail");
+    expect(shownDialogName(uiStore.getState())).toBe("matchDetail");
     expect(screen.getByText("match detail LA1_42")).toBeTruthy();
   });
 
-  it("closing from a nested view clears the selections but keeps the release notes", () => {
+  it("a view without an entry shows an empty panel of the default size", () => {
     render(<ModalHost views={testViews} />);
-    open(() => {
-      uiStore.getState().openReleaseNotes("notas 1.2");
-      uiStore.getState().openMatchDetail(match);
-    });
-    fireEvent.click(screen.getByText("timeline"));
-    act(() => uiStore.getState().closeAllModals());
-    const state = uiStore.getState();
-    expect(state.activeView).toBe("none");
-    expect(state.navigationStack).toEqual([]);
-    expect([state.selectedMatch, state.selectedMatchTimelinePuuid, state.selectedChampion, state.selectedRankedSummary]).toEqual([null, null, null, null]);
-    expect(state.releaseNotes).toBe("notas 1.2");
+    open(() => uiStore.getState().openDialog({ name: "memeReport" }));
+    expect(panel()!.dataset.view).toBe("memeReport");
+    expect(content()!.childElementCount).toBe(0);
+    expect(panel()!.className.split(" ")).toEqual(expect.arrayContaining(["max-w-[28rem]", "p-6"]));
   });
 });

@@ -2,22 +2,12 @@ import { useLayoutEffect, useRef } from "react";
 import { animate } from "animejs";
 import { Dialog, DialogContent } from "../components/Dialog";
 import { mergeClasses } from "../components/mergeClasses";
-import { uiStore, type DialogView } from "../stores/uiStore";
+import { shownDialogName, uiStore, type DialogName } from "../stores/uiStore";
 import type { ModalViews } from "./modalView";
 import { KeyedViewErrorBoundary } from "./ViewErrorBoundary";
 
-// Panel size per view; while the dialog closes ("none") it takes the small default.
-const PANEL_SIZES: Readonly<Record<DialogView, string>> = {
-  championDetail: "max-w-[64rem] h-[85vh] p-0",
-  matchDetail: "max-w-[65vw] h-[90vh] p-0",
-  matchTimeline: "max-w-[95vw] h-[90vh] p-0",
-  combatRating: "max-w-[42rem] h-[90vh] p-0",
-  memeReport: "max-w-[56rem] h-[90vh] p-0",
-  scoringHelp: "max-w-[min(96vw,56rem)] h-[min(92dvh,900px)] p-0",
-  settings: "max-w-[32rem] h-auto max-h-[85vh] p-0",
-  releaseNotes: "max-w-[36rem] h-auto max-h-[85vh] p-0",
-  none: "max-w-[28rem] h-auto p-6",
-};
+// The panel's size while the dialog closes, or for a view without an entry.
+const DEFAULT_PANEL = "max-w-[28rem] h-auto p-6";
 
 // The host's single dismissal: one view back, or close everything from the first view.
 export function backOrClose() {
@@ -26,15 +16,16 @@ export function backOrClose() {
   else closeAllModals();
 }
 
-const viewFor = (views: ModalViews, name: DialogView) =>
+const entryFor = (views: ModalViews, name: DialogName | "none") =>
   name !== "none" && Object.hasOwn(views, name) ? views[name] : undefined;
 
 // The main page's one dialog layer: shows the active view of uiStore's navigation stack.
 export function ModalHost({ views }: { views: ModalViews }) {
-  const activeView = uiStore((state) => state.activeView);
+  const activeView = uiStore(shownDialogName);
   const content = useRef<HTMLDivElement | null>(null);
-  const shownView = useRef<DialogView>("none");
-  const View = viewFor(views, activeView);
+  const shownView = useRef<DialogName | "none">("none");
+  const entry = entryFor(views, activeView);
+  const View = entry?.view;
 
   // Switching views inside an open panel slides the new content in; opening the dialog does
   // not (the dialog's own opening animation plays instead).
@@ -59,7 +50,7 @@ export function ModalHost({ views }: { views: ModalViews }) {
         className={mergeClasses(
           "flex flex-col overflow-hidden border-border bg-background shadow-[0_0_50px_rgb(0_0_0/0.8)]",
           "transition-[max-width,height,max-height,padding] duration-500",
-          PANEL_SIZES[activeView],
+          entry?.panel ?? DEFAULT_PANEL,
         )}
         onEscapeKeyDown={backOrClose}
         onPointerDownOutside={backOrClose}

@@ -9,7 +9,7 @@ import { regionTag } from "../stores/regions";
 import { uiStore } from "../stores/uiStore";
 import { useSummoner } from "../queries/useSummoner";
 import { profileIconUrl } from "../static-data/urls";
-import { navigationEntries } from "./navigation";
+import { routeNames, routes } from "./routes";
 import { SeasonSplitSelector } from "./SeasonSplitSelector";
 
 const FADE_LINE = "h-px bg-gradient-to-r from-transparent via-hairline to-transparent";
@@ -57,6 +57,7 @@ export function Sidebar() {
 }
 
 function Logo({ collapsed }: { collapsed: boolean }) {
+  const { t } = useTranslation();
   if (collapsed) {
     return (
       <div className="flex flex-col items-center py-6 font-display leading-none">
@@ -75,7 +76,7 @@ function Logo({ collapsed }: { collapsed: boolean }) {
         <sup className="ml-0.5 align-super text-6xs text-muted-foreground">®</sup>
       </span>
       <div className={mergeClasses(FADE_LINE, "my-2 w-full max-w-[200px]")} />
-      <span className="text-4xs font-bold tracking-[0.28em] text-brand-accent uppercase">ANALYTICS</span>
+      <span className="text-4xs font-bold tracking-[0.28em] text-brand-accent uppercase">{t("sidebar.brandTag")}</span>
     </div>
   );
 }
@@ -84,48 +85,51 @@ function Navigation({ collapsed }: { collapsed: boolean }) {
   const { t } = useTranslation();
   return (
     <nav className="flex flex-1 flex-col gap-1 overflow-y-auto px-3 py-4">
-      {navigationEntries.map(({ path, labelKey, icon: Icon }) => (
-        <NavLink
-          key={path}
-          to={path}
-          end={path === "/"}
-          aria-label={t(labelKey)}
-          className={({ isActive }) =>
-            mergeClasses(
-              "group relative flex h-11 items-center gap-3 px-4 transition-colors",
-              collapsed && "justify-center px-0",
-              isActive
-                ? "bg-primary/10 text-primary shadow-sm"
-                : "text-muted-foreground hover:bg-accent/50 hover:text-foreground",
-            )
-          }
-        >
-          {({ isActive }) => (
-            <>
-              {isActive && (
-                <motion.span
-                  layoutId="sidebar-active-entry"
-                  data-testid="active-entry-bar"
-                  className="absolute top-1/2 left-0 h-6 w-1 -translate-y-1/2 bg-primary"
-                />
-              )}
-              <Icon aria-hidden className="size-5 shrink-0 transition-transform group-hover:scale-110" />
-              <AnimatePresence initial={false}>
-                {!collapsed && (
+      {routeNames.map((name) => {
+        const { path, labelKey, icon: Icon } = routes[name];
+        return (
+          <NavLink
+            key={name}
+            to={path}
+            end={path === routes.home.path}
+            aria-label={t(labelKey)}
+            className={({ isActive }) =>
+              mergeClasses(
+                "group relative flex h-11 items-center gap-3 px-4 transition-colors",
+                collapsed && "justify-center px-0",
+                isActive
+                  ? "bg-primary/10 text-primary shadow-sm"
+                  : "text-muted-foreground hover:bg-accent/50 hover:text-foreground",
+              )
+            }
+          >
+            {({ isActive }) => (
+              <>
+                {isActive && (
                   <motion.span
-                    initial={{ opacity: 0, x: -5 }}
-                    animate={{ opacity: 1, x: 0 }}
-                    exit={{ opacity: 0 }}
-                    className="truncate text-2xs font-bold tracking-wide uppercase"
-                  >
-                    {t(labelKey)}
-                  </motion.span>
+                    layoutId="sidebar-active-entry"
+                    data-testid="active-entry-bar"
+                    className="absolute top-1/2 left-0 h-6 w-1 -translate-y-1/2 bg-primary"
+                  />
                 )}
-              </AnimatePresence>
-            </>
-          )}
-        </NavLink>
-      ))}
+                <Icon aria-hidden className="size-5 shrink-0 transition-transform group-hover:scale-110" />
+                <AnimatePresence initial={false}>
+                  {!collapsed && (
+                    <motion.span
+                      initial={{ opacity: 0, x: -5 }}
+                      animate={{ opacity: 1, x: 0 }}
+                      exit={{ opacity: 0 }}
+                      className="truncate text-2xs font-bold tracking-wide uppercase"
+                    >
+                      {t(labelKey)}
+                    </motion.span>
+                  )}
+                </AnimatePresence>
+              </>
+            )}
+          </NavLink>
+        );
+      })}
     </nav>
   );
 }
@@ -135,7 +139,8 @@ function Footer({ collapsed }: { collapsed: boolean }) {
   const { summonerData, selectedRegion, clearSummoner } = useSummoner();
   const dataDragonVersion = appStore((state) => state.dataDragonVersion);
   const userRankTier = uiStore((state) => state.userRankTier);
-  const openSettings = uiStore((state) => state.openSettings);
+  const openDialog = uiStore((state) => state.openDialog);
+  const openSettings = () => openDialog({ name: "settings" });
   const settings = t("sidebar.settings");
   const logout = t("sidebar.logout");
   const riotId = summonerData ? `${summonerData.game_name}#${summonerData.tag_line}` : "";

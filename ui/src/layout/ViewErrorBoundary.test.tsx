@@ -4,9 +4,10 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import i18n from "../i18n";
 import { act } from "react";
 import { appStore, type SummonerData } from "../stores/appStore";
-import { uiStore } from "../stores/uiStore";
+import { shownDialogName, uiStore } from "../stores/uiStore";
 import { ModalHost } from "./ModalHost";
 import { ViewErrorBoundary } from "./ViewErrorBoundary";
+import { routes } from "./routes";
 
 const account: SummonerData = {
   puuid: "p-1",
@@ -41,7 +42,7 @@ function renderAt(path: string, bad: unknown) {
     <MemoryRouter initialEntries={[path]}>
       <Routes>
         <Route
-          path="/"
+          path={routes.home.path}
           element={
             <ViewErrorBoundary view="home">
               <section data-view="home">home</section>
@@ -49,7 +50,7 @@ function renderAt(path: string, bad: unknown) {
           }
         />
         <Route
-          path="/historial"
+          path={routes.history.path}
           element={
             <ViewErrorBoundary view="history">
               <section data-view="history">
@@ -68,7 +69,7 @@ describe("ViewErrorBoundary", () => {
     ["an object", { game_name: "x" }],
     ["an object with a toString member", { toString: 1 }],
   ])("shows the view's error state, marker kept, when a child draws %s", (_, bad) => {
-    const { container } = renderAt("/historial", bad);
+    const { container } = renderAt(routes.history.path, bad);
     const view = container.querySelector("[data-view=history]");
     expect(view?.getAttribute("data-state")).toBe("error");
     expect(screen.getByRole("alert").textContent).toContain("This view could not be shown");
@@ -76,36 +77,36 @@ describe("ViewErrorBoundary", () => {
   });
 
   it("goes home from the error state and the home view draws", () => {
-    const { container } = renderAt("/historial", { a: 1 });
+    const { container } = renderAt(routes.history.path, { a: 1 });
     fireEvent.click(screen.getByRole("button", { name: "Go home" }));
     expect(container.querySelector("[data-view=home]")?.textContent).toBe("home");
     expect(appStore.getState().summonerData).toEqual(account);
   });
 
   it("signs out from the error state", () => {
-    renderAt("/historial", { a: 1 });
+    renderAt(routes.history.path, { a: 1 });
     fireEvent.click(screen.getByRole("button", { name: "Sign out" }));
     expect(appStore.getState().summonerData).toBeNull();
   });
 
   it("draws what does not fail untouched", () => {
-    const { container } = renderAt("/historial", "Vantrel");
+    const { container } = renderAt(routes.history.path, "Vantrel");
     expect(container.querySelector("[data-view=history]")?.textContent).toBe("Vantrel");
   });
 
   it("keeps a dialog view's failure inside the dialog, and going home closes it", () => {
     const { container } = render(
-      <MemoryRouter initialEntries={["/historial"]}>
+      <MemoryRouter initialEntries={[routes.history.path]}>
         <Routes>
           <Route path="*" element={<section data-view="history">history</section>} />
         </Routes>
-        <ModalHost views={{ settings: () => <Name value={{ a: 1 }} /> }} />
+        <ModalHost views={{ settings: { view: () => <Name value={{ a: 1 }} />, panel: "" } }} />
       </MemoryRouter>,
     );
-    act(() => uiStore.getState().openSettings());
+    act(() => uiStore.getState().openDialog({ name: "settings" }));
     expect(screen.getByRole("alert").closest("[data-view=settings]")).not.toBeNull();
     expect(container.querySelector("[data-view=history]")?.textContent).toBe("history");
     fireEvent.click(screen.getByRole("button", { name: "Go home" }));
-    expect(uiStore.getState().activeView).toBe("none");
+    expect(shownDialogName(uiStore.getState())).toBe("none");
   });
 });

@@ -5,6 +5,7 @@ import { Button } from "../components/Button";
 import { KeyedErrorBoundary } from "../components/ErrorBoundary";
 import { appStore } from "../stores/appStore";
 import { uiStore } from "../stores/uiStore";
+import { routes } from "./routes";
 
 // What a view shows when drawing it failed: its own marker, the reason in general words and a
 // way out (home, or signing out when the account itself is what fails to draw).
@@ -15,7 +16,7 @@ function ViewErrorState({ view, onLeave }: { view: string; onLeave: () => void }
     if (signOut) appStore.getState().clearSummoner();
     uiStore.getState().closeAllModals();
     onLeave();
-    navigate("/", { replace: true });
+    navigate(routes.home.path, { replace: true });
   };
   return (
     <section

@@ -6,12 +6,13 @@ import { installFakeShell } from "../../e2e/fake-shell.mjs";
 import { createQueryClient } from "../core/queryClient";
 import i18n from "../i18n";
 import { appStore, type SummonerData } from "../stores/appStore";
-import { uiStore } from "../stores/uiStore";
+import { shownDialogName, uiStore } from "../stores/uiStore";
 import { MainLayout } from "./MainLayout";
 import type { ModalViews } from "./modalView";
 import { SeasonSplitSelector } from "./SeasonSplitSelector";
 import { Sidebar } from "./Sidebar";
 import { TitleBar } from "./TitleBar";
+import { routes } from "./routes";
 
 const shell = installFakeShell(window);
 const settle = (ms = 20) => act(() => new Promise<void>((resolve) => setTimeout(resolve, ms)));
@@ -44,9 +45,9 @@ function Where() {
   return <output data-testid="path">{useLocation().pathname}</output>;
 }
 
-const modalViews: ModalViews = { settings: () => <p>vista de configuración</p> };
+const modalViews: ModalViews = { settings: { view: () => <p>vista de configuración</p>, panel: "" } };
 
-function renderFrame(path = "/", element = <MainLayout modalViews={modalViews} />) {
+function renderFrame(path: string = routes.home.path, element = <MainLayout modalViews={modalViews} />) {
   return render(
     <QueryClientProvider client={createQueryClient()}>
       <MemoryRouter initialEntries={[path]}>
@@ -63,7 +64,7 @@ function renderFrame(path = "/", element = <MainLayout modalViews={modalViews} /
 
 describe("TitleBar", () => {
   it("follows the window's maximised state, also after a resize made by the system", async () => {
-    renderFrame("/", <TitleBar />);
+    renderFrame(routes.home.path, <TitleBar />);
     await settle();
     const middle = screen.getByTitle("Maximizar");
     expect(shell.callsTo("window:is_maximized")).toHaveLength(1);
@@ -80,7 +81,7 @@ describe("TitleBar", () => {
     ["Maximizar", "window:toggle_maximize"],
     ["Cerrar", "window:close"],
   ])("%s asks the window for %s and does not start a drag", async (title, operation) => {
-    renderFrame("/", <TitleBar />);
+    renderFrame(routes.home.path, <TitleBar />);
     await settle();
     const button = screen.getByTitle(title);
     fireEvent.mouseDown(button);
@@ -91,7 +92,7 @@ describe("TitleBar", () => {
   });
 
   it("a primary press on the bar drags the window; another button does not", () => {
-    renderFrame("/", <TitleBar />);
+    renderFrame(routes.home.path, <TitleBar />);
     const bar = screen.getByTestId("title-bar");
     fireEvent.mouseDown(bar, { button: 2 });
     expect(shell.callsTo("window:start_dragging")).toHaveLength(0);
@@ -101,7 +102,7 @@ describe("TitleBar", () => {
 
   it("keeps its state when a window operation fails, and stops listening when it unmounts", async () => {
     shell.script("window:is_maximized", { value: true });
-    const view = renderFrame("/", <TitleBar />);
+    const view = renderFrame(routes.home.path, <TitleBar />);
     await settle();
     expect(screen.getByTitle("Restaurar")).toBeTruthy();
 
@@ -122,7 +123,7 @@ describe("TitleBar", () => {
 describe("Sidebar", () => {
   it("expanded: labels, account name, region and rank; settings and logout act", () => {
     uiStore.getState().setUserRankTier("GOLD");
-    renderFrame("/", <Sidebar />);
+    renderFrame(routes.home.path, <Sidebar />);
     const sidebar = screen.getByTestId("sidebar");
     for (const label of ["Inicio", "Análisis", "Campeones", "Historial", "Partida en vivo"]) {
       expect(within(sidebar).getByText(label)).toBeTruthy();
@@ -135,20 +136,20 @@ describe("Sidebar", () => {
     expect(profile.querySelector("img")!.getAttribute("src")).toMatch(/\/cdn\/[^/]+\/img\/profileicon\/4568\.png$/);
 
     fireEvent.click(screen.getByText("Configuración"));
-    expect(uiStore.getState().activeView).toBe("settings");
+    expect(shownDialogName(uiStore.getState())).toBe("settings");
     fireEvent.click(screen.getByText("Salir"));
     expect(appStore.getState().summonerData).toBeNull();
     expect(appStore.getState().recentAccounts).toHaveLength(1);
   });
 
   it("without a rank shows Sin rango", () => {
-    renderFrame("/", <Sidebar />);
+    renderFrame(routes.home.path, <Sidebar />);
     expect(within(screen.getByTestId("profile")).getByText("Sin rango")).toBeTruthy();
   });
 
   it("collapsed: icons stay, labels, name, region and rank go, the Riot ID becomes the icon's title", async () => {
     uiStore.getState().setUserRankTier("GOLD");
-    renderFrame("/", <Sidebar />);
+    renderFrame(routes.home.path, <Sidebar />);
     fireEvent.click(screen.getByTestId("sidebar-toggle"));
     expect(uiStore.getState().sidebarCollapsed).toBe(true);
     await settle(400);
@@ -167,10 +168,10 @@ describe("Sidebar", () => {
   });
 
   it.each([
-    ["/", "Inicio"],
-    ["/historial", "Historial"],
-    ["/partidas-vivo", "Partida en vivo"],
-    ["/analytics", "Análisis"],
+    [routes.home.path, "Inicio"],
+    [routes.history.path, "Historial"],
+    [routes.live.path, "Partida en vivo"],
+    [routes.analytics.path, "Análisis"],
   ])("on %s only the %s entry is active", (path, label) => {
     renderFrame(path, <Sidebar />);
     const active = screen.getAllByRole("link").filter((link) => link.getAttribute("aria-current") === "page");
@@ -183,7 +184,7 @@ describe("Sidebar", () => {
       { ...account, game_name: '<img src=x onerror="alert(1)">', tag_line: "<b>x</b>" },
       "constructor",
     );
-    renderFrame("/", <Sidebar />);
+    renderFrame(routes.home.path, <Sidebar />);
     const profile = screen.getByTestId("profile");
     expect(within(profile).getByText('<img src=x onerror="alert(1)">')).toBeTruthy();
     expect(within(profile).getByText("#<b>x</b>")).toBeTruthy();
@@ -213,7 +214,7 @@ describe("SeasonSplitSelector", () => {
   const selection = () => [appStore.getState().selectedYear, appStore.getState().selectedSplit];
 
   it("offers Auto with the current year, the current year and the year before", async () => {
-    renderFrame("/", <SeasonSplitSelector collapsed={false} />);
+    renderFrame(routes.home.path, <SeasonSplitSelector collapsed={false} />);
     expect(screen.getByText("Temporada / Split")).toBeTruthy();
     fireEvent.keyDown(trigger("Año"), { key: "Enter" });
     await settle();
@@ -225,7 +226,7 @@ describe("SeasonSplitSelector", () => {
   });
 
   it("the year before disables the current split and moves it to 1; Auto then keeps 1", async () => {
-    renderFrame("/", <SeasonSplitSelector collapsed={false} />);
+    renderFrame(routes.home.path, <SeasonSplitSelector collapsed={false} />);
     await choose("Año", String(YEAR - 1));
     expect(selection()).toEqual([YEAR - 1, 1]);
     expect(trigger("Split").textContent).toBe("Split 1");
@@ -240,7 +241,7 @@ describe("SeasonSplitSelector", () => {
 
   it("choosing a split keeps the chosen year", async () => {
     appStore.getState().setSelectedSplit(YEAR, 0);
-    renderFrame("/", <SeasonSplitSelector collapsed={false} />);
+    renderFrame(routes.home.path, <SeasonSplitSelector collapsed={false} />);
     await choose("Split", "Split 3");
     expect(selection()).toEqual([YEAR, 3]);
     await choose("Año", String(YEAR - 1));
@@ -255,7 +256,7 @@ describe("SeasonSplitSelector", () => {
     [YEAR - 1, 2, [YEAR - 1, 2]],
   ])("a stored selection (%i, %i) becomes %j", (year, split, expected) => {
     appStore.getState().setSelectedSplit(year, split);
-    renderFrame("/", <SeasonSplitSelector collapsed />);
+    renderFrame(routes.home.path, <SeasonSplitSelector collapsed />);
     expect(selection()).toEqual(expected);
   });
 });
@@ -264,27 +265,27 @@ describe("MainLayout", () => {
   const path = () => screen.getByTestId("path").textContent;
 
   it("a GameStart phase while a dialog shows over the history goes live and keeps the dialog", async () => {
-    renderFrame("/historial");
+    renderFrame(routes.history.path);
     await settle();
-    act(() => uiStore.getState().openSettings());
+    act(() => uiStore.getState().openDialog({ name: "settings" }));
     expect(screen.getByText("vista de configuración")).toBeTruthy();
     act(() => void shell.emit("lcu:gameflow-phase", "GameStart"));
-    expect(path()).toBe("/partidas-vivo");
-    expect(uiStore.getState().activeView).toBe("settings");
+    expect(path()).toBe(routes.live.path);
+    expect(shownDialogName(uiStore.getState())).toBe("settings");
     expect(screen.getByText("vista de configuración")).toBeTruthy();
   });
 
   it.each([
-    ["ChampSelect", "/partidas-vivo"],
-    ["InProgress", "/partidas-vivo"],
-    ["Reconnect", "/partidas-vivo"],
-    ["Lobby", "/campeones"],
-    ["None", "/campeones"],
-    ["EndOfGame", "/campeones"],
-    ["constructor", "/campeones"],
-    [null, "/campeones"],
+    ["ChampSelect", routes.live.path],
+    ["InProgress", routes.live.path],
+    ["Reconnect", routes.live.path],
+    ["Lobby", routes.champions.path],
+    ["None", routes.champions.path],
+    ["EndOfGame", routes.champions.path],
+    ["constructor", routes.champions.path],
+    [null, routes.champions.path],
   ])("phase %j leads to %s", async (phase, expected) => {
-    renderFrame("/campeones");
+    renderFrame(routes.champions.path);
     await settle();
     act(() => void shell.emit("lcu:gameflow-phase", phase));
     expect(path()).toBe(expected);
@@ -292,7 +293,7 @@ describe("MainLayout", () => {
 
   it("shows the onboarding screen only without an account, and stops listening when it unmounts", async () => {
     appStore.getState().clearSummoner();
-    const view = renderFrame("/");
+    const view = renderFrame(routes.home.path);
     await settle();
     expect(screen.getByTestId("onboarding")).toBeTruthy();
     // What the screen covers is there, but neither drawn nor reachable by the keyboard.

@@ -1,22 +1,3 @@
-import { Activity, History, LayoutDashboard, Shield, Zap, type LucideIcon } from "lucide-react";
-
-export interface NavigationEntry {
-  path: string;
-  labelKey: string;
-  icon: LucideIcon;
-}
-
-// The sidebar's entries, in order.
-export const navigationEntries: readonly NavigationEntry[] = [
-  { path: "/", labelKey: "sidebar.home", icon: LayoutDashboard },
-  { path: "/analytics", labelKey: "sidebar.analytics", icon: Activity },
-  { path: "/campeones", labelKey: "sidebar.champions", icon: Shield },
-  { path: "/historial", labelKey: "sidebar.history", icon: History },
-  { path: "/partidas-vivo", labelKey: "sidebar.liveGame", icon: Zap },
-];
-
-export const LIVE_PATH = "/partidas-vivo";
-
 // Game-client phases that open the live view.
 export const LIVE_PHASES: ReadonlySet<string> = new Set(["ChampSelect", "InProgress", "GameStart", "Reconnect"]);
 

@@ -1,5 +1,7 @@
+import type { TranslationKey, Translate } from "../i18n/keys";
+
 // Positions as the backend and the game report them, and their display keys.
-const ROLE_KEYS = new Map<string, string>([
+const ROLE_KEYS = new Map<string, TranslationKey>([
   ["TOP", "common.roles.top"],
   ["JUNGLE", "common.roles.jungle"],
   ["MIDDLE", "common.roles.mid"],
@@ -9,12 +11,12 @@ const ROLE_KEYS = new Map<string, string>([
 ]);
 
 // The translation key that names a position, or none for a position shown unchanged.
-export function roleLabelKey(position: string | null | undefined): string | undefined {
+export function roleLabelKey(position: string | null | undefined): TranslationKey | undefined {
   return position ? ROLE_KEYS.get(position) : undefined;
 }
 
 // A position's display name: translated for the five roles and "ALL", else unchanged.
-export function roleLabel(position: string, translate: (key: string) => string): string {
+export function roleLabel(position: string, translate: Translate): string {
   const key = roleLabelKey(position);
   return key ? translate(key) : position;
 }

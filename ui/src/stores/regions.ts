@@ -1,9 +1,11 @@
+import type { TranslationKey } from "../i18n/keys";
+
 // The regions the pages offer, in the order the region selects list them. `value` is the
 // platform id sent to the backend unchanged.
 export interface Region {
   value: string;
   tag: string;
-  labelKey: string;
+  labelKey: TranslationKey;
 }
 
 export const regions: readonly Region[] = Object.freeze([

@@ -1,6 +1,15 @@
 import i18next from "i18next";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { UI_STORAGE_KEY, uiDefaults, uiStore } from "./uiStore";
+import type { RankedSummary, TopChampionStats } from "../core/records/season";
+import {
+  dialogOf,
+  shownDialog,
+  shownDialogName,
+  UI_STORAGE_KEY,
+  uiDefaults,
+  uiStore,
+  type DialogView,
+} from "./uiStore";
 import { regionTag, regions } from "./regions";
 
 beforeAll(async () => {
@@ -16,52 +25,66 @@ const ui = () => uiStore.getState();
 const match = { id: "LA1_1" };
 
 describe("uiStore dialog views", () => {
+  const champion = { champion_id: 103, champion_name: "Ahri" } as TopChampionStats;
+  const summary = { avg_kda: 3 } as RankedSummary;
+
   it("goBack from the timeline opened over a match detail returns to the detail", () => {
-    ui().openMatchDetail(match);
-    ui().openMatchTimeline(match, "puuid-1");
-    expect(ui().navigationStack).toEqual(["matchDetail", "matchTimeline"]);
-    expect(ui().selectedMatchTimelinePuuid).toBe("puuid-1");
+    ui().openDialog({ name: "matchDetail", match });
+    ui().openDialog({ name: "matchTimeline", match, puuid: "puuid-1" });
+    expect(ui().navigationStack.map((view) => view.name)).toEqual(["matchDetail", "matchTimeline"]);
+    expect(dialogOf(ui(), "matchTimeline")?.puuid).toBe("puuid-1");
     ui().goBack();
-    expect([ui().activeView, ui().navigationStack]).toEqual(["matchDetail", ["matchDetail"]]);
+    expect([shownDialogName(ui()), shownDialog(ui())]).toEqual(["matchDetail", { name: "matchDetail", match }]);
     ui().goBack();
-    expect([ui().activeView, ui().navigationStack]).toEqual(["none", []]);
-    expect(ui().selectedMatch).toBe(match); // selections stay until closeAllModals
+    expect([shownDialogName(ui()), ui().navigationStack]).toEqual(["none", []]);
+    ui().goBack();
+    expect(ui().navigationStack).toEqual([]);
   });
 
-  it.each([
-    ["openChampionDetail", "championDetail", "selectedChampion"],
-    ["openMatchDetail", "matchDetail", "selectedMatch"],
-    ["openCombatRating", "combatRating", "selectedRankedSummary"],
-    ["openReleaseNotes", "releaseNotes", "releaseNotes"],
-  ] as const)("%s opens %s and sets %s", (action, view, field) => {
-    const value = action === "openReleaseNotes" ? "notas" : { id: "x", key: "1", name: "x" };
-    (ui()[action] as (v: unknown) => void)(value);
-    expect(ui().activeView).toBe(view);
-    expect(ui()[field]).toBe(value);
+  it.each<DialogView>([
+    { name: "championDetail", champion },
+    { name: "matchDetail", match },
+    { name: "matchTimeline", match, puuid: null },
+    { name: "combatRating", summary },
+    { name: "releaseNotes" },
+    { name: "settings" },
+  ])("opening $name shows it with what it was opened with", (view) => {
+    ui().openDialog(view);
+    expect(shownDialog(ui())).toBe(view);
+    expect(dialogOf(ui(), view.name)).toBe(view);
   });
 
-  it("openMatchTimeline without a player sets none", () => {
-    ui().setMatchTimelinePuuid("old");
-    ui().openMatchTimeline(match);
-    expect(ui().selectedMatchTimelinePuuid).toBeNull();
+  it("keeps each view's own payload down the stack", () => {
+    const other = { id: "LA1_2" };
+    ui().openDialog({ name: "matchDetail", match });
+    ui().openDialog({ name: "scoringHelp" });
+    ui().openDialog({ name: "matchDetail", match: other });
+    expect(dialogOf(ui(), "matchDetail")?.match).toBe(other);
+    ui().goBack();
+    expect(dialogOf(ui(), "matchDetail")?.match).toBe(match);
+    expect(dialogOf(ui(), "combatRating")).toBeUndefined();
   });
 
-  it("closeAllModals empties the stack and the selections", () => {
-    ui().openChampionDetail({ id: "Ahri", key: "103", name: "Ahri" });
-    ui().openSettings();
+  it("sets the followed player only on a shown timeline", () => {
+    ui().openDialog({ name: "matchTimeline", match, puuid: null });
+    ui().setMatchTimelinePuuid("puuid-2");
+    expect(shownDialog(ui())).toEqual({ name: "matchTimeline", match, puuid: "puuid-2" });
+    ui().openDialog({ name: "scoringHelp" });
+    ui().setMatchTimelinePuuid("puuid-3");
+    expect(dialogOf(ui(), "matchTimeline")?.puuid).toBe("puuid-2");
+    expect(ui().navigationStack).toHaveLength(2);
+  });
+
+  it("closeAllModals empties the stack and keeps the release notes", () => {
+    ui().setReleaseNotes("notas", "0.1.4");
+    ui().openDialog({ name: "championDetail", champion });
+    ui().openDialog({ name: "releaseNotes" });
     ui().closeAllModals();
-    expect(ui()).toMatchObject({
-      activeView: "none",
-      navigationStack: [],
-      selectedChampion: null,
-      selectedMatch: null,
-      selectedMatchTimelinePuuid: null,
-      selectedRankedSummary: null,
-    });
+    expect([shownDialogName(ui()), ui().navigationStack, ui().releaseNotes]).toEqual(["none", [], "notas"]);
   });
 
   it("never saves the dialog state", () => {
-    ui().openSettings();
+    ui().openDialog({ name: "settings" });
     ui().toggleSidebar();
     const saved = JSON.parse(localStorage.getItem(UI_STORAGE_KEY)!);
     expect(saved.version).toBe(0);

@@ -3,30 +3,30 @@ import { persist } from "zustand/middleware";
 // The initialised instance, not the bare library: restoring this store applies the saved
 // language, so the translations must be set up first however the build orders the modules.
 import i18next from "../i18n";
+import type { RankedSummary, TopChampionStats } from "../core/records/season";
 import { appStore, type AppState } from "./appStore";
 import { isRecord, ownField, pageStorage } from "./storage";
 
 export const UI_STORAGE_KEY = "quillmere-ui-storage";
 
+// The dialog views, each with what it shows: opening one is a single value, and the stack keeps
+// each view's own payload, so going back shows what that view showed before.
 export type DialogView =
-  | "none"
-  | "championDetail"
-  | "matchDetail"
-  | "matchTimeline"
-  | "combatRating"
-  | "memeReport"
-  | "scoringHelp"
-  | "settings"
-  | "releaseNotes";
+  // A season record of one champion (a dashboard top-champion entry, or zeros for one never played).
+  | { name: "championDetail"; champion: TopChampionStats }
+  // The match as the backend sent it; the view reads it.
+  | { name: "matchDetail"; match: unknown }
+  | { name: "matchTimeline"; match: unknown; puuid: string | null }
+  | { name: "combatRating"; summary: RankedSummary }
+  | { name: "memeReport" }
+  | { name: "scoringHelp" }
+  | { name: "settings" }
+  // Shows the stored notes of the last update.
+  | { name: "releaseNotes" };
+
+export type DialogName = DialogView["name"];
 
 export type Language = "es" | "en";
-
-// Records the dialog views receive from the views that open them; their fields belong to the
-// views' own modules.
-export type SelectedMatch = Record<string, unknown>;
-// A season record of one champion (a dashboard top-champion entry, or zeros for one never played).
-export type SelectedChampion = Record<string, unknown>;
-export type SelectedRankedSummary = Record<string, unknown>;
 
 export interface UiSavedState {
   releaseNotes: string | null;
@@ -40,22 +40,11 @@ export interface UiSavedState {
 }
 
 export interface UiState extends UiSavedState {
-  activeView: DialogView;
+  // The open dialog views, the shown one last; empty while no dialog is open.
   navigationStack: DialogView[];
-  selectedChampion: SelectedChampion | null;
-  selectedMatch: SelectedMatch | null;
-  selectedMatchTimelinePuuid: string | null;
-  selectedRankedSummary: SelectedRankedSummary | null;
   userRankTier: string | null;
 
-  openChampionDetail: (champion: SelectedChampion) => void;
-  openMatchDetail: (match: SelectedMatch) => void;
-  openMatchTimeline: (match: SelectedMatch, puuid?: string | null) => void;
-  openCombatRating: (summary: SelectedRankedSummary) => void;
-  openMemeReport: () => void;
-  openScoringHelp: () => void;
-  openSettings: () => void;
-  openReleaseNotes: (notes: string | null) => void;
+  openDialog: (view: DialogView) => void;
   setMatchTimelinePuuid: (puuid: string | null) => void;
   goBack: () => void;
   closeAllModals: () => void;
@@ -79,6 +68,27 @@ export const uiDefaults: UiSavedState = {
   overlayShortcut: "CommandOrControl+Space",
   overlayEditShortcut: "CommandOrControl+Shift+Space",
 };
+
+/** The shown dialog view, if a dialog is open. */
+export const shownDialog = (state: Pick<UiState, "navigationStack">): DialogView | undefined =>
+  state.navigationStack.at(-1);
+
+/** The shown dialog view's name, "none" while no dialog is open. */
+export const shownDialogName = (state: Pick<UiState, "navigationStack">): DialogName | "none" =>
+  shownDialog(state)?.name ?? "none";
+
+/** The last opened dialog view of that name still on the stack: what that view shows. */
+export function dialogOf<Name extends DialogName>(
+  state: Pick<UiState, "navigationStack">,
+  name: Name,
+): Extract<DialogView, { name: Name }> | undefined {
+  const stack = state.navigationStack;
+  for (let index = stack.length - 1; index >= 0; index -= 1) {
+    const view = stack[index];
+    if (view.name === name) return view as Extract<DialogView, { name: Name }>;
+  }
+  return undefined;
+}
 
 export function isLanguage(value: unknown): value is Language {
   return value === "es" || value === "en";
@@ -115,47 +125,21 @@ function activate(language: string) {
 export const uiStore = create<UiState>()(
   persist(
     (set) => {
-      const open = (view: DialogView, selection: Partial<UiState> = {}) =>
-        set((state) => ({
-          ...selection,
-          activeView: view,
-          navigationStack: [...state.navigationStack, view],
-        }));
       return {
         ...uiDefaults,
-        activeView: "none",
         navigationStack: [],
-        selectedChampion: null,
-        selectedMatch: null,
-        selectedMatchTimelinePuuid: null,
-        selectedRankedSummary: null,
         userRankTier: null,
 
-        openChampionDetail: (champion) => open("championDetail", { selectedChampion: champion }),
-        openMatchDetail: (match) => open("matchDetail", { selectedMatch: match }),
-        openMatchTimeline: (match, puuid) =>
-          open("matchTimeline", { selectedMatch: match, selectedMatchTimelinePuuid: puuid ?? null }),
-        openCombatRating: (summary) => open("combatRating", { selectedRankedSummary: summary }),
-        openMemeReport: () => open("memeReport"),
-        openScoringHelp: () => open("scoringHelp"),
-        openSettings: () => open("settings"),
-        openReleaseNotes: (notes) => open("releaseNotes", { releaseNotes: notes }),
-        setMatchTimelinePuuid: (puuid) => set({ selectedMatchTimelinePuuid: puuid }),
-        goBack: () =>
+        openDialog: (view) => set((state) => ({ navigationStack: [...state.navigationStack, view] })),
+        // The player the shown timeline follows, kept with that view.
+        setMatchTimelinePuuid: (puuid) =>
           set((state) => {
-            if (state.navigationStack.length <= 1) return { activeView: "none", navigationStack: [] };
-            const stack = state.navigationStack.slice(0, -1);
-            return { activeView: stack[stack.length - 1], navigationStack: stack };
+            const shown = state.navigationStack.at(-1);
+            if (shown?.name !== "matchTimeline") return {};
+            return { navigationStack: [...state.navigationStack.slice(0, -1), { ...shown, puuid }] };
           }),
-        closeAllModals: () =>
-          set({
-            activeView: "none",
-            navigationStack: [],
-            selectedChampion: null,
-            selectedMatch: null,
-            selectedMatchTimelinePuuid: null,
-            selectedRankedSummary: null,
-          }),
+        goBack: () => set((state) => ({ navigationStack: state.navigationStack.slice(0, -1) })),
+        closeAllModals: () => set({ navigationStack: [] }),
         setReleaseNotes: (notes, version) =>
           set({ releaseNotes: notes, releaseNotesVersion: version }),
         markReleaseSeen: (version) => set({ lastSeenReleaseVersion: version }),

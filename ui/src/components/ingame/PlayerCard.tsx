@@ -4,6 +4,7 @@ import { useTranslation } from "react-i18next";
 import type { InGamePlayer, PlayerAnalysis, SmartTag } from "../../core/records/live";
 import { championIconUrl, itemIconUrl } from "../../static-data/urls";
 import { FallbackImage } from "../../static-data/FallbackImage";
+import { keysByName } from "../../i18n/keys";
 import { appStore } from "../../stores/appStore";
 import { mergeClasses } from "../mergeClasses";
 import { Tooltip, TooltipContent, TooltipTrigger } from "../Tooltip";
@@ -17,14 +18,13 @@ const VISION_COLOURS = new Map<string, { tile: string; text: string }>([
   ["low_vision", { tile: "bg-error/25 border-error", text: "text-error" }],
 ]);
 const AMBER = { tile: "bg-warning/25 border-warning", text: "text-warning" };
-const VISION_TOOLTIPS: ReadonlySet<string> = new Set(["high_vision", "avg_vision", "low_vision"]);
+const VISION_TOOLTIPS = keysByName("liveGame.player.visionTooltip.", ["high_vision", "avg_vision", "low_vision"]);
 
 function VisionMedal({ tag, version }: { tag: SmartTag; version: string }) {
   const { t } = useTranslation();
   const colour = VISION_COLOURS.get(tag.id) ?? AMBER;
-  const description = VISION_TOOLTIPS.has(tag.id)
-    ? t(`liveGame.player.visionTooltip.${tag.id}`)
-    : tag.label;
+  const tooltip = VISION_TOOLTIPS.get(tag.id);
+  const description = tooltip ? t(tooltip) : tag.label;
   return (
     <Tooltip delayDuration={150}>
       <TooltipTrigger asChild>

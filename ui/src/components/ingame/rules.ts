@@ -3,6 +3,7 @@
 // name resolver, the clock. Plain functions, no React.
 import type { InGameEvent, InGameItem, InGamePlayer, PlayerAnalysis } from "../../core/records/live";
 import { finite } from "../../core/records/read";
+import type { TranslationKey } from "../../i18n/keys";
 
 // --- Teams.
 
@@ -112,7 +113,7 @@ export const GAME_PHASE_CLASS: Record<GamePhase, string> = {
 
 export interface LiveTag {
   id: string;
-  key: string;
+  key: TranslationKey;
   count?: number;
   positive: boolean;
 }

@@ -6,6 +6,7 @@ export const keysByFamily: Record<string, readonly string[]> = {
     "loading", "error", "search", "i18n", "all", "none", "auto", "champion", "close",
     "searchPlaceholder", "roles.top", "roles.jungle", "roles.mid", "roles.adc", "roles.support",
     "roles.bot", "roles.all", "seasonLoad.failed", "seasonLoad.retry",
+    "back",
   ],
   regions: [
     "br", "eun", "euw", "jp", "kr", "la1", "la2", "na", "oc", "tr", "ru",
@@ -42,6 +43,7 @@ export const keysByFamily: Record<string, readonly string[]> = {
   onboarding: [
     "title", "description", "region", "riotId", "placeholder", "searching", "exit",
     "errors.invalid", "errors.missingTag", "errors.notFound",
+    "recentAccounts",
   ],
   settings: [
     "title", "subtitle", "language.title", "language.es", "language.en", "resolution.title",
@@ -96,6 +98,7 @@ export const keysByFamily: Record<string, readonly string[]> = {
     "analyticsOverview.benchmarks.personalBaseline",
     "analyticsOverview.benchmarks.aboveReference",
     "analyticsOverview.benchmarks.belowReference",
+    "systemOnline", "loadingRanked", "topChampions.unbeatable", "topChampions.streak", "topChampions.winRate", "topChampions.winStreak", "recentActivity.noGames", "analyticsOverview.title", "analyticsOverview.howToRead", "analyticsOverview.detailedBreakdown", "analyticsOverview.seasonIndex", "analyticsOverview.combatCardLabel",
   ],
   analytics: [
     "title", "subtitle", "gamesAnalyzed", "gamesAnalyzed_one", "downloadReport", "efficiencyIndex", "winRateGlobal",
@@ -156,6 +159,7 @@ export const keysByFamily: Record<string, readonly string[]> = {
     "dataRangeOptions.last20", "dataRangeOptions.last50", "dataRangeOptions.last100",
     "dataRangeOptions.last200", "dataRangeOptions.season", "potential", "streak",
     "difficulty.low", "difficulty.medium", "difficulty.high", "noMatchups", "noResults",
+    "headingMine", "loadingList", "clearFilters",
   ],
   history: [
     "title", "errorLoading", "errorSubtitle", "loadMore", "recentGameItem.win",
@@ -222,6 +226,7 @@ export const keysByFamily: Record<string, readonly string[]> = {
   sidebar: [
     "home", "analytics", "champions", "history", "liveGame", "settings", "logout", "login",
     "unranked",
+    "brandTag",
   ],
   layout: [
     "splitSelector.label", "splitSelector.year", "splitSelector.split",
@@ -338,6 +343,7 @@ export const keysByFamily: Record<string, readonly string[]> = {
     "combatRating.metrics.pressure.desc", "combatRating.dimensions.aggression",
     "combatRating.dimensions.survival", "combatRating.dimensions.consistency",
     "combatRating.dimensions.versatility",
+    "combatRating.score", "combatRating.pointsByCategory", "combatRating.help", "combatRating.weight", "combatRating.trend", "combatRating.strength", "combatRating.weakness", "combatRating.backToAnalysis",
   ],
   summoner: [
     "infoCard.title", "infoCard.level", "infoCard.iconAlt",

@@ -278,13 +278,14 @@ function Introduction() {
 }
 
 function RecentAccounts() {
+  const { t } = useTranslation();
   const recentAccounts = appStore((state) => state.recentAccounts);
   const version = appStore((state) => state.dataDragonVersion);
   const setSummoner = appStore((state) => state.setSummoner);
   if (recentAccounts.length === 0) return null;
   return (
     <div className="mt-8 flex flex-col gap-3" data-testid="recent-accounts">
-      <span className={LABEL}>Cuentas Recientes</span>
+      <span className={LABEL}>{t("onboarding.recentAccounts")}</span>
       <div className="flex flex-col gap-2">
         {recentAccounts.map((account) => (
           <RecentAccountButton

@@ -57,7 +57,7 @@ export default function AnalyticsView() {
   const year = appStore((state) => state.selectedYear);
   const split = appStore((state) => state.selectedSplit);
   const version = addressVersion(appStore((state) => state.dataDragonVersion));
-  const openMemeReport = uiStore((state) => state.openMemeReport);
+  const openDialog = uiStore((state) => state.openDialog);
   const [granularity, setGranularity] = useState<Granularity>("weekly");
   const [radarRole, setRadarRole] = useState("ALL");
 
@@ -124,7 +124,7 @@ export default function AnalyticsView() {
             <button
               type="button"
               data-action="open-report"
-              onClick={openMemeReport}
+              onClick={() => openDialog({ name: "memeReport" })}
               className="flex items-center gap-1 border border-brand-accent/50 bg-brand-accent/10 px-2 py-1 font-bold uppercase text-brand-accent hover:bg-brand-accent/20"
             >
               <FileText aria-hidden className="size-3.5" />

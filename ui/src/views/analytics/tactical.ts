@@ -7,7 +7,10 @@ import { isPlayedRole } from "../../static-data/roles";
 import { finite, textOrNumber } from "../../core/records/read";
 import { fixedOrDash } from "../../components/figures";
 
-type Translate = (key: string, options?: Record<string, unknown>) => string;
+import type { es } from "../../i18n/es";
+import type { Translate } from "../../i18n/keys";
+
+type InsightId = keyof (typeof es)["analytics"]["tactical"]["insights"];
 
 export type InsightType = "warning" | "positive" | "negative";
 export type InsightIcon = "warning" | "swords" | "user" | "target" | "flame" | "trophy";
@@ -38,7 +41,7 @@ export function computeTacticalInsights(
 ): TacticalInsight[] {
   if (!Array.isArray(games) || games.length === 0) return [];
   const insights: TacticalInsight[] = [];
-  const add = (id: string, type: InsightType, icon: InsightIcon, values: Record<string, unknown> = {}) =>
+  const add = (id: InsightId, type: InsightType, icon: InsightIcon, values: Record<string, unknown> = {}) =>
     insights.push({
       id,
       type,

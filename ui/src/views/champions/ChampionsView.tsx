@@ -42,10 +42,11 @@ import {
   type Direction,
   type SortKey,
 } from "./rules";
+import type { TranslationKey } from "../../i18n/keys";
 
 const TERM_DELAY_MS = 200;
 
-const SORT_LABELS: Readonly<Record<SortKey, string>> = {
+const SORT_LABELS: Readonly<Record<SortKey, TranslationKey>> = {
   mastery: "champions.filters.sort.mastery",
   name: "champions.filters.sort.name",
   role: "champions.filters.role",
@@ -60,7 +61,7 @@ export default function ChampionsView() {
   const summoner = appStore((state) => state.summonerData);
   const region = appStore((state) => state.selectedRegion);
   const version = appStore((state) => state.dataDragonVersion);
-  const openChampionDetail = uiStore((state) => state.openChampionDetail);
+  const openDialog = uiStore((state) => state.openDialog);
 
   const [search, setSearch] = useState("");
   const term = useSettled(search, TERM_DELAY_MS);
@@ -96,15 +97,16 @@ export default function ChampionsView() {
   const numberLocale = language.startsWith("es") ? "es-MX" : "en-US";
 
   const open = useCallback(
-    (entry: ChampionEntry) => openChampionDetail((recordByKey.get(entry.key) ?? zeroRecord(entry.key)) as unknown as Record<string, unknown>),
-    [openChampionDetail, recordByKey],
+    (entry: ChampionEntry) =>
+      openDialog({ name: "championDetail", champion: recordByKey.get(entry.key) ?? zeroRecord(entry.key) }),
+    [openDialog, recordByKey],
   );
 
   if (champions.isPending) {
     return (
       <section data-view="champions" data-state="loading" className="flex h-[70vh] items-center justify-center">
         <Pulse as="span" className="font-display text-lg uppercase tracking-widest text-muted-foreground">
-          Cargando campeones...
+          {t("champions.loadingList")}
         </Pulse>
       </section>
     );
@@ -126,7 +128,7 @@ export default function ChampionsView() {
             {t("champions.arsenal")}
           </span>
           <h1 className="font-display text-4xl font-black uppercase">
-            Mis <span className="bg-gradient-to-r from-primary to-info-400 bg-clip-text text-transparent">{t("champions.championsSpan")}</span>
+            {t("champions.headingMine")} <span className="bg-gradient-to-r from-primary to-info-400 bg-clip-text text-transparent">{t("champions.championsSpan")}</span>
           </h1>
           <p className="text-sm text-muted-foreground">{t("champions.subtitle")}</p>
           <div className="flex flex-wrap items-center gap-2 text-xs">
@@ -237,7 +239,7 @@ export default function ChampionsView() {
           <h2 className="font-display text-xl font-bold uppercase">{t("common.none")}</h2>
           <p className="text-sm text-muted-foreground">{t("champions.noResults")}</p>
           <button type="button" onClick={clearFilters} className="border border-primary px-4 py-2 text-sm font-semibold uppercase text-primary hover:bg-primary/10">
-            Limpiar Filtros
+            {t("champions.clearFilters")}
           </button>
         </div>
       ) : null}

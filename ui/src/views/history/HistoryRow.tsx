@@ -8,8 +8,9 @@ import { fixedOrDash, minutesSeconds, timeAgo } from "../../components/matchForm
 import type { Match, Participant } from "../../core/records/matchRecord";
 import { ItemTiles, RoleBadge, RuneIcons, SpellIcons } from "../../components/MatchPieces";
 import { outcome, rowFigures, type Outcome } from "./historyRules";
+import type { TranslationKey } from "../../i18n/keys";
 
-const OUTCOME_STYLE: Readonly<Record<Outcome, { tint: string; text: string; key: string }>> = {
+const OUTCOME_STYLE: Readonly<Record<Outcome, { tint: string; text: string; key: TranslationKey }>> = {
   win: { tint: "border-l-info-500 bg-info-500/10", text: "text-info-400", key: "history.list.win" },
   remake: { tint: "border-l-ash-500 bg-ash-500/10", text: "text-ash-400", key: "history.list.remake" },
   loss: { tint: "border-l-error-500 bg-error-500/10", text: "text-error-400", key: "history.list.loss" },

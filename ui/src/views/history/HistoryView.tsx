@@ -19,8 +19,8 @@ export default function HistoryView() {
   const summoner = appStore((state) => state.summonerData);
   const region = appStore((state) => state.selectedRegion) ?? "la1";
   const version = addressVersion(appStore((state) => state.dataDragonVersion));
-  const openMatchDetail = uiStore((state) => state.openMatchDetail);
-  const openScoringHelp = uiStore((state) => state.openScoringHelp);
+  const openDialog = uiStore((state) => state.openDialog);
+  const openScoringHelp = useCallback(() => openDialog({ name: "scoringHelp" }), [openDialog]);
   const puuid = summoner?.puuid ?? "";
   const query = useHistory(region, puuid, summoner !== null);
 
@@ -31,7 +31,7 @@ export default function HistoryView() {
   const stats = useMemo(() => seasonStats(matches), [matches]);
   useSoloQueueEmblem(lastPage?.rankedLeagues);
 
-  const onOpen = useCallback((match: Match) => openMatchDetail(match.raw), [openMatchDetail]);
+  const onOpen = useCallback((match: Match) => openDialog({ name: "matchDetail", match: match.raw }), [openDialog]);
   const spanish = i18n.language.startsWith("es");
 
   if (query.isPending) {
@@ -91,7 +91,7 @@ export default function HistoryView() {
             data-slot="load-more"
           >
             {query.isFetchingNextPage ? <Loader2 className="animate-spin" /> : <ChevronDown />}
-            Cargar más partidas
+            {t("history.loadMore")}
           </Button>
         )}
       </div>

@@ -42,7 +42,7 @@ function CardIcon({ theme }: { theme: IndicatorTheme }) {
 function Indicator({ card }: { card: IndicatorCard }) {
   const { t } = useTranslation();
   const theme = THEMES[card.theme];
-  const key = `commandCenter.analyticsOverview.indicators.${card.group}`;
+  const key = `commandCenter.analyticsOverview.indicators.${card.group}` as const;
   return (
     <div data-indicator={card.theme} className={mergeClasses("group relative border border-line border-l-2 bg-panel p-4", theme.border)}>
       <div className="flex items-center gap-2">
@@ -59,7 +59,7 @@ function Indicator({ card }: { card: IndicatorCard }) {
         <div className={mergeClasses("h-full", theme.bar)} style={{ width: `${card.bar}%` }} />
       </div>
       <HoverCard>
-        <div className="mb-1 font-semibold">Cómo leer este indicador</div>
+        <div className="mb-1 font-semibold">{t("commandCenter.analyticsOverview.howToRead")}</div>
         <p className="text-muted-foreground">{t(`${key}.description`)}</p>
         <div className="my-2 border-t border-line" />
         <p className="text-muted-foreground">{t(`${key}.comparison`)}</p>
@@ -70,17 +70,17 @@ function Indicator({ card }: { card: IndicatorCard }) {
 
 function CombatCard({ card, summary }: { card: IndicatorCard; summary: RankedSummary }) {
   const { t } = useTranslation();
-  const openCombatRating = uiStore((state) => state.openCombatRating);
+  const openDialog = uiStore((state) => state.openDialog);
   const theme = THEMES.combat;
   const key = "commandCenter.analyticsOverview.indicators.combat";
-  const open = () => openCombatRating(summary as unknown as Record<string, unknown>);
+  const open = () => openDialog({ name: "combatRating", summary });
   return (
     <div className="group relative">
       <div
         role="button"
         tabIndex={0}
         data-indicator="combat"
-        aria-label="Combat Rating: índice global de toda tu temporada clasificatoria. Pulsa para ver el desglose detallado."
+        aria-label={t("commandCenter.analyticsOverview.combatCardLabel")}
         onClick={open}
         onKeyDown={(event) => {
           if (event.key === "Enter" || event.key === " ") {
@@ -97,7 +97,7 @@ function CombatCard({ card, summary }: { card: IndicatorCard; summary: RankedSum
           <div>
             <div className="flex items-center gap-2 text-xs uppercase tracking-wider text-muted-foreground">
               {t(`${key}.label`)}
-              <span className="border border-line px-1 text-3xs">Global</span>
+              <span className="border border-line px-1 text-3xs">{t("modals.combatRating.global")}</span>
             </div>
             <span data-testid="indicator-value" className="font-display text-4xl font-black">{card.value}</span>
           </div>
@@ -105,7 +105,7 @@ function CombatCard({ card, summary }: { card: IndicatorCard; summary: RankedSum
         <div className="flex items-center gap-4">
           <TrendChip card={card} />
           <span className="flex items-center gap-1 text-xs uppercase tracking-wider text-indicator-combat-foreground">
-            Desglose detallado <ChevronRight aria-hidden className="size-4" />
+            {t("commandCenter.analyticsOverview.detailedBreakdown")} <ChevronRight aria-hidden className="size-4" />
           </span>
         </div>
         <div className="absolute inset-x-0 bottom-0 h-1 bg-muted">
@@ -113,7 +113,7 @@ function CombatCard({ card, summary }: { card: IndicatorCard; summary: RankedSum
         </div>
       </div>
       <HoverCard>
-        <div className="mb-1 font-semibold">Índice global de temporada</div>
+        <div className="mb-1 font-semibold">{t("commandCenter.analyticsOverview.seasonIndex")}</div>
         <p className="text-muted-foreground">{t(`${key}.description`)}</p>
         <div className="my-2 border-t border-line" />
         <p className="text-muted-foreground">{t(`${key}.comparison`)}</p>
@@ -205,7 +205,7 @@ export function AnalyticsOverview({
         <div className="space-y-3 xl:col-span-2">
           <h3 className="flex items-center gap-2 text-sm font-semibold uppercase tracking-wider">
             <Activity aria-hidden className="size-4 text-primary" />
-            Indicadores de rendimiento
+            {t("commandCenter.analyticsOverview.title")}
           </h3>
           <div className="grid gap-3 md:grid-cols-3">
             {cards

@@ -13,7 +13,7 @@ import { finite, fixed, list, text } from "../../core/records/read";
 
 function RecentGame({ game, version }: { game: MatchSummary; version: string }) {
   const { t, i18n } = useTranslation();
-  const openMatchDetail = uiStore((state) => state.openMatchDetail);
+  const openDialog = uiStore((state) => state.openDialog);
   const win = game.win === true;
   const position = localPosition(game);
   const spells = list(game.spells).filter((spell): spell is string => typeof spell === "string");
@@ -25,7 +25,7 @@ function RecentGame({ game, version }: { game: MatchSummary; version: string }) 
       type="button"
       data-testid="recent-game"
       data-result={win ? "win" : "loss"}
-      onClick={() => openMatchDetail(game as unknown as Record<string, unknown>)}
+      onClick={() => openDialog({ name: "matchDetail", match: game })}
       className={mergeClasses(
         // Off-screen cards skip layout and paint: a season can hold hundreds of games.
         "flex w-full gap-3 border border-l-2 p-3 text-left transition-colors [content-visibility:auto] [contain-intrinsic-size:auto_130px]",
@@ -93,7 +93,7 @@ export function DashboardRecentActivity({ games = NONE, loading = false }: { gam
   const deferred = useDeferredValue(games, NONE);
   const shown = deferred === games || games.length <= DRAWN_AT_ONCE ? games : games.slice(0, FIRST_CARDS);
   const version = appStore((state) => state.dataDragonVersion);
-  const openScoringHelp = uiStore((state) => state.openScoringHelp);
+  const openDialog = uiStore((state) => state.openDialog);
   return (
     <section data-testid="recent-activity" className="flex flex-col gap-3 border border-line bg-card/80 p-4">
       <div className="flex items-center justify-between">
@@ -102,7 +102,7 @@ export function DashboardRecentActivity({ games = NONE, loading = false }: { gam
           type="button"
           title={t("commandCenter.recentActivity.scoringHelp")}
           aria-label={t("commandCenter.recentActivity.scoringHelp")}
-          onClick={openScoringHelp}
+          onClick={() => openDialog({ name: "scoringHelp" })}
           className="text-muted-foreground hover:text-primary"
         >
           <CircleHelp aria-hidden className="size-5" />
@@ -115,7 +115,7 @@ export function DashboardRecentActivity({ games = NONE, loading = false }: { gam
           <Pulse className="h-16 w-full" />
         </div>
       ) : games.length === 0 ? (
-        <p data-testid="recent-empty" className="text-sm text-muted-foreground">No hay despliegues recientes registrados.</p>
+        <p data-testid="recent-empty" className="text-sm text-muted-foreground">{t("commandCenter.recentActivity.noGames")}</p>
       ) : (
         <div className="max-h-[95vh] space-y-2 overflow-y-auto pr-1">
           {shown.map((game, index) => (

@@ -56,7 +56,7 @@ export default function HomeView() {
     <section data-view="home" data-state={state} className="mx-auto w-full max-w-[1400px] space-y-6 p-6">
       <header className="flex flex-wrap items-end justify-between gap-4 border-b border-line pb-4">
         <div>
-          <span className="text-3xs uppercase tracking-[0.3em] text-success">System Online</span>
+          <span className="text-3xs uppercase tracking-[0.3em] text-success">{t("commandCenter.systemOnline")}</span>
           <h1 className="flex items-center gap-2 font-display text-3xl font-black uppercase tracking-wide">
             {t("commandCenter.title")}
             <span className="size-2 bg-primary" />

@@ -96,7 +96,7 @@ export function SummonerHero({
               </div>
             </>
           ) : view.kind === "loading" ? (
-            <div role="status" aria-label="Cargando datos de clasificatoria" className="space-y-2">
+            <div role="status" aria-label={t("commandCenter.loadingRanked")} className="space-y-2">
               <Pulse className="h-8 w-48" />
               <Pulse className="h-4 w-64" />
             </div>

@@ -42,6 +42,7 @@ function ChampionCard({
   version: string;
   onClick: () => void;
 }) {
+  const { t } = useTranslation();
   const { id, name } = championOf(championsData, champion);
   const style = rank === 1 || rank === 2 || rank === 3 ? RANK_STYLES[rank] : null;
   const Icon = style?.icon;
@@ -64,7 +65,7 @@ function ChampionCard({
         <div className="min-w-0">
           <div data-testid="champion-name" className={mergeClasses("truncate font-display font-bold", style?.name ?? "text-lg")}>{name}</div>
           {isUnbeatable(champion.win_rate) ? (
-            <span className="bg-primary/15 px-1.5 text-3xs font-bold uppercase text-primary">Imbatible</span>
+            <span className="bg-primary/15 px-1.5 text-3xs font-bold uppercase text-primary">{t("commandCenter.topChampions.unbeatable")}</span>
           ) : null}
         </div>
       </div>
@@ -85,13 +86,13 @@ function ChampionCard({
           {hasStreak(champion.win_streak) ? (
             <span className="inline-flex items-center gap-1 bg-ember-500/15 px-1.5 text-ember-400">
               <Flame aria-hidden className="size-3" />
-              Racha: {finite(champion.win_streak)}W
+              {t("commandCenter.topChampions.streak")} {finite(champion.win_streak)}W
             </span>
           ) : null}
         </div>
         <div className="text-right">
           <div className="font-display text-3xl font-black">{Math.round(winRate)}%</div>
-          <div className="text-3xs uppercase tracking-wider text-muted-foreground">Win Rate</div>
+          <div className="text-3xs uppercase tracking-wider text-muted-foreground">{t("commandCenter.topChampions.winRate")}</div>
         </div>
       </div>
       <div className="relative mt-3 h-1 w-full bg-ash-800">
@@ -112,6 +113,7 @@ function ChampionTile({
   version: string;
   onClick: () => void;
 }) {
+  const { t } = useTranslation();
   const { id, name } = championOf(championsData, champion);
   return (
     <button
@@ -128,7 +130,7 @@ function ChampionTile({
           {finite(champion.games_played)}P ({finite(champion.wins)}W) · {kdaText(champion.kda, 1)} KDA · {fixed(champion.cs, 1)} CS
         </div>
         {hasStreak(champion.win_streak) ? (
-          <span className="text-ember-400">{finite(champion.win_streak)} W Streak</span>
+          <span className="text-ember-400">{finite(champion.win_streak)} {t("commandCenter.topChampions.winStreak")}</span>
         ) : null}
       </div>
       <span className={mergeClasses("relative font-mono text-sm font-bold", TILE_TONE[winRateTone(champion.win_rate)])}>
@@ -142,7 +144,7 @@ export function TopChampions({ champions, loading }: { champions: readonly TopCh
   const { t } = useTranslation();
   const { data: championsData } = useChampionsData();
   const version = appStore((state) => state.dataDragonVersion);
-  const openChampionDetail = uiStore((state) => state.openChampionDetail);
+  const openDialog = uiStore((state) => state.openDialog);
 
   if (loading && champions.length === 0) {
     return (
@@ -157,7 +159,7 @@ export function TopChampions({ champions, loading }: { champions: readonly TopCh
     );
   }
 
-  const open = (entry: TopChampionStats) => openChampionDetail(entry as unknown as Record<string, unknown>);
+  const open = (entry: TopChampionStats) => openDialog({ name: "championDetail", champion: entry });
   const others = champions.slice(3, 10);
   return (
     <section data-testid="top-champions" className="space-y-4">

@@ -4,6 +4,7 @@
 import type { PercentileBand } from "../../core/records/season";
 import { clampPercent, finite, member } from "../../core/records/read";
 import { fixedOrDash } from "../../components/figures";
+import type { TranslationKey } from "../../i18n/keys";
 
 export type ResourceKind = "gold" | "pressure" | "objectives" | "vision";
 export type RowPosition = "above" | "below" | "at";
@@ -171,7 +172,7 @@ export function percentileTicks(row: ResourceRow): { left: number; title: string
 }
 
 /** The figures right of the label: value and, after " · ", the reference part. */
-export function headerFigures(row: ResourceRow): { value: string; referenceKey: string; tierInLabel: boolean; reference: string } {
+export function headerFigures(row: ResourceRow): { value: string; referenceKey: TranslationKey; tierInLabel: boolean; reference: string } {
   const v = clampPercent(row.value);
   const r = clampPercent(row.benchmark);
   if (row.spec.kind === "gold")

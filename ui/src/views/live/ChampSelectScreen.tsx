@@ -29,6 +29,7 @@ import {
 } from "./liveRules";
 import type { RunePageRecord } from "../../core/records/runes";
 import { RuneRecommendation } from "./RuneRecommendation";
+import type { TranslationKey } from "../../i18n/keys";
 
 // The only part of the screen that redraws every second.
 export function Countdown({ timeLeft: answer }: { timeLeft: number }) {
@@ -70,7 +71,7 @@ function PhaseHeader({ phase, timeLeft }: { phase: string; timeLeft: number }) {
   );
 }
 
-function BanBox({ titleKey, bans, tone, champions }: { titleKey: string; bans: readonly number[]; tone: "own" | "enemy"; champions: ChampionLookup }) {
+function BanBox({ titleKey, bans, tone, champions }: { titleKey: TranslationKey; bans: readonly number[]; tone: "own" | "enemy"; champions: ChampionLookup }) {
   const { t } = useTranslation();
   return (
     <div data-testid={tone === "own" ? "own-bans" : "enemy-bans"} className="flex-1 border border-line bg-panel/70 p-2">

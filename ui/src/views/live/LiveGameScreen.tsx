@@ -17,6 +17,7 @@ import {
 import { appStore } from "../../stores/appStore";
 import { stableKeys } from "../../components/ingame/rules";
 import { liveTips, modeTitle, rowsOf, type TipType } from "./liveRules";
+import type { TranslationKey } from "../../i18n/keys";
 
 const TIP_STYLES: Record<TipType, string> = {
   neutral: "border-line text-muted-foreground",
@@ -33,7 +34,7 @@ function TeamBlock({
   gameTime,
   lookup,
 }: {
-  titleKey: string;
+  titleKey: TranslationKey;
   tone: "blue" | "red";
   players: readonly InGamePlayer[];
   myName: string;

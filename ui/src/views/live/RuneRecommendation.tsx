@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState, type ReactNode } from "react";
 import { Check, Download, Loader2, X } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { useQueryClient } from "@tanstack/react-query";
@@ -9,6 +9,7 @@ import { staticImageUrl } from "../../static-data/urls";
 import { runePageName, type ImportTarget, type RunePageRecord, type RuneRecord, type RuneTree } from "../../core/records/runes";
 import { importRunePage, invalidateChampionRunes, useChampionRunes, useRunesData } from "../../queries/runes";
 import { tabStats } from "./liveRules";
+import type { TranslationKey } from "../../i18n/keys";
 
 const KEYSTONE_RINGS = new Map<number, string>([
   [8000, "ring-warning"],
@@ -81,12 +82,12 @@ function RuneImportButton({
       () => settle("error"),
     );
   };
-  const look = {
+  const look = ({
     idle: { key: "liveGame.selection.importRunes", icon: <Download className="size-4" />, tone: "bg-brand-primary text-primary-foreground" },
     loading: { key: "liveGame.selection.importingRunes", icon: <Spinning><Loader2 className="size-4" /></Spinning>, tone: "bg-brand-primary/60 text-primary-foreground" },
     success: { key: "liveGame.selection.runesImported", icon: <Check className="size-4" />, tone: "bg-success text-success-foreground" },
     error: { key: "common.error", icon: <X className="size-4" />, tone: "bg-error text-white" },
-  }[state];
+  } satisfies Record<typeof state, { key: TranslationKey; icon: ReactNode; tone: string }>)[state];
   const replaces = preview
     ? t("liveGame.selection.importPreviewOnly")
     : target

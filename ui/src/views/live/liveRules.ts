@@ -11,6 +11,8 @@ import type {
 import { finite } from "../../core/records/read";
 import type { RunePageRecord } from "../../core/records/runes";
 import { fixedOrDash, roundedOrDash } from "../../components/figures";
+import type { TranslationKey } from "../../i18n/keys";
+import type { es } from "../../i18n/es";
 
 const lower = (value: string) => value.toLowerCase();
 
@@ -87,9 +89,9 @@ export const waitingForClient = (error: unknown, clientGone: boolean) => clientG
 
 // --- Texts from outside that name a translation: looked up in fixed tables, else shown as sent.
 
-export type Label = { key: string } | { text: string };
+export type Label = { key: TranslationKey } | { text: string };
 
-const PHASE_KEYS = new Map<string, string>([
+const PHASE_KEYS = new Map<string, TranslationKey>([
   ["PLANNING", "liveGame.selection.phases.PLANNING"],
   ["BAN_PICK", "liveGame.selection.phases.BAN_PICK"],
   ["FINALIZATION", "liveGame.selection.phases.FINALIZATION"],
@@ -102,7 +104,7 @@ export function phaseTitle(phase: string): Label {
   return key ? { key } : { text: phase };
 }
 
-const MODE_KEYS = new Map<string, string>([
+const MODE_KEYS = new Map<string, TranslationKey>([
   ["CLASSIC", "liveGame.modes.CLASSIC"],
   ["ARAM", "liveGame.modes.ARAM"],
   ["URF", "liveGame.modes.URF"],
@@ -130,7 +132,7 @@ export const banSlots = (bans: readonly number[]) =>
 
 // --- Local player card.
 
-export function experienceBadge(stats: LocalChampionStats): { key: string; count?: number } {
+export function experienceBadge(stats: LocalChampionStats): { key: TranslationKey; count?: number } {
   const games = stats.games;
   if (games >= 20) return { key: "liveGame.selection.mainChampion" };
   if (games >= 10) return { key: "liveGame.selection.avgExperience" };
@@ -290,7 +292,7 @@ export type TipType = "neutral" | "warning" | "danger" | "positive";
 
 export interface Tip {
   id: string;
-  key: string;
+  key: TranslationKey;
   type: TipType;
   minutes?: number;
 }
@@ -304,7 +306,7 @@ const RECENT_OBJECTIVES: ReadonlySet<string> = new Set([
   "ChampionKill",
 ]);
 
-const tipKey = (name: string) => `liveGame.tips.items.${name}`;
+const tipKey = (name: keyof (typeof es)["liveGame"]["tips"]["items"]): TranslationKey => `liveGame.tips.items.${name}`;
 
 export function liveTips(events: readonly InGameEvent[], gameTime: number): Tip[] {
   const now = finite(gameTime);

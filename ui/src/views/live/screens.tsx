@@ -3,8 +3,9 @@ import { useTranslation } from "react-i18next";
 import { mergeClasses } from "../../components/mergeClasses";
 import { Pulsing, Spinning } from "../../components/motion/Motion";
 import type { PreviewMode } from "./liveRules";
+import type { TranslationKey } from "../../i18n/keys";
 
-const PREVIEW_BUTTONS: { mode: PreviewMode; key: string }[] = [
+const PREVIEW_BUTTONS: { mode: PreviewMode; key: TranslationKey }[] = [
   { mode: "none", key: "liveGame.mock.real" },
   { mode: "champ_select", key: "liveGame.mock.selection" },
   { mode: "in_game", key: "liveGame.mock.inGame" },

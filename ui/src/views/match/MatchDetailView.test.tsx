@@ -30,14 +30,14 @@ afterEach(() => {
 
 describe("match detail view", () => {
   it("renders its empty root while no match is selected", () => {
-    uiStore.setState({ activeView: "matchDetail", navigationStack: ["matchDetail"], selectedMatch: null });
+    uiStore.setState({ navigationStack: [{ name: "matchDetail", match: null }] });
     const { container } = render(<MatchDetailView />);
     expect(container.querySelector('[data-view="match-detail"]')?.getAttribute("data-state")).toBe("empty");
     expect(container.textContent).toBe("");
   });
 
   it("shows a malformed match without breaking: dash for farm, fallback time, no Invalid role icon", () => {
-    uiStore.getState().openMatchDetail(match);
+    uiStore.getState().openDialog({ name: "matchDetail", match: match });
     const { container } = render(<MatchDetailView />);
     const text = container.textContent ?? "";
     expect(text).toContain("(—)");
@@ -52,8 +52,8 @@ describe("match detail view", () => {
   });
 
   it("offers back when opened from another dialog view", () => {
-    uiStore.getState().openScoringHelp();
-    uiStore.getState().openMatchDetail(match);
+    uiStore.getState().openDialog({ name: "scoringHelp" });
+    uiStore.getState().openDialog({ name: "matchDetail", match: match });
     const { container } = render(<MatchDetailView />);
     expect(container.querySelector('[data-slot="back"]')).not.toBeNull();
   });

@@ -25,11 +25,12 @@ import { FallbackImage } from "../../static-data/FallbackImage";
 import { championIconUrl, itemIconUrl } from "../../static-data/urls";
 import { addressVersion } from "../../core/version";
 import { appStore } from "../../stores/appStore";
-import { uiStore } from "../../stores/uiStore";
+import { dialogOf, uiStore } from "../../stores/uiStore";
 import { minutesSeconds, timeAgo } from "../../components/matchFormats";
 import { readMatch, type Match, type Participant, type TeamObjectiveCounts } from "../../core/records/matchRecord";
 import { ItemTiles, RoleBadge, RuneIcons, SpellIcons } from "../../components/MatchPieces";
 import { buildMilestones, detailFigures, sideTotals, type Milestone, type MilestoneTone } from "./milestones";
+import type { es } from "../../i18n/es";
 
 const minimapIcon = (name: string) => `${services.communityMirror}/latest/game/assets/ux/minimap/icons/${name}.png`;
 
@@ -57,7 +58,7 @@ const MILESTONE_ICONS: Readonly<Record<Milestone["key"], LucideIcon | "tower">> 
   consistent: Info,
 };
 
-const OBJECTIVES: readonly { field: keyof TeamObjectiveCounts; icon: string; key: string }[] = [
+const OBJECTIVES: readonly { field: keyof TeamObjectiveCounts; icon: string; key: keyof (typeof es)["modals"]["matchDetail"]["objectives"] }[] = [
   { field: "tower", icon: "tower", key: "towers" },
   { field: "dragon", icon: "dragon", key: "dragons" },
   { field: "baron", icon: "baron", key: "barons" },
@@ -166,7 +167,7 @@ function MilestoneIcon({ icon: Icon }: { icon: LucideIcon | "tower" }) {
 function MilestoneCard({ milestone }: { milestone: Milestone }) {
   const { t } = useTranslation();
   const icon = MILESTONE_ICONS[milestone.key];
-  const base = `modals.matchDetail.events.${milestone.key}`;
+  const base = `modals.matchDetail.events.${milestone.key}` as const;
   return (
     <div className="flex items-center gap-3 border border-line bg-panel p-2" data-slot="milestone" data-type={milestone.type}>
       <div className={mergeClasses("flex size-10 shrink-0 items-center justify-center border", TONES[milestone.tone])}>
@@ -182,12 +183,11 @@ function MilestoneCard({ milestone }: { milestone: Milestone }) {
 
 export default function MatchDetailView() {
   const { t, i18n } = useTranslation();
-  const selected = uiStore((state) => state.selectedMatch);
+  const selected = uiStore((state) => dialogOf(state, "matchDetail")?.match);
   const stackDepth = uiStore((state) => state.navigationStack.length);
   const goBack = uiStore((state) => state.goBack);
   const closeAllModals = uiStore((state) => state.closeAllModals);
-  const openMatchTimeline = uiStore((state) => state.openMatchTimeline);
-  const openScoringHelp = uiStore((state) => state.openScoringHelp);
+  const openDialog = uiStore((state) => state.openDialog);
   const version = addressVersion(appStore((state) => state.dataDragonVersion));
   const match = readMatch(selected);
   if (!match) return <div data-view="match-detail" data-state="empty" />;
@@ -221,17 +221,17 @@ export default function MatchDetailView() {
               <Clock className="size-3" /> {minutesSeconds(match.duration)}
             </span>
           </div>
-          <Button size="sm" className="w-fit" onClick={() => openMatchTimeline(match.raw)} data-slot="view-details">
+          <Button size="sm" className="w-fit" onClick={() => openDialog({ name: "matchTimeline", match: match.raw, puuid: null })} data-slot="view-details">
             {t("modals.matchDetail.viewDetails")}
           </Button>
         </div>
         <div className="flex gap-1 self-start">
           {stackDepth > 1 && (
-            <Button variant="ghost" size="icon-sm" onClick={goBack} aria-label="back" data-slot="back">
+            <Button variant="ghost" size="icon-sm" onClick={goBack} aria-label={t("common.back")} data-slot="back">
               <ArrowLeft />
             </Button>
           )}
-          <Button variant="ghost" size="icon-sm" onClick={closeAllModals} aria-label="close" data-slot="close">
+          <Button variant="ghost" size="icon-sm" onClick={closeAllModals} aria-label={t("common.close")} data-slot="close">
             <X />
           </Button>
         </div>
@@ -282,7 +282,7 @@ export default function MatchDetailView() {
               size="icon-xs"
               title={t("modals.matchDetail.scoringHelp")}
               aria-label={t("modals.matchDetail.scoringHelp")}
-              onClick={openScoringHelp}
+              onClick={() => openDialog({ name: "scoringHelp" })}
             >
               <CircleHelp />
             </Button>

@@ -3,7 +3,7 @@ import { initReactI18next } from "react-i18next";
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { es } from "../../i18n/es";
-import { uiStore } from "../../stores/uiStore";
+import { shownDialogName, uiStore } from "../../stores/uiStore";
 import { CombatRatingView } from "./CombatRatingView";
 
 const summary = {
@@ -30,7 +30,7 @@ describe("combat rating view", () => {
   });
 
   it("shows the grade, the rows and the trend box", () => {
-    uiStore.getState().openCombatRating(summary);
+    uiStore.getState().openDialog({ name: "combatRating", summary: summary });
     render(<CombatRatingView />);
     expect(screen.getByTestId("combat-grade").textContent).toBe("A+");
     expect(screen.getAllByText("100pts")).toHaveLength(3);
@@ -39,7 +39,7 @@ describe("combat rating view", () => {
   });
 
   it("keeps one description open; a press outside the cards closes it", () => {
-    uiStore.getState().openCombatRating(summary);
+    uiStore.getState().openDialog({ name: "combatRating", summary: summary });
     render(<CombatRatingView />);
     fireEvent.click(screen.getByLabelText("Ayuda: KDA (Ratio de Combate)"));
     expect(screen.getAllByTestId("category-help")).toHaveLength(1);
@@ -54,10 +54,10 @@ describe("combat rating view", () => {
   });
 
   it("goes back with the store's back action", () => {
-    uiStore.getState().openScoringHelp();
-    uiStore.getState().openCombatRating(summary);
+    uiStore.getState().openDialog({ name: "scoringHelp" });
+    uiStore.getState().openDialog({ name: "combatRating", summary: summary });
     render(<CombatRatingView />);
     fireEvent.click(screen.getByText("Volver al análisis"));
-    expect(uiStore.getState().activeView).toBe("scoringHelp");
+    expect(shownDialogName(uiStore.getState())).toBe("scoringHelp");
   });
 });

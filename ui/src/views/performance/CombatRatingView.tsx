@@ -15,7 +15,7 @@ import {
 import { useTranslation } from "react-i18next";
 import { DialogDescription, DialogTitle } from "../../components/Dialog";
 import { mergeClasses } from "../../components/mergeClasses";
-import { uiStore } from "../../stores/uiStore";
+import { dialogOf, uiStore } from "../../stores/uiStore";
 import { baronIconUrl } from "../../static-data/urls";
 import { CombatGlyph } from "../../components/performance/CombatGlyph";
 import { categoryRows, firstWord, headerGrade, trend } from "./combatView";
@@ -39,7 +39,7 @@ const LOOKS: Readonly<Record<CategoryId, CategoryLook>> = {
 
 export function CombatRatingView() {
   const { t } = useTranslation();
-  const summary = uiStore((state) => state.selectedRankedSummary);
+  const summary = uiStore((state) => dialogOf(state, "combatRating")?.summary ?? null);
   const goBack = uiStore((state) => state.goBack);
   const [open, setOpen] = useState<number | null>(null);
   const cards = useRef<HTMLDivElement | null>(null);
@@ -88,7 +88,7 @@ export function CombatRatingView() {
             {grade ?? "—"}
           </div>
           <div className="text-xs text-muted-foreground">
-            Score <span className="font-mono text-foreground">{scoreText}</span>
+            {t("modals.combatRating.score")} <span className="font-mono text-foreground">{scoreText}</span>
           </div>
         </div>
       </div>
@@ -96,7 +96,7 @@ export function CombatRatingView() {
       <div className="min-h-0 flex-1 space-y-4 overflow-y-auto p-6">
         <h3 className="flex items-center gap-2 text-sm font-semibold uppercase tracking-wider">
           <Info aria-hidden className="size-4 text-muted-foreground" />
-          Puntos por categoría
+          {t("modals.combatRating.pointsByCategory")}
         </h3>
         <div ref={cards} className="space-y-3">
           {rows.map((row, index) => {
@@ -118,7 +118,7 @@ export function CombatRatingView() {
                       <span className="truncate text-sm font-semibold">{label}</span>
                       <button
                         type="button"
-                        aria-label={`Ayuda: ${label}`}
+                        aria-label={t("modals.combatRating.help", { label })}
                         aria-expanded={open === index}
                         className="text-muted-foreground hover:text-foreground"
                         onClick={() => setOpen((current) => (current === index ? null : index))}
@@ -132,7 +132,7 @@ export function CombatRatingView() {
                   </div>
                   <div className="shrink-0 text-right">
                     <div className="font-mono text-sm font-bold">{row.score.toFixed(0)}pts</div>
-                    <div className="text-3xs uppercase text-muted-foreground">Peso {row.weight}</div>
+                    <div className="text-3xs uppercase text-muted-foreground">{t("modals.combatRating.weight")} {row.weight}</div>
                   </div>
                 </div>
                 {open === index ? (
@@ -149,16 +149,16 @@ export function CombatRatingView() {
         </div>
 
         <div className="border border-line bg-panel p-4">
-          <h3 className="mb-3 text-sm font-semibold uppercase tracking-wider">Análisis de tendencia</h3>
+          <h3 className="mb-3 text-sm font-semibold uppercase tracking-wider">{t("modals.combatRating.trend")}</h3>
           <div className="grid grid-cols-2 gap-3 text-sm">
             <div data-testid="trend-strong" className="flex items-center gap-2">
               <TrendingUp aria-hidden className="size-4 text-success" />
-              <span className="text-muted-foreground">Punto fuerte</span>
+              <span className="text-muted-foreground">{t("modals.combatRating.strength")}</span>
               <span className="font-semibold">{strongest ? firstWord(name(strongest)) : "—"}</span>
             </div>
             <div data-testid="trend-weak" className="flex items-center gap-2">
               <TrendingDown aria-hidden className="size-4 text-destructive" />
-              <span className="text-muted-foreground">Área de mejora</span>
+              <span className="text-muted-foreground">{t("modals.combatRating.weakness")}</span>
               <span className="font-semibold">{weakest ? firstWord(name(weakest)) : "—"}</span>
             </div>
           </div>
@@ -172,7 +172,7 @@ export function CombatRatingView() {
           className="flex w-full items-center justify-center gap-2 border border-line bg-panel py-2.5 text-sm font-semibold uppercase tracking-wider hover:border-primary hover:text-primary"
         >
           <ChevronLeft aria-hidden className="size-4" />
-          Volver al análisis
+          {t("modals.combatRating.backToAnalysis")}
         </button>
       </div>
     </div>

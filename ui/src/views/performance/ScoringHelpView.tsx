@@ -7,8 +7,9 @@ import { displayRole } from "../../static-data/roles";
 import { roleIconUrl } from "../../static-data/urls";
 import { IconTile } from "../../components/performance/IconTile";
 import { RANK_LETTERS, ROLE_WEIGHTS, performanceRankClass } from "../../components/performance/rating";
+import type { es } from "../../i18n/es";
 
-const METRICS: readonly { id: string; icon: LucideIcon }[] = [
+const METRICS: readonly { id: keyof (typeof es)["history"]["scoringHelp"]["metrics"]; icon: LucideIcon }[] = [
   { id: "kda", icon: Sword },
   { id: "farm", icon: TrendingUp },
   { id: "participation", icon: User },

@@ -13,7 +13,10 @@ beforeEach(async () => {
 describe("ReleaseNotesView", () => {
   it("shows the notes as plain text, markup included, with their line breaks", () => {
     const notes = '## 0.1.4\n<b>Nuevo</b> overlay <img src="x" onerror="window.__hit = 1">\n\n  - Correcciones';
-    act(() => uiStore.getState().openReleaseNotes(notes));
+    act(() => {
+      uiStore.getState().setReleaseNotes(notes, "0.1.4");
+      uiStore.getState().openDialog({ name: "releaseNotes" });
+    });
     const { container, getByText } = render(<ReleaseNotesView />);
     getByText("Novedades");
     const shown = container.querySelector("pre")!;

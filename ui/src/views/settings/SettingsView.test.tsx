@@ -8,7 +8,7 @@ import { Toasts } from "../../components/Toasts";
 import { ModalHost } from "../../layout/ModalHost";
 import { ReleaseNotesView } from "./ReleaseNotesView";
 import { SettingsView } from "./SettingsView";
-import { uiStore } from "../../stores/uiStore";
+import { shownDialogName, uiStore } from "../../stores/uiStore";
 
 const shell = installFakeShell(window);
 const SCRIPTED = [
@@ -44,10 +44,10 @@ async function openSettings() {
   render(
     <>
       <Toasts />
-      <ModalHost views={{ settings: SettingsView, releaseNotes: ReleaseNotesView }} />
+      <ModalHost views={{ settings: { view: SettingsView, panel: "" }, releaseNotes: { view: ReleaseNotesView, panel: "" } }} />
     </>,
   );
-  act(() => uiStore.getState().openSettings());
+  act(() => uiStore.getState().openDialog({ name: "settings" }));
   await settle();
   return within(panel());
 }
@@ -121,9 +121,9 @@ describe("shortcut recorder", () => {
     await openSettings();
     fireEvent.click(recorder(EDIT));
     key("keyDown", { key: "Escape" });
-    expect(uiStore.getState().activeView).toBe("settings");
+    expect(shownDialogName(uiStore.getState())).toBe("settings");
     key("keyDown", { key: "Escape" });
-    expect(uiStore.getState().activeView).toBe("none");
+    expect(shownDialogName(uiStore.getState())).toBe("none");
   });
 
   it("stores and registers a single key without modifiers as the edit shortcut", async () => {
@@ -245,7 +245,7 @@ describe("updater panel", () => {
 
     const errors = vi.spyOn(console, "error").mockImplementation(() => undefined);
     shell.script("app:version", { error: "operation refused" });
-    act(() => uiStore.getState().openSettings());
+    act(() => uiStore.getState().openDialog({ name: "settings" }));
     await until(() => expect(errors).toHaveBeenCalled());
     within(panel()).getByText("v0.1.1");
     expect(errors).toHaveBeenCalledWith("Error getting app version:", "operation refused");
@@ -322,11 +322,11 @@ describe("updater panel", () => {
     act(() => uiStore.getState().setReleaseNotes("- Nuevo overlay\n- Correcciones", "0.1.4"));
     fireEvent.click(button("Ver Novedades"));
     await settle();
-    expect(uiStore.getState().navigationStack).toEqual(["settings", "releaseNotes"]);
+    expect(uiStore.getState().navigationStack).toEqual([{ name: "settings" }, { name: "releaseNotes" }]);
     expect(panel().querySelector('[data-slot="release-notes"]')?.textContent).toBe("- Nuevo overlay\n- Correcciones");
     fireEvent.keyDown(document.body, { key: "Escape" });
     await settle();
-    expect(uiStore.getState().activeView).toBe("settings");
+    expect(shownDialogName(uiStore.getState())).toBe("settings");
   });
 
   it("treats empty notes as none", async () => {
@@ -339,13 +339,13 @@ describe("updater panel", () => {
 describe("closing", () => {
   it.each([
     ["the settings view", () => undefined],
-    ["the release notes opened over it", () => uiStore.getState().openReleaseNotes("notas")],
+    ["the release notes opened over it", () => uiStore.getState().openDialog({ name: "releaseNotes" })],
   ])("the close button of %s closes every modal view", async (_, more) => {
     await openSettings();
     act(more);
     await settle();
     fireEvent.click(within(panel()).getByTitle("Cerrar"));
-    expect(uiStore.getState().activeView).toBe("none");
+    expect(shownDialogName(uiStore.getState())).toBe("none");
     expect(uiStore.getState().navigationStack).toEqual([]);
   });
 });

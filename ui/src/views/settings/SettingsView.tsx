@@ -10,13 +10,14 @@ import { installNewestVersion } from "./manualUpdate";
 import { ModalViewHeader } from "./ModalViewHeader";
 import { ShortcutRecorder } from "./ShortcutRecorder";
 import { parseWindowSize, WINDOW_SIZES } from "./windowSizes";
+import type { TranslationKey } from "../../i18n/keys";
 
 // Shown until the shell tells the running version.
 const INITIAL_VERSION = "0.1.1";
 const CHECK_FAILED = "Error al buscar actualizaciones.";
 
 // The view's one error message: a failure's own text, or a translated fallback.
-type ViewError = { text: string } | { key: string };
+type ViewError = { text: string } | { key: TranslationKey };
 
 const failure = (error: unknown, fallback: ViewError): ViewError =>
   typeof error === "string" ? { text: error } : fallback;
@@ -91,7 +92,7 @@ export function SettingsView() {
   const overlayShortcut = uiStore((state) => state.overlayShortcut);
   const overlayEditShortcut = uiStore((state) => state.overlayEditShortcut);
   const releaseNotes = uiStore((state) => state.releaseNotes);
-  const { setLanguage, openReleaseNotes } = uiStore.getState();
+  const { setLanguage, openDialog } = uiStore.getState();
 
   const [error, setError] = useState<ViewError | null>(null);
   const [resizing, setResizing] = useState(false);
@@ -219,7 +220,7 @@ export function SettingsView() {
           </div>
           <ErrorBox error={error} />
           {releaseNotes && (
-            <Button type="button" variant="secondary" className="w-full" onClick={() => openReleaseNotes(releaseNotes)}>
+            <Button type="button" variant="secondary" className="w-full" onClick={() => openDialog({ name: "releaseNotes" })}>
               <Sparkles aria-hidden />
               {t("settings.updater.releaseNotes.view")}
             </Button>

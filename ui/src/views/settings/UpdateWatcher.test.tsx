@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installFakeShell, type FakeReply } from "../../../e2e/fake-shell.mjs";
 import "../../i18n";
 import { Toasts } from "../../components/Toasts";
-import { uiStore } from "../../stores/uiStore";
+import { shownDialogName, uiStore } from "../../stores/uiStore";
 import {
   BACKGROUND_CHECK_INTERVAL_MS,
   createBackgroundUpdateCheck,
@@ -145,7 +145,7 @@ describe("UpdateWatcher", () => {
   it("opens the stored notes on the first start of their version", async () => {
     uiStore.setState({ lastSeenReleaseVersion: "0.1.2", releaseNotesVersion: "0.1.3", releaseNotes: "Notas" });
     render(<UpdateWatcher />);
-    await until(() => expect(uiStore.getState().activeView).toBe("releaseNotes"));
+    await until(() => expect(shownDialogName(uiStore.getState())).toBe("releaseNotes"));
     expect(uiStore.getState().lastSeenReleaseVersion).toBe("0.1.3");
   });
 });
@@ -168,7 +168,7 @@ describe("release notes after an update", () => {
     uiStore.setState(state);
     await showReleaseNotesOnce();
     const after = uiStore.getState();
-    expect(after.activeView).toBe(opens ? "releaseNotes" : "none");
+    expect(shownDialogName(after)).toBe(opens ? "releaseNotes" : "none");
     if (opens) expect(after.releaseNotes).toBe(state.releaseNotes);
     expect(after.lastSeenReleaseVersion).toBe("0.1.3");
   });
@@ -178,7 +178,7 @@ describe("release notes after an update", () => {
     await showReleaseNotesOnce();
     act(() => uiStore.getState().closeAllModals());
     await showReleaseNotesOnce();
-    expect(uiStore.getState().activeView).toBe("none");
+    expect(shownDialogName(uiStore.getState())).toBe("none");
   });
 
   it("does nothing but log when the version is unknown", async () => {
@@ -186,7 +186,7 @@ describe("release notes after an update", () => {
     shell.script("app:version", { error: "operation refused" });
     uiStore.setState(stored("0.1.2", "0.1.3", "- Correcciones"));
     await showReleaseNotesOnce();
-    expect(uiStore.getState().activeView).toBe("none");
+    expect(shownDialogName(uiStore.getState())).toBe("none");
     expect(uiStore.getState().lastSeenReleaseVersion).toBe("0.1.2");
     expect(errors).toHaveBeenCalledWith("Failed to check app version", "operation refused");
   });
@@ -194,7 +194,7 @@ describe("release notes after an update", () => {
   it("drops an answer that comes after its caller went away", async () => {
     uiStore.setState(stored("0.1.2", "0.1.3", "- Correcciones"));
     await showReleaseNotesOnce(() => false);
-    expect(uiStore.getState().activeView).toBe("none");
+    expect(shownDialogName(uiStore.getState())).toBe("none");
     expect(uiStore.getState().lastSeenReleaseVersion).toBe("0.1.2");
   });
 });

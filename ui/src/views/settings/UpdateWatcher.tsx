@@ -57,10 +57,10 @@ export async function showReleaseNotesOnce(stillWanted: () => boolean = () => tr
     return;
   }
   if (!stillWanted()) return;
-  const { lastSeenReleaseVersion, releaseNotesVersion, releaseNotes, openReleaseNotes, markReleaseSeen } =
+  const { lastSeenReleaseVersion, releaseNotesVersion, releaseNotes, openDialog, markReleaseSeen } =
     uiStore.getState();
   if (version === lastSeenReleaseVersion) return;
-  if (version === releaseNotesVersion && releaseNotes) openReleaseNotes(releaseNotes);
+  if (version === releaseNotesVersion && releaseNotes) openDialog({ name: "releaseNotes" });
   markReleaseSeen(version);
 }
 

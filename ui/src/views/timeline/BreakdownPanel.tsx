@@ -6,6 +6,7 @@ import { useTranslation } from "react-i18next";
 import { Bar, BarChart, CartesianGrid, Cell, Tooltip, XAxis, YAxis } from "recharts";
 import { Button } from "../../components/Button";
 import { mergeClasses } from "../../components/mergeClasses";
+import type { TranslationKey, Translate } from "../../i18n/keys";
 import { barOpacity, tooltipShown, type BreakdownRows, type Series, type SeriesRow } from "./chartData";
 import { Sized } from "./Sized";
 import {
@@ -27,14 +28,14 @@ type Breakdown = "cs" | "damage_split" | "mitigation" | "healing" | "cc" | "obje
 interface BreakdownSpec {
   icon: LucideIcon;
   tone: string;
-  title: string;
-  subtitle: string;
-  legend: readonly string[];
+  title: TranslationKey;
+  subtitle: TranslationKey;
+  legend: readonly TranslationKey[];
   bars: readonly BarSpec[];
   rows: (rows: BreakdownRows) => readonly { key: string; puuid: string; champion: string }[];
   /** Bars that fade with the selection; damage split and objectives never do. */
   fades: boolean;
-  tooltip: (row: Record<string, unknown>, t: (key: string) => string) => [string, string][];
+  tooltip: (row: Record<string, unknown>, t: Translate) => [string, string][];
 }
 
 const num = (row: Record<string, unknown>, key: string) => (typeof row[key] === "number" ? (row[key] as number) : 0);
@@ -127,13 +128,13 @@ const BREAKDOWNS: Readonly<Record<Exclude<Breakdown, "cs">, BreakdownSpec>> = {
   },
 };
 
-const VIEW_BUTTONS: readonly { id: Breakdown; label: string; translated: boolean }[] = [
-  { id: "cs", label: "CS", translated: false },
-  { id: "damage_split", label: "modals.matchTimeline.charts.views.damage", translated: true },
-  { id: "mitigation", label: "modals.matchTimeline.charts.views.tank", translated: true },
-  { id: "healing", label: "modals.matchTimeline.charts.views.support", translated: true },
-  { id: "cc", label: "CC", translated: false },
-  { id: "objectives", label: "modals.matchTimeline.objectives", translated: true },
+const VIEW_BUTTONS: readonly ({ id: Breakdown } & ({ key: TranslationKey } | { text: string }))[] = [
+  { id: "cs", text: "CS" },
+  { id: "damage_split", key: "modals.matchTimeline.charts.views.damage" },
+  { id: "mitigation", key: "modals.matchTimeline.charts.views.tank" },
+  { id: "healing", key: "modals.matchTimeline.charts.views.support" },
+  { id: "cc", text: "CC" },
+  { id: "objectives", key: "modals.matchTimeline.objectives" },
 ];
 
 function BreakdownBars({ spec, rows, selection, version }: { spec: BreakdownSpec; rows: readonly { key: string; puuid: string; champion: string }[]; selection: readonly string[]; version: string }) {
@@ -213,7 +214,7 @@ export function BreakdownPanel(props: {
         <div className="ml-auto flex flex-wrap gap-1">
           {VIEW_BUTTONS.map((b) => (
             <Button key={b.id} size="xs" variant={view === b.id ? "default" : "outline"} aria-pressed={view === b.id} onClick={() => setView(b.id)}>
-              {b.translated ? t(b.label) : b.label}
+              {"key" in b ? t(b.key) : b.text}
             </Button>
           ))}
         </div>

@@ -20,8 +20,9 @@ import {
 import type { EventsTabProps } from "./tabProps";
 import { badgeLabel, monsterLabel, structureLabel } from "./labels";
 import { CARD_TONES, cardElementId, TimelineEventCard, type CardLabels } from "./TimelineEventCard";
+import type { TranslationKey } from "../../i18n/keys";
 
-const FILTER_KEYS: Readonly<Record<EventFilter, string>> = {
+const FILTER_KEYS: Readonly<Record<EventFilter, TranslationKey>> = {
   all: "modals.matchTimeline.filters.all",
   kill: "modals.matchTimeline.filters.kills",
   item: "modals.matchTimeline.filters.items",
@@ -31,7 +32,7 @@ const FILTER_KEYS: Readonly<Record<EventFilter, string>> = {
 
 const PHASE_ICONS: Readonly<Record<Phase, LucideIcon>> = { early: Clock, mid: Activity, late: Trophy };
 
-const LEGEND: readonly { key: string; tone: string }[] = [
+const LEGEND: readonly { key: TranslationKey; tone: string }[] = [
   { key: "modals.matchTimeline.legend.kill", tone: CARD_TONES.kill },
   { key: "modals.matchTimeline.legend.obj", tone: CARD_TONES.objective },
   { key: "modals.matchTimeline.legend.item", tone: CARD_TONES.item },

@@ -5,7 +5,7 @@ import { Button } from "../../components/Button";
 import { mergeClasses } from "../../components/mergeClasses";
 import { addressVersion } from "../../core/version";
 import { appStore } from "../../stores/appStore";
-import { uiStore } from "../../stores/uiStore";
+import { dialogOf, shownDialogName, uiStore } from "../../stores/uiStore";
 import { allPlayers, readMatch } from "../../core/records/matchRecord";
 import type { EventFilter } from "./playerEvents";
 import { championMap, colourOf, defaultPlayer, playerColours } from "./players";
@@ -17,10 +17,11 @@ import AnalysisTab from "./AnalysisTab";
 import { ChartsSlot, preloadChartsTabWhenIdle } from "./ChartsSlot";
 import { useItemNames } from "./useItemNames";
 import { useMatchTimeline } from "../../queries/useTimeline";
+import type { TranslationKey } from "../../i18n/keys";
 
 
 type Tab = "analysis" | "charts" | "events";
-const TABS: readonly { id: Tab; key: string; icon: typeof MapIcon }[] = [
+const TABS: readonly { id: Tab; key: TranslationKey; icon: typeof MapIcon }[] = [
   { id: "analysis", key: "modals.matchTimeline.analysisTab", icon: MapIcon },
   { id: "charts", key: "modals.matchTimeline.chartsTab", icon: BarChart3 },
   { id: "events", key: "modals.matchTimeline.eventsTab", icon: ListOrdered },
@@ -28,10 +29,11 @@ const TABS: readonly { id: Tab; key: string; icon: typeof MapIcon }[] = [
 
 export default function MatchTimelineView() {
   const { t } = useTranslation();
-  const selectedMatch = uiStore((state) => state.selectedMatch);
-  const storePlayer = uiStore((state) => state.selectedMatchTimelinePuuid);
+  const dialog = uiStore((state) => dialogOf(state, "matchTimeline"));
+  const selectedMatch = dialog?.match;
+  const storePlayer = dialog?.puuid ?? null;
   const setStorePlayer = uiStore((state) => state.setMatchTimelinePuuid);
-  const active = uiStore((state) => state.activeView === "matchTimeline");
+  const active = uiStore((state) => shownDialogName(state) === "matchTimeline");
   const stackDepth = uiStore((state) => state.navigationStack.length);
   const goBack = uiStore((state) => state.goBack);
   const closeAllModals = uiStore((state) => state.closeAllModals);
@@ -113,7 +115,7 @@ export default function MatchTimelineView() {
     <div data-view="match-timeline" data-state={query.isError ? "error" : timeline ? "ready" : "loading"} className="flex min-h-0 flex-1 flex-col">
       <header className="flex flex-wrap items-center gap-4 border-b border-line px-6 py-4">
         {stackDepth > 1 && (
-          <Button variant="ghost" size="icon-sm" onClick={goBack} aria-label="back" data-slot="back">
+          <Button variant="ghost" size="icon-sm" onClick={goBack} aria-label={t("common.back")} data-slot="back">
             <ArrowLeft />
           </Button>
         )}
@@ -144,7 +146,7 @@ export default function MatchTimelineView() {
             </Button>
           ))}
         </div>
-        <Button variant="ghost" size="icon-sm" onClick={closeAllModals} aria-label="close" data-slot="close">
+        <Button variant="ghost" size="icon-sm" onClick={closeAllModals} aria-label={t("common.close")} data-slot="close">
           <X />
         </Button>
       </header>

@@ -8,6 +8,7 @@ import { championIconUrl, itemIconUrl } from "../../static-data/urls";
 import type { Match, Participant } from "../../core/records/matchRecord";
 import { summaryFigures, type Grade, type SummaryMetric } from "./grades";
 import { plainOrDash, roundedOrDash } from "../../components/figures";
+import type { TranslationKey } from "../../i18n/keys";
 
 const GRADE_TEXT: Readonly<Record<Grade, string>> = {
   S: "text-brand-accent",
@@ -17,7 +18,7 @@ const GRADE_TEXT: Readonly<Record<Grade, string>> = {
   D: "text-error-400",
 };
 
-const LABELS: Readonly<Record<SummaryMetric, string>> = {
+const LABELS: Readonly<Record<SummaryMetric, TranslationKey>> = {
   participation: "modals.matchTimeline.participation",
   goldPerMin: "modals.matchTimeline.goldPerMin",
   damagePerMin: "modals.matchTimeline.damagePerMin",
@@ -57,7 +58,7 @@ export function PlayerSummaryCard({ player, match, itemNames, purchasedItems, ve
             KDA: {player.kills}/{player.deaths}/{player.assists}
           </span>
         </div>
-        <button type="button" onClick={onClose} aria-label="close" className="self-start text-muted-foreground hover:text-foreground">
+        <button type="button" onClick={onClose} aria-label={t("common.close")} className="self-start text-muted-foreground hover:text-foreground">
           <X className="size-4" />
         </button>
       </div>

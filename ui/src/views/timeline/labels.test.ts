@@ -10,7 +10,7 @@ const translator = (tree: Parameters<typeof flatten>[0]): Translate => {
   return (key, options = {}) => {
     const text = texts.get(key);
     if (typeof text !== "string") throw new Error(`no text for ${key}`);
-    return text.replace(/\{\{(\w+)\}\}/g, (_, name: string) => options[name] ?? "");
+    return text.replace(/\{\{(\w+)\}\}/g, (_, name: string) => String(options[name] ?? ""));
   };
 };
 const tEs = translator(es);

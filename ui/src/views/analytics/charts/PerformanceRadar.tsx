@@ -5,9 +5,10 @@ import { mergeClasses } from "../../../components/mergeClasses";
 import { roleIconUrl } from "../../../static-data/urls";
 import { radarDifference, type RadarPoint } from "./indices";
 import { fixedOrDash } from "../../../components/figures";
+import type { TranslationKey } from "../../../i18n/keys";
 
 const RADAR_ROLES = ["ALL", "TOP", "JUNGLE", "MIDDLE", "BOTTOM", "UTILITY"] as const;
-const ROLE_TITLES: Record<(typeof RADAR_ROLES)[number], string> = {
+const ROLE_TITLES: Record<(typeof RADAR_ROLES)[number], TranslationKey> = {
   ALL: "common.all",
   TOP: "common.roles.top",
   JUNGLE: "common.roles.jungle",

@@ -8,7 +8,7 @@ import type { AnalyticsData, BenchmarkSet } from "../../../core/records/season";
 import { seasonRange } from "../../../layout/season";
 import { finite } from "../../../core/records/read";
 
-type Translate = (key: string, options?: Record<string, unknown>) => string;
+import type { Translate } from "../../../i18n/keys";
 
 export type Granularity = "match" | "daily" | "weekly" | "monthly";
 export const GRANULARITIES: readonly Granularity[] = ["match", "daily", "weekly", "monthly"];

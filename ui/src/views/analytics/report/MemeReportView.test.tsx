@@ -62,7 +62,7 @@ function renderReport() {
 
 beforeEach(async () => {
   await i18next.changeLanguage("es");
-  uiStore.setState({ activeView: "memeReport", navigationStack: ["memeReport"] });
+  uiStore.setState({ navigationStack: [{ name: "memeReport" }] });
   appStore.setState({ summonerData: account, selectedRegion: "la1", _hasHydrated: true });
 });
 afterEach(() => {

@@ -30,13 +30,14 @@ import { RetryLine } from "../../../components/RetryLine";
 import type { ModalViewProps } from "../../../layout/modalView";
 import { useSteppedLoop, type SteppedLoopOptions } from "../../../components/motion/steppedLoop";
 import { appStore } from "../../../stores/appStore";
-import { uiStore } from "../../../stores/uiStore";
+import { shownDialogName, uiStore } from "../../../stores/uiStore";
 import { useAnalytics } from "../../../queries/useAnalytics";
 import { finite, textOrNumber } from "../../../core/records/read";
 import type { BadgeIcon, Translator } from "./memes";
 import { buildPrintableHtml, printDocument } from "./printable";
 import { footerStamp, kdaText, memeReportData, reportModel, type ReportInputs } from "./reportModel";
 import { fixedOrDash } from "../../../components/figures";
+import { isTranslationKey } from "../../../i18n/keys";
 
 const BADGE_ICONS: Readonly<Record<BadgeIcon, LucideIcon>> = {
   eye: Eye,
@@ -164,12 +165,12 @@ function CloseButton({ onClose }: { onClose: () => void }) {
 }
 
 export default function MemeReportView(_props: ModalViewProps) {
-  const { t, i18n } = useTranslation();
+  const { t } = useTranslation();
   const summoner = appStore((state) => state.summonerData);
   const region = appStore((state) => state.selectedRegion);
   const year = appStore((state) => state.selectedYear);
   const split = appStore((state) => state.selectedSplit);
-  const active = uiStore((state) => state.activeView === "memeReport");
+  const active = uiStore((state) => shownDialogName(state) === "memeReport");
   const closeAllModals = uiStore((state) => state.closeAllModals);
   const [hoveredBar, setHoveredBar] = useState<number | null>(null);
   const query = useAnalytics({
@@ -182,9 +183,9 @@ export default function MemeReportView(_props: ModalViewProps) {
   // Rebuilt when the answer or the language changes (`t` follows the language).
   const inputs = useMemo<ReportInputs | null>(() => {
     if (!summoner || !data) return null;
-    const translator: Translator = { t: (key, options) => t(key, options), exists: (key) => i18n.exists(key) };
+    const translator: Translator = { t: (key, options) => t(key, options), exists: isTranslationKey };
     return { answer: data, playerName: textOrNumber(summoner.game_name), tagLine: textOrNumber(summoner.tag_line), year, split, translator };
-  }, [summoner, data, year, split, t, i18n]);
+  }, [summoner, data, year, split, t]);
   const model = useMemo(() => (inputs ? reportModel(inputs) : null), [inputs]);
 
   if (!inputs || !model) {

@@ -4,11 +4,13 @@ import type { MatchSummary } from "../../../core/records/matches";
 import type { RankedSummary } from "../../../core/records/season";
 import { initTranslations } from "../../../i18n";
 import { computeBehaviorBadges, matchMemeKey, tierMeme, winRateMeme, type Translator } from "./memes";
+import { isTranslationKey, type TranslationKey } from "../../../i18n/keys";
+import type { es } from "../../../i18n/es";
 
 const instance = initTranslations(i18next.createInstance());
 const translator: Translator = {
   t: (key, options) => instance.t(key, options) as string,
-  exists: (key) => instance.exists(key),
+  exists: isTranslationKey,
 };
 beforeAll(async () => {
   await instance.changeLanguage("es");
@@ -96,8 +98,8 @@ describe("computeBehaviorBadges", () => {
 });
 
 describe("tierMeme", () => {
-  const text = (key: string) => instance.t(key);
-  it.each([
+  const text = (key: TranslationKey) => instance.t(key);
+  it.each<[string | undefined, string, TranslationKey]>([
     ["gold", "ii", "memes.tiers.GOLD.II"],
     ["MASTER", "", "memes.tiers.default"],
     [undefined, "I", "memes.tiers.default"],
@@ -112,12 +114,13 @@ describe("tierMeme", () => {
   });
 
   it("falls back to the elite text when the apex key is missing", () => {
-    expect(tierMeme("MASTER", "II", { ...translator, exists: () => false })).toBe(text("memes.tiers.elite"));
+    const none = (key: string): key is TranslationKey => key === "";
+    expect(tierMeme("MASTER", "II", { ...translator, exists: none })).toBe(text("memes.tiers.elite"));
   });
 });
 
 describe("winRateMeme", () => {
-  it.each([
+  it.each<[number, keyof (typeof es)["memes"]["winrate"]]>([
     [44.99, "veryBad"],
     [45, "bad"],
     [47, "coinflip"],

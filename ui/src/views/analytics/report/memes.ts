@@ -5,12 +5,14 @@ import type { MatchSummary } from "../../../core/records/matches";
 import type { RankedSummary } from "../../../core/records/season";
 import { averagePositive } from "../charts/indices";
 import { finite } from "../../../core/records/read";
+import type { TranslationKey, Translate } from "../../../i18n/keys";
+import type { es } from "../../../i18n/es";
 
 export interface Translator {
-  t: (key: string, options?: Record<string, unknown>) => string;
-  exists: (key: string) => boolean;
+  t: Translate;
+  /** Whether a key built from the backend's names is one of the trees' keys. */
+  exists: (key: string) => key is TranslationKey;
 }
-type Translate = Translator["t"];
 
 export type BadgeIcon =
   | "eye"
@@ -35,9 +37,11 @@ export interface BehaviorBadge {
   isPositive: boolean;
 }
 
+type Badges = (typeof es)["memes"]["badges"];
+
 interface BadgeRule {
   id: string;
-  key: string;
+  key: { [Kind in keyof Badges]: `${Kind}.${keyof Badges[Kind] & string}` }[keyof Badges];
   icon: BadgeIcon;
   colour: string;
   isPositive: boolean;
@@ -147,7 +151,7 @@ export function winRateMeme(winRate: unknown, translate: Translate): string {
   return translate(`memes.winrate.${band}`);
 }
 
-export function matchMemeKey(game: GameLike): string {
+export function matchMemeKey(game: GameLike): TranslationKey {
   const kills = finite(game.kills);
   const deaths = finite(game.deaths);
   const assists = finite(game.assists);
@@ -158,7 +162,7 @@ export function matchMemeKey(game: GameLike): string {
   const role = game.role == null ? "" : String(game.role).toUpperCase();
   const is = (name: string) => role === name;
   if (game.win === true) {
-    const rows: [boolean, string][] = [
+    const rows: [boolean, keyof (typeof es)["memes"]["match"]["win"]][] = [
       [is("JUNGLE") && assists > 10, "jungleAssists"],
       [is("UTILITY") && kda > 8, "supportMVP"],
       [is("TOP") && deaths === 0, "topImmortal"],
@@ -175,7 +179,7 @@ export function matchMemeKey(game: GameLike): string {
     ];
     return `memes.match.win.${rows.find(([condition]) => condition)?.[1] ?? "miracle"}`;
   }
-  const rows: [boolean, string][] = [
+  const rows: [boolean, keyof (typeof es)["memes"]["match"]["loss"]][] = [
     [is("JUNGLE") && deaths > 8, "jungleDiff"],
     [is("UTILITY") && deaths > 10, "proDonor"],
     [is("TOP") && deaths > 8, "despairIsland"],

@@ -6,11 +6,12 @@ import { initTranslations } from "../../../i18n";
 import type { Translator } from "./memes";
 import { buildPrintableHtml, escapeHtml, printDocument, printRate } from "./printable";
 import { clinicalKey, memeReportData, reportFigures, reportModel, type MemeReportData } from "./reportModel";
+import { isTranslationKey } from "../../../i18n/keys";
 
 const instance = initTranslations(i18next.createInstance());
 const translator: Translator = {
   t: (key, options) => instance.t(key, options) as string,
-  exists: (key) => instance.exists(key),
+  exists: isTranslationKey,
 };
 beforeAll(async () => {
   await instance.changeLanguage("es");
@@ -115,7 +116,7 @@ describe("reportModel", () => {
     expect(model.season).toBe("Temporada 2025 • Split 3");
   });
 
-  it.each([
+  it.each<[number, "kdaPlayer" | "kdaFail"]>([
     [3.01, "kdaPlayer"],
     [3, "kdaFail"],
   ])("KDA %d → %s", (kda, key) => {
@@ -133,7 +134,7 @@ describe("reportModel", () => {
   it("follows the translator's language", async () => {
     const english = initTranslations(i18next.createInstance());
     await english.changeLanguage("en");
-    const en = reportModel({ ...inputs({ ranked_leagues: [] }), translator: { t: (k, o) => english.t(k, o) as string, exists: (k) => english.exists(k) } });
+    const en = reportModel({ ...inputs({ ranked_leagues: [] }), translator: { t: (k, o) => english.t(k, o) as string, exists: isTranslationKey } });
     expect(en.rank.rankText).toBe(english.t("analytics.memeReport.unranked"));
     expect(en.winRateMeme).toBe(english.t("memes.winrate.smurf"));
   });

@@ -6,6 +6,7 @@ import { seasonLabel } from "../../../layout/season";
 import { impactIndex } from "../charts/indices";
 import { finite, textOrNumber } from "../../../core/records/read";
 import { computeBehaviorBadges, matchMeme, tierMeme, winRateMeme, type BehaviorBadge, type Translator } from "./memes";
+import type { TranslationKey } from "../../../i18n/keys";
 
 export const SOLO_QUEUE = "RANKED_SOLO_5x5";
 
@@ -42,13 +43,13 @@ export function reportFigures(answer: Partial<AnalyticsData> | null | undefined)
   };
 }
 
-export function clinicalKey(winsRecent: number): string {
+export function clinicalKey(winsRecent: number): TranslationKey {
   if (winsRecent >= 12) return "analytics.memeReport.clinicalHigh";
   if (winsRecent <= 8) return "analytics.memeReport.clinicalLow";
   return "analytics.memeReport.clinicalNeutral";
 }
 
-const kdaMemeKey = (avgKda: number) =>
+const kdaMemeKey = (avgKda: number): TranslationKey =>
   avgKda > 3 ? "analytics.memeReport.kdaPlayer" : "analytics.memeReport.kdaFail";
 
 export interface RankTexts {

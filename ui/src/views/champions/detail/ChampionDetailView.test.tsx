@@ -9,6 +9,7 @@ import { createQueryClient } from "../../../core/queryClient";
 import { es } from "../../../i18n/es";
 import { appStore } from "../../../stores/appStore";
 import { uiStore } from "../../../stores/uiStore";
+import type { TopChampionStats } from "../../../core/records/season";
 import ChampionDetailView from "./ChampionDetailView";
 
 const shell = installFakeShell(window);
@@ -52,7 +53,7 @@ const show = (client: QueryClient) =>
       <ChampionDetailView onClose={() => undefined} />
     </QueryClientProvider>,
   );
-const select = (championId: number) => uiStore.getState().openChampionDetail({ champion_id: championId, games_played: 0, wins: 0, win_rate: 0, kills: 0, deaths: 0, assists: 0 });
+const select = (championId: number) => uiStore.getState().openDialog({ name: "championDetail", champion: { champion_id: championId, games_played: 0, wins: 0, win_rate: 0, kills: 0, deaths: 0, assists: 0 } as TopChampionStats });
 
 describe("champion detail", () => {
   it("waits for the champion list before deciding the champion is unknown", async () => {

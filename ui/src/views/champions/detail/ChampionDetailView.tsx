@@ -12,7 +12,7 @@ import { useChampionsData, useItemsData } from "../../../queries/staticData";
 import type { ChampionRecord, ItemsDocument } from "../../../static-data/types";
 import { championIconUrl, championSplashUrl, itemIconUrl } from "../../../static-data/urls";
 import { appStore } from "../../../stores/appStore";
-import { uiStore } from "../../../stores/uiStore";
+import { dialogOf, uiStore } from "../../../stores/uiStore";
 import { finite, list, member, text } from "../../../core/records/read";
 import { Spin } from "../../../components/motion/Pulse";
 import { blockTitle, buildsView, classLabel, seasonFigures, type ShownBlock } from "./detailRules";
@@ -218,7 +218,7 @@ function Body({ champion, record }: { champion: ChampionRecord; record: unknown 
         <div className="absolute inset-0 bg-gradient-to-t from-background via-background/40 to-transparent" />
         <div className="absolute right-3 top-3 flex gap-2">
           {stackDepth > 1 ? (
-            <button type="button" aria-label="Volver" onClick={goBack} className="flex size-9 items-center justify-center border border-line bg-black/50 hover:text-primary">
+            <button type="button" aria-label={t("common.back")} onClick={goBack} className="flex size-9 items-center justify-center border border-line bg-black/50 hover:text-primary">
               <ArrowLeft aria-hidden className="size-4" />
             </button>
           ) : null}
@@ -271,7 +271,7 @@ function Body({ champion, record }: { champion: ChampionRecord; record: unknown 
 
 export default function ChampionDetailView(_props: ModalViewProps) {
   const { t } = useTranslation();
-  const record = uiStore((state) => state.selectedChampion);
+  const record = uiStore((state) => dialogOf(state, "championDetail")?.champion ?? null);
   const champions = useChampionsData();
   const champion = findChampionByKey(champions.data, finite(member(record, "champion_id")));
   // While the list loads the champion cannot be told missing yet.

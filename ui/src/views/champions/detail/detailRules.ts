@@ -3,6 +3,7 @@
 import type { ItemSet } from "../../../core/records/summoner";
 import { finite, member } from "../../../core/records/read";
 import { fixedOrDash } from "../../../components/matchFormats";
+import { keysByName, type Translate } from "../../../i18n/keys";
 
 /** The first set for the main map (by map, mode or title); else the first set. */
 export function chooseItemSet(sets: readonly ItemSet[]): ItemSet | undefined {
@@ -35,12 +36,21 @@ export function buildsView(sets: readonly ItemSet[]): BuildsView {
   return shown.length === 0 ? { kind: "noItems" } : { kind: "blocks", blocks: shown };
 }
 
-const BLOCK_KEYS = new Set(["starting", "early", "essential", "standard", "situational", "consumables", "offensive", "defensive"]);
+const BLOCK_KEYS = keysByName("champions.builds.blocks.", [
+  "starting",
+  "early",
+  "essential",
+  "standard",
+  "situational",
+  "consumables",
+  "offensive",
+  "defensive",
+]);
 
 /** A block's title: its translation when the type is one of the known keys, else the type. */
-export function blockTitle(type: string, translate: (key: string) => string): string {
-  const lower = type.toLowerCase();
-  return BLOCK_KEYS.has(lower) ? translate(`champions.builds.blocks.${lower}`) : type;
+export function blockTitle(type: string, translate: Translate): string {
+  const key = BLOCK_KEYS.get(type.toLowerCase());
+  return key ? translate(key) : type;
 }
 
 export interface SeasonFigures {
@@ -67,7 +77,8 @@ export function seasonFigures(record: unknown): SeasonFigures {
 }
 
 /** The class tags' translation keys, only for the six known classes. */
-const CLASS_TAGS = new Set(["Assassin", "Fighter", "Mage", "Marksman", "Support", "Tank"]);
-export function classLabel(tag: string, translate: (key: string) => string): string {
-  return CLASS_TAGS.has(tag) ? translate(`champions.filters.roles.${tag}`) : tag;
+const CLASS_TAGS = keysByName("champions.filters.roles.", ["Assassin", "Fighter", "Mage", "Marksman", "Support", "Tank"]);
+export function classLabel(tag: string, translate: Translate): string {
+  const key = CLASS_TAGS.get(tag);
+  return key ? translate(key) : tag;
 }
