@@ -2,16 +2,14 @@ import { memo, useEffect, useReducer, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { mergeClasses } from "../mergeClasses";
 import { finite } from "../../core/records/read";
-import { usePageShown } from "../motion/pageShown";
 import { clockAt, formatClock, GAME_PHASE_CLASS, gamePhase, msToNextSecond, type GamePhase } from "./rules";
 
 // The game clock runs on by itself between answers and is set again to the answer's time only
 // when that time enters a new three-second step, so a steady poll does not make it jump back.
 // Its value is counted from the moment it was set, so the timer only redraws it at each whole
-// second, and only while the page is shown: hidden (the main window behind the game) it draws
-// nothing, and it reads the right time again as soon as the page shows.
+// second. It runs on while the page is hidden (the main window behind the game): the page keeps
+// its timers there, and a covered window draws nothing anyway.
 export function useGameClock(gameTime: number): number {
-  const shown = usePageShown();
   const answer = finite(gameTime);
   const step = Math.floor(answer / 3);
   const [base, setBase] = useState(() => ({ step, clock: answer, setAt: Date.now() }));
@@ -23,7 +21,6 @@ export function useGameClock(gameTime: number): number {
   const [, redraw] = useReducer((count: number) => count + 1, 0);
   const { setAt } = current;
   useEffect(() => {
-    if (!shown) return;
     let timer: number;
     const schedule = () => {
       timer = window.setTimeout(() => {
@@ -33,7 +30,7 @@ export function useGameClock(gameTime: number): number {
     };
     schedule();
     return () => window.clearTimeout(timer);
-  }, [setAt, shown]);
+  }, [setAt]);
   return clockAt(current.clock, setAt, Date.now());
 }
 
