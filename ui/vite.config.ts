@@ -61,7 +61,7 @@ function overlayStartModules(): { modules: Set<string>; entries: Set<string>; pl
   return { modules, entries, plugin };
 }
 
-// Two documents, one shared chunk and one style sheet; the output is embedded in the program.
+// Two documents, their start-up files and one style sheet; the output is embedded in the program.
 // Outside service addresses are build settings (VITE_* in the environment or an .env file of
 // the mode); `--mode demo` serves fixtures from the pages' own origin instead.
 export default defineConfig(({ mode }) => {
@@ -113,7 +113,7 @@ export default defineConfig(({ mode }) => {
               { name: "main-start", tags: ["$initial"], test: (id) => !overlayStart.entries.has(id), priority: 1 },
             ],
           },
-          // The chunk both pages share and their one style sheet are "index"; lazily loaded
+          // The start-up files and the one style sheet are "index"; lazily loaded
           // views keep their own names.
           chunkFileNames: (chunk) =>
             chunk.isDynamicEntry ? "assets/[name]-[hash].js" : "assets/index-[hash].js",
