@@ -31,10 +31,41 @@ function webFonts(styleBase: string, filesBase: string): Plugin {
   };
 }
 
-// Two documents, one shared chunk and one style sheet; the output is embedded in the program.
+// The modules the overlay page runs at start: its document's static imports, followed all the
+// way down once the module graph is complete. Everything else the main page runs at start goes
+// to a file of its own, which the overlay page never loads.
+function overlayStartModules(): { modules: Set<string>; entries: Set<string>; plugin: Plugin } {
+  const modules = new Set<string>();
+  // The documents and the modules they name: each page's own, kept in its entry file.
+  const entries = new Set<string>();
+  const plugin: Plugin = {
+    name: "quillmere-overlay-start",
+    apply: "build",
+    buildEnd() {
+      modules.clear();
+      entries.clear();
+      for (const id of this.getModuleIds()) {
+        if (!id.endsWith(".html")) continue;
+        entries.add(id);
+        for (const named of this.getModuleInfo(id)?.importedIds ?? []) entries.add(named);
+      }
+      const pending = [...this.getModuleIds()].filter((id) => id.endsWith("/overlay.html"));
+      while (pending.length > 0) {
+        const id = pending.pop()!;
+        if (modules.has(id)) continue;
+        modules.add(id);
+        pending.push(...(this.getModuleInfo(id)?.importedIds ?? []));
+      }
+    },
+  };
+  return { modules, entries, plugin };
+}
+
+// Two documents, their start-up files and one style sheet; the output is embedded in the program.
 // Outside service addresses are build settings (VITE_* in the environment or an .env file of
 // the mode); `--mode demo` serves fixtures from the pages' own origin instead.
 export default defineConfig(({ mode }) => {
+  const overlayStart = overlayStartModules();
   const env = { ...loadEnv(mode, import.meta.dirname, "VITE_"), ...demoEnv(mode) };
   Object.assign(process.env, env);
   return {
@@ -46,6 +77,7 @@ export default defineConfig(({ mode }) => {
         env.VITE_WEB_FONT_FILES_BASE || "https://fonts.gstatic.com",
       ),
       mode === "demo" && demoStaticData(),
+      overlayStart.plugin,
     ],
     clearScreen: false,
     server: { port: 1420, strictPort: true, host: "127.0.0.1" },
@@ -56,12 +88,32 @@ export default defineConfig(({ mode }) => {
       assetsInlineLimit: 0,
       modulePreload: { polyfill: false },
       rollupOptions: {
+        // The main page's start-up file stays its own: merged into the entry, the overlay page
+        // would load the main page's code with the part both pages share.
+        experimental: { chunkOptimization: { mergeCommonChunks: false } },
         input: {
           main: resolve(import.meta.dirname, "index.html"),
           overlay: resolve(import.meta.dirname, "overlay.html"),
         },
         output: {
-          // The chunk both pages share and their one style sheet are "index"; lazily loaded
+          // What a page runs at start comes in as few files as possible: every module either
+          // entry imports statically is grouped by the pages that use it (the two pages share
+          // one file and each has its own), not cut into a file per set of views that also
+          // import it. Views stay lazy chunks.
+          codeSplitting: {
+            groups: [
+              // First what both pages run (a group takes what it captures away from the later
+              // ones), then the rest of the main page's start.
+              {
+                name: "shared-start",
+                tags: ["$initial"],
+                test: (id) => overlayStart.modules.has(id) && !overlayStart.entries.has(id),
+                priority: 2,
+              },
+              { name: "main-start", tags: ["$initial"], test: (id) => !overlayStart.entries.has(id), priority: 1 },
+            ],
+          },
+          // The start-up files and the one style sheet are "index"; lazily loaded
           // views keep their own names.
           chunkFileNames: (chunk) =>
             chunk.isDynamicEntry ? "assets/[name]-[hash].js" : "assets/index-[hash].js",

@@ -13,9 +13,9 @@ import { readdirSync, readFileSync } from "node:fs";
 import { loadavg } from "node:os";
 import { join, resolve } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
-import { waitUntil } from "../../ui/e2e/real-app/drive.mjs";
+import { DEMO_ACCOUNT, openDemo, waitUntil } from "../../ui/e2e/real-app/drive.mjs";
 
-export { DEMO_ACCOUNT, openDemo, waitUntil } from "../../ui/e2e/real-app/drive.mjs";
+export { DEMO_ACCOUNT, openDemo, waitUntil };
 
 const root = resolve(import.meta.dirname, "../..");
 export const floorBinary = () =>
@@ -148,6 +148,39 @@ export async function startFloor({ x = 1920 } = {}) {
       await exited;
     },
   };
+}
+
+/** The opening every benchmark here shares: the floor started and moved aside first (a window
+ *  that covers the program's, even for a moment, takes its page off the screen), then the demo
+ *  signed in as the demo account, its client's event socket subscribed, its window at the left.
+ *  `stop` ends both; a failed opening ends what it had started. */
+export async function openBench() {
+  const floor = await startFloor();
+  let demo = null;
+  try {
+    demo = await openDemo({ account: DEMO_ACCOUNT, env: { LANG: "C.UTF-8" } });
+    const { peers } = demo;
+    await waitUntil(async () => (await peers.ctl("status")).subscriptions.length > 0, { what: "the event socket" });
+    const pid = programPid(demo);
+    const window = await windowOf(pid, "the program");
+    moveWindow(window, 0, 0);
+    const opened = demo;
+    return {
+      app: opened.app,
+      peers,
+      pid,
+      window,
+      floor,
+      async stop() {
+        await floor.stop();
+        await opened.stop();
+      },
+    };
+  } catch (error) {
+    await floor.stop();
+    await demo?.stop();
+    throw error;
+  }
 }
 
 const fmt = (value) => value.toFixed(2);

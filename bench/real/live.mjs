@@ -10,34 +10,16 @@
 //   node bench/real/live.mjs [seconds per run] [runs]
 // QM_BENCH_HIDE=<selector>: a diagnostic (`diagnostic.mjs`).
 import { setTimeout as sleep } from "node:timers/promises";
-import {
-  DEMO_ACCOUNT,
-  cpuShares,
-  focusWindow,
-  load,
-  moveWindow,
-  openDemo,
-  parkPointer,
-  programPid,
-  report,
-  startFloor,
-  waitUntil,
-  windowOf,
-} from "./harness.mjs";
+import { cpuShares, focusWindow, load, openBench, parkPointer, report } from "./harness.mjs";
 import { hideForDiagnostic } from "./diagnostic.mjs";
 
 const seconds = Number(process.argv[2] ?? 20);
 const runs = Number(process.argv[3] ?? 3);
 const SETTLE_MS = 5_000;
 
-const demo = await openDemo({ account: DEMO_ACCOUNT, env: { LANG: "C.UTF-8" } });
-const floor = await startFloor();
+const bench = await openBench();
 try {
-  const { app, peers } = demo;
-  await waitUntil(async () => (await peers.ctl("status")).subscriptions.length > 0, { what: "the event socket" });
-  const pid = programPid(demo);
-  const window = await windowOf(pid, "the program");
-  moveWindow(window, 0, 0);
+  const { app, peers, pid, window, floor } = bench;
   await peers.ctl("goto 192");
   await peers.ctl("live-clock 1");
   await app.waitFor("return location.hash === '#/partidas-vivo';", { what: "the main window on the live view" });
@@ -62,6 +44,5 @@ try {
   report("live screen, running game, focused", samples);
   console.log(`  live-data fetches per two seconds: ${rates.map((r) => r.toFixed(2)).join(" ")}`);
 } finally {
-  await floor.stop();
-  await demo.stop();
+  await bench.stop();
 }

@@ -12,23 +12,17 @@
 // QM_BENCH_HIDE=<selector>: a diagnostic (`diagnostic.mjs`).
 import { setTimeout as sleep } from "node:timers/promises";
 import {
-  DEMO_ACCOUNT,
   cpuShares,
   focusWindow,
   load,
   median,
-  moveWindow,
-  openDemo,
+  openBench,
   parkPointer,
   processName,
-  programPid,
   report,
-  startFloor,
   ticksOf,
   tree,
   TICKS,
-  waitUntil,
-  windowOf,
 } from "./harness.mjs";
 import { hideForDiagnostic } from "./diagnostic.mjs";
 
@@ -46,14 +40,9 @@ const runs = Number(process.argv[2] ?? 3);
 const pausedSeconds = Number(process.argv[3] ?? 10);
 const SETTLE_MS = 3_000;
 
-const demo = await openDemo({ account: DEMO_ACCOUNT, env: { LANG: "C.UTF-8" } });
-const floor = await startFloor();
+const bench = await openBench();
 try {
-  const { app, peers } = demo;
-  await waitUntil(async () => (await peers.ctl("status")).subscriptions.length > 0, { what: "the event socket" });
-  const pid = programPid(demo);
-  const window = await windowOf(pid, "the program");
-  moveWindow(window, 0, 0);
+  const { app, pid, window, floor } = bench;
   await hideForDiagnostic(app);
 
   await app.eval("location.hash = '#/historial'; return true;");
@@ -156,6 +145,5 @@ try {
   for (let run = 0; run < runs; run++) paused.push(await cpuShares({ subject: pid, floor: floor.pid }, pausedSeconds));
   report("replay paused", paused);
 } finally {
-  await floor.stop();
-  await demo.stop();
+  await bench.stop();
 }

@@ -9,20 +9,7 @@
 // usage (under `run.sh`, which starts the wide X server and sets the binaries):
 //   node bench/real/rest.mjs [seconds per run] [runs] [state name ...]
 import { setTimeout as sleep } from "node:timers/promises";
-import {
-  DEMO_ACCOUNT,
-  cpuShares,
-  focusWindow,
-  load,
-  moveWindow,
-  openDemo,
-  parkPointer,
-  programPid,
-  report,
-  startFloor,
-  waitUntil,
-  windowOf,
-} from "./harness.mjs";
+import { cpuShares, focusWindow, load, openBench, parkPointer, report } from "./harness.mjs";
 
 // `--loops-moving` makes the page believe its engine composites, so the decorative loops step as
 // they would with a GPU: what they would cost here if they did not rest.
@@ -106,19 +93,9 @@ const STATES = [
   { name: "home, another window focused", focus: "floor", enter: (app) => go(app, "#/", "[data-view=home][data-state=ready]") },
 ];
 
-// The floor first, moved aside before the program's window maps: a window that covers the
-// program's, even for a moment, takes its page off the screen.
-const floor = await startFloor();
-const demo = await openDemo({ account: DEMO_ACCOUNT, env: { LANG: "C.UTF-8" } }).catch(async (error) => {
-  await floor.stop();
-  throw error;
-});
+const bench = await openBench();
 try {
-  const { app, peers } = demo;
-  await waitUntil(async () => (await peers.ctl("status")).subscriptions.length > 0, { what: "the event socket" });
-  const pid = programPid(demo);
-  const window = await windowOf(pid, "the program");
-  moveWindow(window, 0, 0);
+  const { app, pid, window, floor } = bench;
   if (loopsMoving) {
     await app.eval(
       `const own = window.matchMedia.bind(window);
@@ -143,6 +120,5 @@ try {
     report(state.name, samples);
   }
 } finally {
-  await floor.stop();
-  await demo.stop();
+  await bench.stop();
 }

@@ -8,6 +8,7 @@ import { createRoot } from "react-dom/client";
 import { QueryClientProvider } from "@tanstack/react-query";
 import { AppRoot } from "./app/App";
 import { createQueryClient } from "./core/queryClient";
+import { applyWebFontsAfterFirstFrame } from "./core/webFonts";
 import "./styles/index.css";
 
 const queryClient = createQueryClient();
@@ -19,3 +20,4 @@ createRoot(document.getElementById("root")!).render(
     </QueryClientProvider>
   </StrictMode>,
 );
+applyWebFontsAfterFirstFrame();

@@ -6,6 +6,7 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { QueryClientProvider } from "@tanstack/react-query";
 import { createQueryClient } from "../core/queryClient";
+import { applyWebFontsAfterFirstFrame } from "../core/webFonts";
 import { OverlayRoot } from "./OverlayRoot";
 import "../styles/index.css";
 
@@ -18,3 +19,4 @@ createRoot(document.getElementById("root")!).render(
     </QueryClientProvider>
   </StrictMode>,
 );
+applyWebFontsAfterFirstFrame();

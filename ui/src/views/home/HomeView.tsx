@@ -1,5 +1,5 @@
 import { lazy, Suspense } from "react";
-import { motion } from "framer-motion";
+import { m } from "framer-motion";
 import { Loader2 } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { RetryLine } from "../../components/RetryLine";
@@ -70,9 +70,9 @@ export default function HomeView() {
       {dashboard.isError ? <RetryLine onRetry={retry} retrying={dashboard.isFetching} /> : null}
       {dashboard.isError && !data ? null : (
       <div className="grid grid-cols-12 gap-6">
-        <motion.div className="col-span-12" initial={{ opacity: 0, y: 20 }} animate={{ opacity: 1, y: 0 }} transition={{ duration: 0.4 }}>
+        <m.div className="col-span-12" initial={{ opacity: 0, y: 20 }} animate={{ opacity: 1, y: 0 }} transition={{ duration: 0.4 }}>
           <SummonerHero data={summoner} region={region} rankedLeagues={leagues} rankedSummary={summary} loading={loading} />
-        </motion.div>
+        </m.div>
         <Suspense fallback={null}>
           <HomeSections summary={summary} loading={loading} leagues={leagues} top={top} games={games} />
         </Suspense>
