@@ -108,13 +108,14 @@ function MapPicture({ side }: { side: number }) {
     if (!canvas || side <= 0 || typeof canvas.getContext !== "function") return;
     paintMapPicture(canvas, side, image);
   }, [side, image]);
+  // The picture is dimmed by a tenth, brighter under the pointer: a translucent black over it
+  // rather than the canvas's own opacity, which would make every redraw over the map blend the
+  // picture through a layer of its own.
   return (
-    <canvas
-      ref={ref}
-      aria-hidden
-      data-slot="map-picture"
-      className="pointer-events-none absolute inset-0 size-full opacity-90 transition-opacity group-hover:opacity-100"
-    />
+    <>
+      <canvas ref={ref} aria-hidden data-slot="map-picture" className="pointer-events-none absolute inset-0 size-full" />
+      <span aria-hidden className="pointer-events-none absolute inset-0 bg-black/10 transition-colors group-hover:bg-transparent" />
+    </>
   );
 }
 
