@@ -22,4 +22,3 @@ export const sharesEach = (before, after, seconds) =>
     .filter(({ share }) => share >= 0.5)
     .map(({ name, share }) => `${name} ${share.toFixed(1)} %`)
     .join(", ");
-
