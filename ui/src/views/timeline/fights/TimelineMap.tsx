@@ -319,7 +319,7 @@ const Marker = memo(function Marker({ marker, icon, attach }: MovingMarkerProps)
       data-team={marker.team}
       data-highlighted={highlighted || undefined}
       title={marker.label}
-      className="absolute left-0 top-0 size-8"
+      className="absolute left-0 top-0 size-8 will-change-transform"
       style={{ zIndex: stackOrder(marker) }}
     >
       <motion.div
