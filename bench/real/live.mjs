@@ -11,7 +11,7 @@
 // QM_BENCH_HIDE=<selector>: a diagnostic (`diagnostic.mjs`).
 import { setTimeout as sleep } from "node:timers/promises";
 import { cpuShares, focusWindow, load, openBench, parkPointer, report } from "./harness.mjs";
-import { hideForDiagnostic } from "./diagnostic.mjs";
+import { hideForDiagnostic, sharesEach, ticksEach } from "./diagnostic.mjs";
 
 const seconds = Number(process.argv[2] ?? 20);
 const runs = Number(process.argv[3] ?? 3);
@@ -38,7 +38,9 @@ try {
   for (let run = 0; run < runs; run++) {
     const from = (await peers.ctl("log")).next;
     const started = performance.now();
+    const each = ticksEach(pid);
     samples.push(await cpuShares({ subject: pid, floor: floor.pid }, seconds));
+    console.log(`  run ${run + 1}, by process: ${sharesEach(each, ticksEach(pid), seconds)}`);
     rates.push((await fetches(from)) / ((performance.now() - started) / 2000));
   }
   report("live screen, running game, focused", samples);

@@ -18,23 +18,9 @@ import {
   median,
   openBench,
   parkPointer,
-  processName,
   report,
-  ticksOf,
-  tree,
-  TICKS,
 } from "./harness.mjs";
-import { hideForDiagnostic } from "./diagnostic.mjs";
-
-// Each process's ticks, so the cost of playing can be laid at the right door (the program, which
-// puts the pictures on the screen, or the web process, which runs the page and paints it).
-const ticksEach = (pid) => new Map(tree(pid).map((p) => [p, ticksOf([p])]));
-const sharesEach = (before, after, seconds) =>
-  [...after]
-    .map(([p, ticks]) => ({ name: `${processName(p)} ${p}`, share: ((ticks - (before.get(p) ?? 0)) / TICKS / seconds) * 100 }))
-    .filter(({ share }) => share >= 0.5)
-    .map(({ name, share }) => `${name} ${share.toFixed(1)} %`)
-    .join(", ");
+import { hideForDiagnostic, sharesEach, ticksEach } from "./diagnostic.mjs";
 
 const runs = Number(process.argv[2] ?? 3);
 const pausedSeconds = Number(process.argv[3] ?? 10);

@@ -1,8 +1,10 @@
-import { useRef, type CSSProperties } from "react";
-import { applyDrift, useSteppedLoop } from "../components/motion/steppedLoop";
+import { useCallback, useLayoutEffect, useRef, useState, type CSSProperties, type RefObject } from "react";
+import { applyDrift, engineComposites, useSteppedLoop } from "../components/motion/steppedLoop";
+import { paintBackground, readCanvasColour, type BackgroundLayers, type Rgba } from "./backgroundPicture";
 
-const NOISE =
-  "url(\"data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' width='200' height='200'%3E%3Cfilter id='n'%3E%3CfeTurbulence type='fractalNoise' baseFrequency='0.65' numOctaves='3' stitchTiles='stitch'/%3E%3C/filter%3E%3Crect width='100%25' height='100%25' filter='url(%23n)'/%3E%3C/svg%3E\")";
+const NOISE_URL =
+  "data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' width='200' height='200'%3E%3Cfilter id='n'%3E%3CfeTurbulence type='fractalNoise' baseFrequency='0.65' numOctaves='3' stitchTiles='stitch'/%3E%3C/filter%3E%3Crect width='100%25' height='100%25' filter='url(%23n)'/%3E%3C/svg%3E";
+const NOISE = `url("${NOISE_URL}")`;
 
 const SCAN_LINES = [
   "linear-gradient(to bottom, transparent 50%, rgb(0 0 0 / 0.1) 50%)",
@@ -61,8 +63,115 @@ function DriftingGlow({ style, frames, periodMs }: DriftingGlowProps) {
   return <div ref={ref} className="absolute" style={style} />;
 }
 
-// The animated canvas behind the whole main window; it never takes pointer input.
+/** A colour of the style sheet as the canvas reads it, or null when the canvas cannot. */
+function resolveColour(probe: HTMLElement, context: CanvasRenderingContext2D, colour: string): Rgba | null {
+  for (const text of [colour, `color-mix(in srgb, ${colour} 100%, transparent)`]) {
+    probe.style.color = text;
+    const computed = getComputedStyle(probe).color;
+    context.fillStyle = "#010203";
+    context.fillStyle = computed;
+    const read = readCanvasColour(String(context.fillStyle));
+    if (read && (context.fillStyle !== "#010203" || computed.replace(/\s/g, "") === "rgb(1,2,3)")) return read;
+  }
+  return null;
+}
+
+function glowBoxPx(corner: "top-left" | "bottom-right", share: number, width: number, height: number) {
+  const w = width * share + 2 * GLOW_MARGIN_PX;
+  const h = height * share + 2 * GLOW_MARGIN_PX;
+  return corner === "top-left"
+    ? { x: -GLOW_MARGIN_PX, y: -GLOW_MARGIN_PX, width: w, height: h }
+    : { x: width + GLOW_MARGIN_PX - w, y: height + GLOW_MARGIN_PX - h, width: w, height: h };
+}
+
+const CORNER_AT: Record<string, readonly [number, number]> = { "0% 0%": [0, 0], "100% 100%": [1, 1], "100% 0%": [1, 0], "0% 100%": [0, 1] };
+
+// The background painted once into a canvas of the window's size (again when the window is
+// resized, and once more when the noise tile has loaded). Returns false when the style sheet's
+// colours cannot be read into the canvas: the layers are drawn as they are then.
+function useStillPicture(holder: RefObject<HTMLDivElement | null>, canvasRef: RefObject<HTMLCanvasElement | null>) {
+  const [painted, setPainted] = useState(true);
+  useLayoutEffect(() => {
+    const box = holder.current;
+    const canvas = canvasRef.current;
+    const context = canvas?.getContext("2d");
+    if (!box || !canvas || !context) {
+      setPainted(false);
+      return;
+    }
+    const probe = document.createElement("span");
+    box.append(probe);
+    const colour = (text: string) => resolveColour(probe, context, text);
+    const base = colour(getComputedStyle(box).backgroundColor);
+    const corners = CORNERS.map(({ at, colour: text, opacity }) => ({ colour: colour(text), at: CORNER_AT[at], opacity: opacity ?? 1 }));
+    const primary = colour("var(--brand-primary)");
+    const accent = colour("var(--brand-accent)");
+    probe.remove();
+    if (!base || !primary || !accent || corners.some((c) => !c.colour)) {
+      setPainted(false);
+      return;
+    }
+    let noise: HTMLImageElement | null = null;
+    const paint = () => {
+      const width = Math.max(1, box.clientWidth);
+      const height = Math.max(1, box.clientHeight);
+      const scale = window.devicePixelRatio || 1;
+      canvas.width = Math.round(width * scale);
+      canvas.height = Math.round(height * scale);
+      const layers: BackgroundLayers = {
+        canvas: base,
+        corners: corners.map((c) => ({ ...c, colour: c.colour as Rgba })),
+        glows: [
+          { colour: primary, strength: 0.1, profile: PROFILE_40, box: glowBoxPx("top-left", 0.4, width, height) },
+          { colour: accent, strength: 0.05, profile: PROFILE_50, box: glowBoxPx("bottom-right", 0.5, width, height) },
+        ],
+        noise,
+      };
+      paintBackground(context, width, height, scale, layers);
+    };
+    paint();
+    const tile = new Image();
+    tile.onload = () => {
+      noise = tile;
+      paint();
+    };
+    tile.src = NOISE_URL;
+    let frame = 0;
+    const resized = () => {
+      cancelAnimationFrame(frame);
+      frame = requestAnimationFrame(paint);
+    };
+    window.addEventListener("resize", resized);
+    return () => {
+      tile.onload = null;
+      cancelAnimationFrame(frame);
+      window.removeEventListener("resize", resized);
+    };
+  }, [holder, canvasRef]);
+  return painted;
+}
+
+function StillBackground({ onFailed }: { onFailed: () => void }) {
+  const holder = useRef<HTMLDivElement | null>(null);
+  const canvas = useRef<HTMLCanvasElement | null>(null);
+  const painted = useStillPicture(holder, canvas);
+  useLayoutEffect(() => {
+    if (!painted) onFailed();
+  }, [painted, onFailed]);
+  return (
+    <div ref={holder} aria-hidden data-testid="page-background" data-picture="still" className="pointer-events-none fixed inset-0 -z-10 overflow-hidden bg-canvas">
+      <canvas ref={canvas} className="absolute inset-0 size-full" />
+    </div>
+  );
+}
+
+// The canvas behind the whole main window; it never takes pointer input. Where the engine
+// composites moving layers, its glows drift; where it draws in software, they rest and the
+// whole background is one still picture.
 export function PageBackground() {
+  const [still, setStill] = useState(() => !engineComposites(typeof window.matchMedia === "function" ? window.matchMedia.bind(window) : undefined));
+  const layered = useCallback(() => setStill(false), []);
+  if (still) return <StillBackground onFailed={layered} />;
   return (
     <div aria-hidden data-testid="page-background" className="pointer-events-none fixed inset-0 -z-10 overflow-hidden bg-canvas">
       {CORNERS.map(({ at, colour, opacity }) => (

@@ -22,7 +22,8 @@ import type { AnalysisTabProps } from "./tabProps";
 
 // The analysis tab: the highlights on the left, the map replaying the focus in the middle and
 // the focus explained on the right. Everything but the markers is built once per answer; the
-// markers follow the clock.
+// markers, the slider and the elapsed time follow the clock, frame by frame while playing,
+// without rendering the tab.
 export default function AnalysisTab({ timeline, participantIdToChampion, region, matchId, version, selectedIds, onSelectIds, viewedId }: AnalysisTabProps) {
   const { t } = useTranslation();
   const analysis = useMemo(() => labelMoments(analyzeTimeline(timeline), t), [timeline, t]);
@@ -45,12 +46,13 @@ export default function AnalysisTab({ timeline, participantIdToChampion, region,
   const replay = useReplay(useMemo(() => replayWindow(focus, timeline), [focus, timeline]));
   const { window, clock } = replay;
   const deathText = t("modals.matchTimeline.death");
-  const markers = useMemo(
+  // The markers at a game time: the map asks for them frame by frame while playing.
+  const markersAtTime = useMemo(
     () =>
-      window && clock !== null
-        ? markersAt(tables, clock, focus, window, analysis.keyMoments, (id) => participantIdToChampion.get(id) ?? "", deathText)
-        : [],
-    [tables, clock, focus, window, analysis.keyMoments, participantIdToChampion, deathText],
+      window
+        ? (time: number) => markersAt(tables, time, focus, window, analysis.keyMoments, (id) => participantIdToChampion.get(id) ?? "", deathText)
+        : null,
+    [tables, focus, window, analysis.keyMoments, participantIdToChampion, deathText],
   );
   const dots = useMemo(() => (window ? scrubberDots(window, focus, analysis.keyMoments) : []), [window, focus, analysis.keyMoments]);
 
@@ -74,7 +76,7 @@ export default function AnalysisTab({ timeline, participantIdToChampion, region,
       </div>
       <div data-slot="analysis-map" className="order-first flex min-h-0 flex-col items-center gap-3 xl:order-none xl:overflow-y-auto">
         <div className="w-full xl:w-3/5">
-          <TimelineMap markers={markers} championName={championName} version={version} playing={replay.playing} />
+          <TimelineMap markersAt={markersAtTime} clock={clock} frames={replay.frames} championName={championName} version={version} playing={replay.playing} />
         </div>
         {window && clock !== null && (
           <div className="w-full xl:w-3/5">
@@ -84,6 +86,7 @@ export default function AnalysisTab({ timeline, participantIdToChampion, region,
               playing={replay.playing}
               speed={replay.speed}
               dots={dots}
+              frames={replay.frames}
               championName={championName}
               version={version}
               onToggle={replay.toggle}

@@ -59,6 +59,9 @@ function show() {
   );
 }
 
+// The clock is drawn frame by frame: what it shows after a time is drawn by the next frame.
+const FRAME = 50;
+
 const q = (root: HTMLElement, selector: string) => root.querySelector<HTMLElement>(selector);
 
 beforeEach(() => vi.useFakeTimers());
@@ -103,7 +106,7 @@ describe("analysis tab", { timeout: 60_000 }, () => {
 
     fireEvent.click(play());
     expect(play().dataset.playing).toBeDefined();
-    act(() => vi.advanceTimersByTime(7_000));
+    act(() => vi.advanceTimersByTime(7_000 + FRAME));
     expect(elapsed()).toBe("00:07");
     expect(play().dataset.playing).toBeUndefined();
     // The victim lies dead where the kill happened, beside its death spot.
@@ -116,7 +119,7 @@ describe("analysis tab", { timeout: 60_000 }, () => {
     fireEvent.click(play());
     expect(elapsed()).toBe("00:00");
     expect(play().dataset.playing).toBeDefined();
-    act(() => vi.advanceTimersByTime(2_000));
+    act(() => vi.advanceTimersByTime(2_000 + FRAME));
     expect(elapsed()).toBe("00:02");
 
     fireEvent.change(q(container, '[data-slot="replay-slider"]')!, { target: { value: "30000" } });
@@ -132,7 +135,7 @@ describe("analysis tab", { timeout: 60_000 }, () => {
     fireEvent.click(q(container, '[data-slot="trade-entry"]')!);
     fireEvent.click(q(container, '[data-slot="replay-speed"][data-speed="4"]')!);
     fireEvent.click(q(container, '[data-slot="replay-play"]')!);
-    act(() => vi.advanceTimersByTime(1_000));
+    act(() => vi.advanceTimersByTime(1_000 + FRAME));
     expect(q(container, '[data-slot="elapsed"]')!.textContent).toBe("00:04");
     fireEvent.click(q(container, '[data-slot="fight-entry"]')!);
     expect(q(container, '[data-slot="replay-play"]')!.dataset.playing).toBeUndefined();

@@ -1,4 +1,4 @@
-import { memo } from "react";
+import { memo, useEffect, useLayoutEffect, useRef } from "react";
 import { ChevronRight, Gauge, Pause, Play, RotateCcw, Sword } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { Button } from "../../../components/Button";
@@ -7,6 +7,7 @@ import { iconTables } from "../assets";
 import { clockText, momentIcon } from "./analysis";
 import { ChampionIcon } from "./ChampionIcon";
 import { REPLAY_SPEEDS, type ReplayWindow, type ScrubberDot } from "./replay";
+import type { ReplayFrames } from "./useReplay";
 
 export interface ScrubberProps {
   window: ReplayWindow;
@@ -14,6 +15,8 @@ export interface ScrubberProps {
   playing: boolean;
   speed: number;
   dots: readonly ScrubberDot[];
+  /** The running clock, frame by frame, while playing. */
+  frames: ReplayFrames;
   championName: (id: number) => string | undefined;
   version: string;
   onToggle: () => void;
@@ -123,6 +126,7 @@ export const Scrubber = memo(function Scrubber({
   playing,
   speed,
   dots,
+  frames,
   championName,
   version,
   onToggle,
@@ -131,14 +135,29 @@ export const Scrubber = memo(function Scrubber({
   onSpeed,
 }: ScrubberProps) {
   const { t } = useTranslation();
+  // While playing, the slider and the elapsed time are written as the clock runs, each only
+  // when what it shows changes (the slider's 100-ms step, the elapsed second); every render
+  // writes the rendered clock again.
+  const slider = useRef<HTMLInputElement | null>(null);
+  const elapsed = useRef<HTMLSpanElement | null>(null);
+  const show = useRef<(time: number) => void>(() => {});
+  show.current = (time: number) => {
+    const value = String(window.start + Math.round((time - window.start) / 100) * 100);
+    if (slider.current && slider.current.value !== value) slider.current.value = value;
+    const text = clockText(time - window.start);
+    if (elapsed.current && elapsed.current.textContent !== text) elapsed.current.textContent = text;
+  };
+  useLayoutEffect(() => show.current(clock));
+  useEffect(() => frames.subscribe((time) => show.current(time)), [frames]);
   return (
     <div data-slot="scrubber" className="flex flex-col gap-2 border border-line bg-panel p-3">
       <div className="flex items-center gap-3">
-        <span data-slot="elapsed" className="w-12 font-mono text-xs">
+        <span ref={elapsed} data-slot="elapsed" className="w-12 font-mono text-xs">
           {clockText(clock - window.start)}
         </span>
         <div className="relative flex-1">
           <input
+            ref={slider}
             type="range"
             data-slot="replay-slider"
             aria-label={t("modals.matchTimeline.realTimePositioning")}

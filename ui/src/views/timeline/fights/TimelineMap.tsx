@@ -1,4 +1,4 @@
-import { memo, useEffect, useLayoutEffect, useMemo, useRef, useState, type RefObject } from "react";
+import { memo, useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
 import { MapPin } from "lucide-react";
 import { AnimatePresence, motion } from "framer-motion";
 import { mergeClasses } from "../../../components/mergeClasses";
@@ -8,7 +8,9 @@ import { championIconUrl } from "../../../static-data/urls";
 import { iconTables } from "../assets";
 import { PLAYER_PALETTE } from "../players";
 import { momentIcon } from "./analysis";
-import { FOLLOW_MS, followSteps, mapPlacement, markerGap, spreadMarkers, stackOrder, type MapMarker } from "./replay";
+import { lookOf, MarkerMotion } from "./markerMotion";
+import { mapPlacement, markerGap, spreadMarkers, stackOrder, type MapMarker } from "./replay";
+import type { ReplayFrames } from "./useReplay";
 
 const mapImageUrl = () => `${services.communityMirror}/latest/game/assets/maps/info/map11/2dlevelminimap_base_baron1.png`;
 
@@ -106,13 +108,14 @@ function MapPicture({ side }: { side: number }) {
     if (!canvas || side <= 0 || typeof canvas.getContext !== "function") return;
     paintMapPicture(canvas, side, image);
   }, [side, image]);
+  // The picture is dimmed by a tenth, brighter under the pointer: a translucent black over it
+  // rather than the canvas's own opacity, which would make every redraw over the map blend the
+  // picture through a layer of its own.
   return (
-    <canvas
-      ref={ref}
-      aria-hidden
-      data-slot="map-picture"
-      className="pointer-events-none absolute inset-0 size-full opacity-90 transition-opacity group-hover:opacity-100"
-    />
+    <>
+      <canvas ref={ref} aria-hidden data-slot="map-picture" className="pointer-events-none absolute inset-0 size-full" />
+      <span aria-hidden className="pointer-events-none absolute inset-0 bg-black/10 transition-colors group-hover:bg-transparent" />
+    </>
   );
 }
 
@@ -161,11 +164,11 @@ function markerIcon(marker: MapMarker, championName: (id: number) => string | un
 interface MarkerProps {
   marker: MapMarker;
   icon: string | undefined;
-  /** The map's side in pixels: markers move by transform, which needs no layout per frame. */
+  /** The map's side in pixels. */
   side: number;
 }
 
-// Markers are rebuilt on every tick; one whose drawing did not change is not drawn again.
+// A death spot is rendered again only when its drawing changes (the map's size, its look).
 function sameMarker(a: MarkerProps, b: MarkerProps): boolean {
   const m = a.marker;
   const n = b.marker;
@@ -271,8 +274,7 @@ const MarkerBody = memo(function MarkerBody({ marker, icon }: MarkerBodyProps) {
             stroke="#ef4444"
             strokeWidth="2.5"
             strokeDasharray={RING_CIRCUMFERENCE}
-            strokeDashoffset={RING_CIRCUMFERENCE * (1 - (marker.respawnProgress ?? 0))}
-            style={{ transition: "stroke-dashoffset 200ms linear" }}
+            strokeDashoffset={(RING_CIRCUMFERENCE * (1 - (marker.respawnProgress ?? 0))).toFixed(1)}
           />
         </svg>
       )}
@@ -293,37 +295,32 @@ const MarkerBody = memo(function MarkerBody({ marker, icon }: MarkerBodyProps) {
   );
 }, sameBody);
 
-// A marker follows its champion by a transition of its own transform, which the engine runs
-// without any script per frame (a script-driven spring per marker kept the page's thread busy
-// every frame). At 1x a champion crosses about a pixel and a half of the map per tick: a smooth
-// curve would repaint the marker every frame for moves of a fraction of a pixel, so the move is
-// cut into whole-pixel steps, at most one a frame at 30 frames a second, within the tick.
-function useFollow(x: number, y: number): string {
-  const last = useRef<{ x: number; y: number } | null>(null);
-  const steps = followSteps(last.current, { x, y });
-  useEffect(() => {
-    last.current = { x, y };
-  }, [x, y]);
-  // The first step is taken at once and the last one before the tick is over.
-  return `transform ${FOLLOW_MS}ms steps(${steps}, jump-start)`;
+interface MovingMarkerProps {
+  marker: MapMarker;
+  icon: string | undefined;
+  /** Registers the marker's node with the motion that moves it. */
+  attach: (key: string, node: HTMLElement | null) => void;
 }
 
-const Marker = memo(function Marker({ marker, icon, side }: MarkerProps) {
-  const { left, top, x, y } = offsets(marker, side, 16);
+const sameMovingMarker = (a: MovingMarkerProps, b: MovingMarkerProps) => a.attach === b.attach && sameBody(a, b) && a.marker.label === b.marker.label;
+
+// A marker's place is not rendered: the map's motion writes its transform as it follows its
+// champion on a spring.
+const Marker = memo(function Marker({ marker, icon, attach }: MovingMarkerProps) {
   const highlighted = marker.isHighlighted;
-  const follow = useFollow(x, y);
+  const { key } = marker;
+  const setNode = useCallback((node: HTMLDivElement | null) => attach(key, node), [attach, key]);
   return (
     <div
+      ref={setNode}
       data-slot="map-marker"
       data-type={marker.type}
       data-participant={marker.participantId}
       data-team={marker.team}
       data-highlighted={highlighted || undefined}
-      data-left={left.toFixed(2)}
-      data-top={top.toFixed(2)}
       title={marker.label}
-      className="absolute left-0 top-0 size-8"
-      style={{ transform: `translate3d(${Math.round(x)}px, ${Math.round(y)}px, 0)`, transition: follow, zIndex: stackOrder(marker) }}
+      className="absolute left-0 top-0 size-8 will-change-transform"
+      style={{ zIndex: stackOrder(marker) }}
     >
       <motion.div
         initial={{ opacity: 0, scale: 0.5 }}
@@ -336,7 +333,7 @@ const Marker = memo(function Marker({ marker, icon, side }: MarkerProps) {
       </motion.div>
     </div>
   );
-}, sameMarker);
+}, sameMovingMarker);
 
 // The map's side in pixels, followed as the window resizes.
 function useSide(ref: RefObject<HTMLDivElement | null>): number {
@@ -355,19 +352,79 @@ function useSide(ref: RefObject<HTMLDivElement | null>): number {
 }
 
 export interface TimelineMapProps {
-  markers: readonly MapMarker[];
+  /** Everything drawn on the map at a game time, before spreading; null draws nothing. */
+  markersAt: ((time: number) => MapMarker[]) | null;
+  /** The rendered clock: where the markers stand while paused. */
+  clock: number | null;
+  /** The running clock, frame by frame, while playing. */
+  frames: ReplayFrames;
   championName: (id: number) => string | undefined;
   version: string;
   /** Decorative motion runs only while the replay plays. */
   playing: boolean;
 }
 
-export const TimelineMap = memo(function TimelineMap({ markers, championName, version, playing }: TimelineMapProps) {
+// The markers at a game time are rendered only when what they show changes (a champion dies or
+// comes back, a death spot or a moment appears, a respawn second passes); every frame in
+// between only moves them (`MarkerMotion`). While paused, a new place (the slider, a restart)
+// is reached on the springs too, on an animation-frame loop that ends when they rest.
+export const TimelineMap = memo(function TimelineMap({ markersAt, clock, frames, championName, version, playing }: TimelineMapProps) {
   const ref = useRef<HTMLDivElement | null>(null);
   const tint = useRef<HTMLDivElement | null>(null);
   const side = useSide(ref);
+  const [placed, setPlaced] = useState<readonly MapMarker[]>([]);
+  const [motion] = useState(() => new MarkerMotion());
+  const attach = useCallback((key: string, node: HTMLElement | null) => motion.attach(key, node), [motion]);
+  const look = useRef("");
+  const settling = useRef(0);
+  const lastSide = useRef(side);
+
   // Spread by the drawn size: a highlighted marker is 32 px scaled by 1.25.
-  const placed = useMemo(() => spreadMarkers(markers, markerGap(side, MARKER_SPAN_PX)), [markers, side]);
+  const place = useCallback(
+    (time: number | null, jump: boolean) => {
+      const next = markersAt && time !== null ? spreadMarkers(markersAt(time), markerGap(side, MARKER_SPAN_PX)) : [];
+      motion.follow(next, side, jump);
+      const nextLook = lookOf(next);
+      if (nextLook !== look.current) {
+        look.current = nextLook;
+        setPlaced(next);
+      }
+    },
+    [markersAt, side, motion],
+  );
+
+  const stopSettling = () => {
+    cancelAnimationFrame(settling.current);
+    settling.current = 0;
+  };
+
+  useEffect(
+    () =>
+      frames.subscribe((time, elapsed) => {
+        stopSettling();
+        place(time, false);
+        motion.step(elapsed);
+      }),
+    [frames, place, motion],
+  );
+
+  useLayoutEffect(() => {
+    const resized = side !== lastSide.current;
+    lastSide.current = side;
+    if (playing) return;
+    place(clock, resized);
+    if (settling.current !== 0) return;
+    let last = performance.now();
+    const settle = () => {
+      const now = performance.now();
+      const busy = motion.step(now - last);
+      last = now;
+      settling.current = busy ? requestAnimationFrame(settle) : 0;
+    };
+    settling.current = requestAnimationFrame(settle);
+  }, [clock, playing, place, side, motion]);
+  useEffect(() => stopSettling, []);
+
   return (
     <div ref={ref} data-slot="timeline-map" data-playing={playing || undefined} className="group relative aspect-square w-full overflow-hidden border border-line bg-black">
       {playing && <DecorLoops map={ref} tint={tint} />}
@@ -384,7 +441,7 @@ export const TimelineMap = memo(function TimelineMap({ markers, championName, ve
           return marker.type === "death-spot" ? (
             <DeathSpot key={marker.key} marker={marker} icon={icon} side={side} />
           ) : (
-            <Marker key={marker.key} marker={marker} icon={icon} side={side} />
+            <Marker key={marker.key} marker={marker} icon={icon} attach={attach} />
           );
         })}
       </AnimatePresence>

@@ -27,6 +27,11 @@ describe("replay clock", () => {
     ["a tick longer than the rest of the window stops at its end", { ...ready, clock: 751_000, playing: true }, { type: "tick", elapsed: 5_000 }, { clock: window.end, playing: false }],
     ["a tick with a time that is not a number moves nothing", { ...ready, playing: true }, { type: "tick", elapsed: Number.NaN }, { clock: window.start, playing: true }],
     ["a tick with a time running backwards moves nothing", { ...ready, playing: true }, { type: "tick", elapsed: -40 }, { clock: window.start, playing: true }],
+    ["the running clock taken back keeps playing", { ...ready, playing: true }, { type: "sync", clock: 748_250 }, { clock: 748_250, playing: true }],
+    ["the running clock taken back at the end stops", { ...ready, playing: true }, { type: "sync", clock: window.end, playing: false }, { clock: window.end, playing: false }],
+    ["a running clock past the window stays inside it", { ...ready, playing: true }, { type: "sync", clock: 900_000 }, { clock: window.end }],
+    ["a running clock that is not a number is ignored", { ...ready, clock: 746_000, playing: true }, { type: "sync", clock: Number.NaN }, { clock: 746_000, playing: true }],
+    ["a running clock without a window is ignored", initialReplay, { type: "sync", clock: 1_000 }, { clock: null, playing: false }],
   ] as [string, ReplayState, ReplayAction, Partial<ReplayState>][])("%s", (_, state, action, expected) => {
     expect(replayReducer(state, action)).toMatchObject(expected);
   });

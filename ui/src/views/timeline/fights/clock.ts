@@ -1,6 +1,8 @@
 // The replay clock as a reducer: what play, pause, reset, the slider, the speed and a new
-// window do to it. The hook around it only runs the 100 ms timer while playing and says how
-// much real time each tick stands for.
+// window do to it. While playing, the hook around it runs the ticks on a copy of the state
+// outside the page's rendering, one a drawn frame, each with the real time since the previous
+// one; the rendered state takes the running clock back ("sync") before any other action, and
+// when playback ends.
 import { advanceClock, REPLAY_SPEEDS, type ReplayWindow } from "./replay";
 
 export type ReplaySpeed = (typeof REPLAY_SPEEDS)[number];
@@ -20,7 +22,9 @@ export type ReplayAction =
   | { type: "toggle" }
   | { type: "reset" }
   | { type: "seek"; time: number }
-  | { type: "speed"; speed: number };
+  | { type: "speed"; speed: number }
+  /** The running clock taken back into the rendered state; `playing: false` ends playback. */
+  | { type: "sync"; clock: number; playing?: false };
 
 export const initialReplay: ReplayState = { window: null, clock: null, playing: false, speed: 1 };
 
@@ -51,6 +55,12 @@ export function replayReducer(state: ReplayState, action: ReplayAction): ReplayS
       if (!window || !Number.isFinite(action.time)) return state;
       const time = Math.min(window.end, Math.max(window.start, action.time));
       return { ...state, clock: time, playing: false };
+    }
+    case "sync": {
+      if (!window || !Number.isFinite(action.clock)) return state;
+      const time = Math.min(window.end, Math.max(window.start, action.clock));
+      const playing = action.playing ?? state.playing;
+      return time === clock && playing === state.playing ? state : { ...state, clock: time, playing };
     }
     case "speed": {
       const speed = REPLAY_SPEEDS.find((s) => s === action.speed);

@@ -3,7 +3,6 @@ import type { MatchTimeline, TimelineAnimation } from "../../../core/records/mat
 import { analyzeTimeline } from "./analysis";
 import {
   advanceClock,
-  followSteps,
   buildLevelTable,
   buildMovement,
   buildRespawnTable,
@@ -16,6 +15,9 @@ import {
   respawnDuration,
   scrubberDots,
   spreadMarkers,
+  springAtRest,
+  springStep,
+  type SpringAxis,
   type Focus,
   type MapMarker,
   type ReplayTables,
@@ -263,15 +265,61 @@ describe("markers", () => {
   });
 });
 
-describe("marker steps", () => {
+// Runs the spring towards `target` in frames of `frameMs` for `totalMs`.
+function follow(axis: SpringAxis, target: number, frameMs: number, totalMs: number) {
+  const path: number[] = [];
+  for (let t = 0; t < totalMs; t += frameMs) {
+    axis = springStep(axis, target, frameMs);
+    path.push(axis.x);
+  }
+  return { axis, path };
+}
+
+describe("marker spring", () => {
   it.each([
-    { name: "a first place", from: null, to: { x: 10, y: 10 }, steps: 1 },
-    { name: "no move", from: { x: 10, y: 10 }, to: { x: 10, y: 10 }, steps: 1 },
-    { name: "a pixel and a half at 1x", from: { x: 10, y: 10 }, to: { x: 11.5, y: 10.4 }, steps: 2 },
-    { name: "the larger of the two axes", from: { x: 10, y: 10 }, to: { x: 9, y: 12 }, steps: 2 },
-    { name: "a long jump is cut into three at most", from: { x: 0, y: 0 }, to: { x: 300, y: 0 }, steps: 3 },
-    { name: "a place that is not a number", from: { x: 0, y: 0 }, to: { x: Number.NaN, y: 0 }, steps: 1 },
-  ])("$name", ({ from, to, steps }) => {
-    expect(followSteps(from, to)).toBe(steps);
+    { name: "at rest on its target", axis: { x: 5, v: 0 }, target: 5, ms: 33, expected: { x: 5, v: 0 } },
+    { name: "no time moves nothing", axis: { x: 0, v: 0 }, target: 100, ms: 0, expected: { x: 0, v: 0 } },
+    { name: "a time running backwards moves nothing", axis: { x: 0, v: 3 }, target: 100, ms: -20, expected: { x: 0, v: 3 } },
+    { name: "a time that is not a number moves nothing", axis: { x: 0, v: 0 }, target: 100, ms: Number.NaN, expected: { x: 0, v: 0 } },
+    { name: "a target that is not a number is not followed", axis: { x: 7, v: 1 }, target: Number.NaN, ms: 33, expected: { x: 7, v: 1 } },
+    { name: "a place that is not a number lands on the target", axis: { x: Number.NaN, v: 0 }, target: 40, ms: 33, expected: { x: 40, v: 0 } },
+    { name: "within a tenth of a pixel and slow it rests on the target", axis: { x: 9.95, v: 0.5 }, target: 10, ms: 1, expected: { x: 10, v: 0 } },
+  ])("$name", ({ axis, target, ms, expected }) => {
+    expect(springStep(axis, target, ms)).toEqual(expected);
+  });
+
+  it("eases towards a new place, overshoots it by a little and comes to rest on it", () => {
+    const { axis, path } = follow({ x: 0, v: 0 }, 100, 1000 / 30, 2_000);
+    expect(path[0]).toBeGreaterThan(0);
+    expect(path[0]).toBeLessThan(30);
+    // Damping 30 against stiffness 300 is just under critical: a few per cent past the target.
+    const peak = Math.max(...path);
+    expect(peak).toBeGreaterThan(100);
+    expect(peak).toBeLessThan(105);
+    expect(axis).toEqual({ x: 100, v: 0 });
+  });
+
+  it("lands in the same place whether the frames come on time, late or unevenly", () => {
+    const even = follow({ x: 0, v: 0 }, 60, 10, 300).axis.x;
+    const late = follow({ x: 0, v: 0 }, 60, 100, 300).axis.x;
+    let uneven: SpringAxis = { x: 0, v: 0 };
+    for (const ms of [50, 10, 90, 30, 120]) uneven = springStep(uneven, 60, ms);
+    expect(late).toBeCloseTo(even, 1);
+    expect(uneven.x).toBeCloseTo(even, 1);
+  });
+
+  it("follows a champion walking at a steady pace a few pixels behind, without falling further back", () => {
+    // 45 px a second (a fast walk at 4x on a 600-px map): the lag settles near speed × damping /
+    // stiffness, 4.5 px, less the half frame by which the target leads.
+    let axis: SpringAxis = { x: 0, v: 0 };
+    const lags: number[] = [];
+    for (let frame = 1; frame <= 90; frame++) {
+      axis = springStep(axis, (45 * frame) / 30, 1000 / 30);
+      lags.push((45 * frame) / 30 - axis.x);
+    }
+    expect(lags[89]).toBeGreaterThan(3);
+    expect(lags[89]).toBeLessThan(4.5);
+    expect(lags[89]).toBeCloseTo(lags[59], 2);
+    expect(springAtRest(axis, 3 * 45)).toBe(false);
   });
 });

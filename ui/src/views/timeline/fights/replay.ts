@@ -513,16 +513,46 @@ export function advanceClock(clock: number, speed: number, window: ReplayWindow,
 
 export const REPLAY_SPEEDS = [0.5, 1, 2, 4] as const;
 
-// A marker's move to its new place on the map, in pixels: how many whole-pixel steps it is cut
-// into over FOLLOW_MS, one a frame at most at 30 frames a second. A first place, or one that is
-// not a number, is taken in one step. The move lasts one clock tick: the next tick starts the
-// next move, so a move that outlasted it would be cut short every time and never arrive.
-export const FOLLOW_MS = 100;
-const MAX_FOLLOW_STEPS = Math.round((FOLLOW_MS / 1000) * 30);
+// A marker follows its champion on a spring (stiffness 300, damping 30, mass 1), stepped in
+// plain code once a drawn frame for each axis: the marker eases towards where its champion
+// stands, and a long jump (a seek, a respawn) glides instead of teleporting. The spring is
+// integrated in sub-steps of at most 4 ms, so a late frame moves it as far as the time that
+// passed and never overshoots wildly. It comes to rest, exactly on its target, once it is
+// within a tenth of a pixel and slower than a pixel a second: a resting marker is not drawn
+// again.
+export const SPRING_STIFFNESS = 300;
+export const SPRING_DAMPING = 30;
+const SPRING_SUBSTEP_MS = 4;
+/** A step longer than this (a hidden window, a stalled page) is taken as this long. */
+const SPRING_MAX_STEP_MS = 250;
+const REST_DISTANCE = 0.1;
+const REST_SPEED = 1;
 
-export function followSteps(from: { x: number; y: number } | null, to: { x: number; y: number }): number {
-  if (!from) return 1;
-  const distance = Math.max(Math.abs(to.x - from.x), Math.abs(to.y - from.y));
-  if (!Number.isFinite(distance)) return 1;
-  return Math.min(MAX_FOLLOW_STEPS, Math.max(1, Math.round(distance)));
+export interface SpringAxis {
+  /** Place, in pixels. */
+  x: number;
+  /** Speed, in pixels a second. */
+  v: number;
+}
+
+export function springAtRest(axis: SpringAxis, target: number): boolean {
+  return Math.abs(target - axis.x) < REST_DISTANCE && Math.abs(axis.v) < REST_SPEED;
+}
+
+/** The axis `elapsedMs` later, pulled towards `target`. A time that is not a positive number
+ *  moves nothing; a target or place that is not a number puts the axis on the target, at rest. */
+export function springStep(axis: SpringAxis, target: number, elapsedMs: number): SpringAxis {
+  if (!Number.isFinite(target)) return axis;
+  if (!Number.isFinite(axis.x) || !Number.isFinite(axis.v)) return { x: target, v: 0 };
+  if (!(elapsedMs > 0)) return axis;
+  let { x, v } = axis;
+  let left = Math.min(elapsedMs, SPRING_MAX_STEP_MS);
+  while (left > 0) {
+    const dt = Math.min(SPRING_SUBSTEP_MS, left) / 1000;
+    left -= SPRING_SUBSTEP_MS;
+    // Semi-implicit Euler: the new speed moves the place, which keeps the spring's energy bounded.
+    v += (SPRING_STIFFNESS * (target - x) - SPRING_DAMPING * v) * dt;
+    x += v * dt;
+  }
+  return springAtRest({ x, v }, target) ? { x: target, v: 0 } : { x, v };
 }
