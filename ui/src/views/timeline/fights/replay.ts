@@ -24,7 +24,7 @@ export interface ReplayWindow {
   end: number;
 }
 
-const MAP_SIZE = 15_000;
+export const MAP_SIZE = 15_000;
 const BLUE_FOUNTAIN: MapPosition = { x: 400, y: 400 };
 const RED_FOUNTAIN: MapPosition = { x: 14_600, y: 14_600 };
 const WALK_SNAP_MS = 100;
