@@ -83,13 +83,18 @@ fetch() {
   local name="$1" version="$2" upstream dir
   upstream="${version#*:}"
   dir="$sources/$name-$upstream"
-  if [[ ! -f "$dir/.unpacked" ]]; then
-    ensure_deb_src >&2
-    rm -rf "$dir"
-    (cd "$sources" && apt-get source -qq --download-only --only-source "$name=$version" &&
-      dpkg-source --no-check -x "${name}_${upstream}.dsc" "$dir") >&2
-    touch "$dir/.unpacked"
-  fi
+  # One fetch at a time: the libraries build side by side, and the first fetch may have to add
+  # the deb-src entries and update the package lists.
+  (
+    flock 8
+    if [[ ! -f "$dir/.unpacked" ]]; then
+      ensure_deb_src
+      rm -rf "$dir"
+      (cd "$sources" && apt-get source -qq --download-only --only-source "$name=$version" &&
+        dpkg-source --no-check -x "${name}_${upstream}.dsc" "$dir")
+      touch "$dir/.unpacked"
+    fi
+  ) 8>"$sources/.fetch-lock" >&2
   echo "$dir"
 }
 
@@ -253,14 +258,19 @@ link_host_headers() {
   finish "$headers_prefix"
 }
 
-build_zlib
-build_brotli
-build_sodium
-build_openssl
+# The libraries that curl does not need build side by side, each with make -j; a warm cache
+# builds none of them.
+independent=(build_zlib build_brotli build_sodium build_openssl build_gtest build_icu)
+pids=()
+for step in "${independent[@]}"; do
+  "$step" &
+  pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid"; done
+# Here again each finds its library built and names its folder.
+for step in "${independent[@]}"; do "$step"; done
 build_curl
-build_gtest
 link_host_headers
-build_icu
 
 if [[ "${QM_WINDOWS_DEPS_ONLY:-0}" == 1 ]]; then exit 0; fi
 
@@ -272,6 +282,6 @@ prefixes="$zlib_prefix;$brotli_prefix;$sodium_prefix;$openssl_prefix;$curl_prefi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_WERROR=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchains/$triple.cmake" \
   -DQM_WINDOWS_PREFIXES="$prefixes" -DQM_BUILD_SHELL=OFF -DQM_BUILD_BENCH=OFF \
-  -DQM_EXCLUDE_DIRS=src/main "${launcher[@]}" \
+  "${launcher[@]}" \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
 cmake --build "$build" -j"$jobs"

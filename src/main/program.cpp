@@ -10,7 +10,6 @@
 #include "wiring/program.hpp"
 
 #include <cstdio>
-#include <exception>
 
 #ifdef QM_TEST_AUTOMATION
 #include "shell/gtk/automation.hpp"
@@ -85,19 +84,6 @@ std::expected<void, std::string> run_app() {
     app::setup_app(shell, services);
   });
   return {};
-}
-
-int program_entry() {
-  try {
-    if (auto ran = run_app(); !ran) {
-      std::fprintf(stderr, "%s\n", ran.error().c_str());
-      return 101;
-    }
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "fatal error: %s\n", error.what());
-    return 101;
-  }
-  return 0;
 }
 
 }  // namespace qm

@@ -79,6 +79,9 @@ TEST_F(MatchCacheFolder, ChoosesTheBranchByName) {
 }
 
 TEST_F(MatchCacheFolder, ReadsOnlyFilesInsideTheFolder) {
+#ifdef _WIN32
+  GTEST_SKIP() << "symbolic links need a privilege on Windows, and Wine makes none";
+#endif
   fs::create_directories(root_ / "outside");
   std::ofstream(root_ / "outside" / "secret.json") << kMatch;
   write("inside.json", kMatch);

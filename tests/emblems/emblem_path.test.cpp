@@ -4,6 +4,9 @@
 #include "emblem_fixture.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
 
 namespace qm::emblems {
 namespace {
@@ -19,7 +22,9 @@ TEST_F(EmblemPath, AnyLetterCaseAnswersTheSameLowerCaseFile) {
     const auto path = get_emblem_path(tier, home_.place());
     ASSERT_TRUE(path) << path.error();
     EXPECT_EQ(*path, home_.emblem("gold").string());
-    EXPECT_TRUE(path->ends_with("ranked-emblem/emblem-gold.png"));
+    const std::filesystem::path file(*path);
+    EXPECT_EQ(file.filename(), "emblem-gold.png");
+    EXPECT_EQ(file.parent_path().filename(), "ranked-emblem");
   }
 }
 
@@ -64,7 +69,7 @@ TEST_F(EmblemPath, CommandAnswersTheFilePathAsJsonText) {
   testing_support::CommandHarness harness;
   add_emblem_commands(harness.table(), home_.place());
   EXPECT_EQ(harness.call("get_emblem_path", R"({"tier":"CHALLENGER"})"),
-            app::Reply("\"" + home_.emblem("challenger").string() + "\""));
+            app::Reply(nlohmann::json(home_.emblem("challenger").string()).dump()));
   EXPECT_EQ(
       harness.call("get_emblem_path", R"({"tier":"Diamond"})"),
       app::Reply(std::unexpected(std::string("El emblema para Diamond no existe localmente"))));

@@ -153,6 +153,7 @@ TEST(HttpClient, InvalidRequestsFailWithoutSending) {
   EXPECT_EQ(header.error().kind, HttpErrorKind::protocol);
 }
 
+#ifndef _WIN32
 std::size_t open_descriptors() {
   std::size_t count = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -194,12 +195,18 @@ void exercise_every_path() {
   refused.url = "https://127.0.0.1:" + std::to_string(closed_port()) + "/";
   EXPECT_FALSE(send(runtime, pooled, refused).has_value());
 }
+#endif
 
 TEST(HttpClient, ReleasesEveryDescriptor) {
+#ifdef _WIN32
+  GTEST_SKIP()
+      << "counts the open descriptors listed in /proc/self/fd, which Windows does not have";
+#else
   exercise_every_path();  // first use sets up process-wide state (libcurl, OpenSSL)
   const std::size_t before = open_descriptors();
   for (int i = 0; i < 3; ++i) exercise_every_path();
   EXPECT_EQ(open_descriptors(), before);
+#endif
 }
 
 TEST(LazyHttpClient, BuildsOnceForConcurrentCallers) {

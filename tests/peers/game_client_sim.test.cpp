@@ -68,9 +68,12 @@ class GameClientSimTest : public ::testing::Test {
 };
 
 TEST_F(GameClientSimTest, WritesTheLockfileWhileRunning) {
-  std::ifstream in(sim_->lockfile_path());
   std::stringstream text;
-  text << in.rdbuf();
+  {
+    // Closed before the client stops: Windows removes no file that a reader holds open.
+    std::ifstream in(sim_->lockfile_path());
+    text << in.rdbuf();
+  }
   std::vector<std::string> parts;
   std::stringstream split(text.str());
   for (std::string part; std::getline(split, part, ':');) parts.push_back(part);

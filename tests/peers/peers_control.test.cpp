@@ -32,6 +32,10 @@ using nlohmann::json;
 class PeersControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
+#ifdef _WIN32
+    GTEST_SKIP() << "the control channel is a Unix-domain socket of the Linux `peers` program; "
+                    "Wine has no such sockets";
+#endif
     auto made = TestCa::create(folder_.path());
     ASSERT_TRUE(made) << made.error();
     ca_ = std::make_unique<TestCa>(*made);
@@ -58,7 +62,9 @@ class PeersControlTest : public ::testing::Test {
     ASSERT_TRUE(client_->wait_for_subscriptions(1, qm::testing_support::scaled(30s)));
   }
 
-  std::filesystem::path socket_path() const { return folder_.path() / "ctl.sock"; }
+  std::filesystem::path socket_path() const {
+    return folder_.path() / "ctl.sock";
+  }
 
   // One verb through the socket, as `peers ctl` sends it.
   json ctl(std::string_view line) {

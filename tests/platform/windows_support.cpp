@@ -21,16 +21,32 @@ std::optional<std::string> wine_unix_path(const std::filesystem::path& windows_p
   return result;
 }
 
-ChildProcess::ChildProcess(const std::filesystem::path& program, const std::wstring& arguments) {
+ChildProcess::ChildProcess(const std::filesystem::path& program, const std::wstring& arguments,
+                           const std::filesystem::path& output) {
   std::wstring command = L"\"" + program.wstring() + L"\"";
   if (!arguments.empty()) command += L" " + arguments;
   STARTUPINFOW startup{.cb = sizeof(STARTUPINFOW)};
+  HANDLE output_file = INVALID_HANDLE_VALUE;
+  if (!output.empty()) {
+    SECURITY_ATTRIBUTES inherited{.nLength = sizeof(SECURITY_ATTRIBUTES),
+                                  .lpSecurityDescriptor = nullptr,
+                                  .bInheritHandle = TRUE};
+    output_file = CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output_file == INVALID_HANDLE_VALUE) return;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = output_file;
+    startup.hStdError = output_file;
+  }
   PROCESS_INFORMATION process{};
-  if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                     &startup, &process)) {
+  if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr,
+                     output_file != INVALID_HANDLE_VALUE, 0, nullptr, nullptr, &startup,
+                     &process)) {
     CloseHandle(process.hThread);
     process_ = process.hProcess;
   }
+  if (output_file != INVALID_HANDLE_VALUE) CloseHandle(output_file);
 }
 
 ChildProcess::~ChildProcess() {
@@ -40,6 +56,14 @@ ChildProcess::~ChildProcess() {
     WaitForSingleObject(process_, INFINITE);
   }
   CloseHandle(process_);
+}
+
+std::optional<unsigned long> ChildProcess::exit_code() const {
+  DWORD code = 0;
+  if (process_ == nullptr || !GetExitCodeProcess(process_, &code) || code == STILL_ACTIVE) {
+    return std::nullopt;
+  }
+  return code;
 }
 
 bool ChildProcess::wait_for_exit(std::chrono::milliseconds deadline) {
