@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # Fails when a tracked C++ file differs from what clang-format makes of it (.clang-format at the
-# root). `bash scripts/check-format.sh --fix` rewrites the files instead.
+# root), when a page or benchmark script differs from what Prettier makes of it (.prettierrc.json,
+# .prettierignore; Prettier comes with the pages' packages, which scripts/install-deps.sh
+# installs), or when a text file breaks .editorconfig. `bash scripts/check-format.sh --fix`
+# rewrites the C++ and script files instead.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 files=()
 while IFS= read -r file; do
   [[ -f "$file" ]] && files+=("$file")
 done < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.hpp' '*.h' '*.cc' '*.cpp.in' '*.hpp.in')
+prettier=ui/node_modules/.bin/prettier
+if [[ ! -x "$prettier" ]]; then
+  echo "no $prettier: run bash scripts/install-deps.sh first" >&2
+  exit 1
+fi
 if [[ "${1:-}" == "--fix" ]]; then
   clang-format -i "${files[@]}"
+  "$prettier" --write --log-level warn .
   exit 0
 fi
 if ! clang-format --dry-run --Werror "${files[@]}" 2>/tmp/qm-format.$$; then
@@ -19,6 +28,11 @@ if ! clang-format --dry-run --Werror "${files[@]}" 2>/tmp/qm-format.$$; then
 fi
 rm -f /tmp/qm-format.$$
 echo "formatting: ${#files[@]} files as .clang-format says"
+if ! "$prettier" --check --log-level warn . >&2; then
+  echo "run: bash scripts/check-format.sh --fix" >&2
+  exit 1
+fi
+echo "formatting: the pages and scripts as Prettier says"
 
 # Every text file of the tree as .editorconfig says (fuzzer seeds are inputs and stay as they
 # are): UTF-8, LF line ends, no trailing whitespace, no tab indentation, a final newline.

@@ -23,7 +23,16 @@ const below = (folder, ...higher) => ({
 });
 const SHARED_ABOVE = ["views", "app", "overlay"];
 const layerZones = [
-  below("core", "stores", "static-data", "i18n", "queries", "components", "layout", ...SHARED_ABOVE),
+  below(
+    "core",
+    "stores",
+    "static-data",
+    "i18n",
+    "queries",
+    "components",
+    "layout",
+    ...SHARED_ABOVE,
+  ),
   below("stores", "static-data", "queries", "components", "layout", ...SHARED_ABOVE),
   below("static-data", "queries", "components", "layout", ...SHARED_ABOVE),
   below("i18n", "queries", "components", "layout", ...SHARED_ABOVE),
@@ -65,7 +74,10 @@ export default tseslint.config(
           message: "Pages never insert markup as text; build elements instead.",
         },
       ],
-      "@typescript-eslint/no-unused-vars": ["error", { argsIgnorePattern: "^_", varsIgnorePattern: "^_" }],
+      "@typescript-eslint/no-unused-vars": [
+        "error",
+        { argsIgnorePattern: "^_", varsIgnorePattern: "^_" },
+      ],
     },
   },
   {
@@ -74,7 +86,9 @@ export default tseslint.config(
     settings: {
       "import-x/extensions": [".ts", ".tsx", ".mjs", ".js"],
       "import-x/parsers": { "@typescript-eslint/parser": [".ts", ".tsx"] },
-      "import-x/resolver-next": [createNodeResolver({ extensions: [".ts", ".tsx", ".mjs", ".js"] })],
+      "import-x/resolver-next": [
+        createNodeResolver({ extensions: [".ts", ".tsx", ".mjs", ".js"] }),
+      ],
     },
     rules: {
       "import-x/no-cycle": "error",
@@ -93,7 +107,22 @@ export default tseslint.config(
         {
           units: [
             ...["ms", "px", "s", "m", "k", "x", "v", "pts", "hrs", "LP", "KDA", "CS/M", "CS", "WR"],
-            ...["DMG", "TF", "SoloQ", "g", "W", "L", "G", "P", "M", "A", "Q", "Quillmere", "Quill", "mere"],
+            ...[
+              "DMG",
+              "TF",
+              "SoloQ",
+              "g",
+              "W",
+              "L",
+              "G",
+              "P",
+              "M",
+              "A",
+              "Q",
+              "Quillmere",
+              "Quill",
+              "mere",
+            ],
           ],
         },
       ],

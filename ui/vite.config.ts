@@ -26,7 +26,8 @@ function webFonts(styleBase: string, filesBase: string): Plugin {
     name: "quillmere-web-fonts",
     transformIndexHtml: {
       order: "pre",
-      handler: (html) => html.replace(/%(WEB_FONT_[A-Z_]+)%/g, (token, key: string) => values[key] ?? token),
+      handler: (html) =>
+        html.replace(/%(WEB_FONT_[A-Z_]+)%/g, (token, key: string) => values[key] ?? token),
     },
   };
 }
@@ -110,7 +111,12 @@ export default defineConfig(({ mode }) => {
                 test: (id) => overlayStart.modules.has(id) && !overlayStart.entries.has(id),
                 priority: 2,
               },
-              { name: "main-start", tags: ["$initial"], test: (id) => !overlayStart.entries.has(id), priority: 1 },
+              {
+                name: "main-start",
+                tags: ["$initial"],
+                test: (id) => !overlayStart.entries.has(id),
+                priority: 1,
+              },
             ],
           },
           // The start-up files and the one style sheet are "index"; lazily loaded

@@ -43,15 +43,18 @@ export function demoStaticData(): Plugin {
         staticData(`/cdn/${version}/img/champion/${id}.png`);
         staticData(`/cdn/img/champion/splash/${id}_0.jpg`);
         staticData(`/cdn/${version}/img/passive/${id}_P.png`);
-        for (const letter of ["Q", "W", "E", "R"]) staticData(`/cdn/${version}/img/spell/${id}${letter}.png`);
+        for (const letter of ["Q", "W", "E", "R"])
+          staticData(`/cdn/${version}/img/spell/${id}${letter}.png`);
       }
       for (const [id] of fixtures.ITEMS) staticData(`/cdn/${version}/img/item/${id}.png`);
       // The picture the item tiles fall back to, at the version the pages default to.
       staticData("/cdn/14.5.1/img/item/0.png");
-      for (const key of fixtures.SUMMONER_SPELLS) staticData(`/cdn/${version}/img/spell/${key}.png`);
+      for (const key of fixtures.SUMMONER_SPELLS)
+        staticData(`/cdn/${version}/img/spell/${key}.png`);
       for (const tree of fixtures.runesReforged()) {
         staticData(`/cdn/img/${tree.icon}`);
-        for (const slot of tree.slots) for (const rune of slot.runes) staticData(`/cdn/img/${rune.icon}`);
+        for (const slot of tree.slots)
+          for (const rune of slot.runes) staticData(`/cdn/img/${rune.icon}`);
       }
       for (const icon of fixtures.STAT_SHARD_ICONS) staticData(`/cdn/img/${icon}`);
       for (let icon = PROFILE_ICONS.first; icon <= PROFILE_ICONS.last; icon++) {
@@ -64,12 +67,25 @@ export function demoStaticData(): Plugin {
       }
 
       const assets = "/latest/plugins/rcp-fe-lol-static-assets/global/default/images";
-      const tiers = ["iron", "bronze", "silver", "gold", "platinum", "emerald", "diamond", "master", "grandmaster", "challenger"];
+      const tiers = [
+        "iron",
+        "bronze",
+        "silver",
+        "gold",
+        "platinum",
+        "emerald",
+        "diamond",
+        "master",
+        "grandmaster",
+        "challenger",
+      ];
       for (const tier of ["unranked", ...tiers]) {
         mirror(`${assets}/ranked-mini-crests/${tier}.${tier === "emerald" ? "svg" : "png"}`);
       }
       for (const tier of tiers) {
-        mirror(`/14.10/plugins/rcp-fe-lol-static-assets/global/default/images/ranked-emblem/emblem-${tier}.png`);
+        mirror(
+          `/14.10/plugins/rcp-fe-lol-static-assets/global/default/images/ranked-emblem/emblem-${tier}.png`,
+        );
       }
       for (const role of ["top", "jungle", "middle", "bottom", "utility"]) {
         mirror(`${assets}/honor/roleicon_${role}.png`);

@@ -23,7 +23,18 @@
 //     xvfb-run -a -s "-screen 0 1920x1080x24" node bench/overlay/hud.mjs [cpu seconds] [memory minutes] [speed-up]
 import { execFileSync, spawn } from "node:child_process";
 import { setTimeout as sleep } from "node:timers/promises";
-import { DEMO_ACCOUNT, load, openDemo, processName, programPid, pssKib, ticksOf, tree, TICKS, waitUntil } from "../real/harness.mjs";
+import {
+  DEMO_ACCOUNT,
+  load,
+  openDemo,
+  processName,
+  programPid,
+  pssKib,
+  ticksOf,
+  tree,
+  TICKS,
+  waitUntil,
+} from "../real/harness.mjs";
 
 const cpuSeconds = Number(process.argv[2] ?? 60);
 const memoryMinutes = Number(process.argv[3] ?? 10);
@@ -33,22 +44,36 @@ let standIn;
 const demo = await openDemo({ account: DEMO_ACCOUNT, env: { LANG: "C.UTF-8" } });
 try {
   const { app, peers } = demo;
-  await waitUntil(async () => (await peers.ctl("status")).subscriptions.length > 0, { what: "the event socket" });
+  await waitUntil(async () => (await peers.ctl("status")).subscriptions.length > 0, {
+    what: "the event socket",
+  });
   await peers.ctl("goto 192");
   await peers.ctl("live-clock 1");
   // The program moves the main window to the live view by itself when the game starts.
-  await app.waitFor("return location.hash === '#/partidas-vivo';", { what: "the main window on the live view" });
+  await app.waitFor("return location.hash === '#/partidas-vivo';", {
+    what: "the main window on the live view",
+  });
   const pid = programPid(demo);
 
   // The game comes to the front and takes the focus.
-  standIn = spawn("xmessage", ["-geometry", "1920x1080+0+0", "-title", "game stand-in", "in game"], { stdio: "ignore" });
-  const window = await waitUntil(() => {
-    try {
-      return execFileSync("xdotool", ["search", "--name", "^game stand-in$"]).toString().trim().split("\n")[0];
-    } catch {
-      return null;
-    }
-  }, { what: "the game stand-in" });
+  standIn = spawn(
+    "xmessage",
+    ["-geometry", "1920x1080+0+0", "-title", "game stand-in", "in game"],
+    { stdio: "ignore" },
+  );
+  const window = await waitUntil(
+    () => {
+      try {
+        return execFileSync("xdotool", ["search", "--name", "^game stand-in$"])
+          .toString()
+          .trim()
+          .split("\n")[0];
+      } catch {
+        return null;
+      }
+    },
+    { what: "the game stand-in" },
+  );
   execFileSync("xdotool", ["windowfocus", "--sync", window]);
 
   // Each process's share too, so the cost can be laid at the right door: the program, the
@@ -56,7 +81,9 @@ try {
   // overlay's (started when the HUD first opens).
   const beforeOverlay = new Set(tree(pid));
   const label = (p) =>
-    p === pid ? "program" : `${processName(p)}${beforeOverlay.has(p) ? "" : " (started with the overlay)"} ${p}`;
+    p === pid
+      ? "program"
+      : `${processName(p)}${beforeOverlay.has(p) ? "" : " (started with the overlay)"} ${p}`;
   const cpuShare = async (title) => {
     const pids = tree(pid);
     const each0 = new Map(pids.map((p) => [p, ticksOf([p])]));
@@ -65,19 +92,26 @@ try {
     const seconds = (Date.now() - started) / 1000;
     const share = (ticks) => (ticks / TICKS / seconds) * 100;
     const after = tree(pid);
-    const parts = after.map((p) => `${label(p)} ${share(ticksOf([p]) - (each0.get(p) ?? 0)).toFixed(2)} %`);
+    const parts = after.map(
+      (p) => `${label(p)} ${share(ticksOf([p]) - (each0.get(p) ?? 0)).toFixed(2)} %`,
+    );
     console.log(`${title}: ${parts.join(", ")}`);
     return share(after.reduce((sum, p) => sum + ticksOf([p]) - (each0.get(p) ?? 0), 0));
   };
   await sleep(5_000); // settling, before anything is measured
   const without = await cpuShare("behind the game without the overlay");
-  console.log(`the main window shows ${await app.eval("return location.hash + ' ' + (document.querySelector('[data-view]')?.getAttribute('data-view') ?? '');")}`);
+  console.log(
+    `the main window shows ${await app.eval("return location.hash + ' ' + (document.querySelector('[data-view]')?.getAttribute('data-view') ?? '');")}`,
+  );
 
   execFileSync("xdotool", ["key", "ctrl+space"]);
-  await app.waitFor("return document.querySelectorAll('[data-testid=player-card]').length === 10;", {
-    window: "overlay",
-    what: "the HUD with ten cards",
-  });
+  await app.waitFor(
+    "return document.querySelectorAll('[data-testid=player-card]').length === 10;",
+    {
+      window: "overlay",
+      what: "the HUD with ten cards",
+    },
+  );
   execFileSync("xdotool", ["windowfocus", "--sync", window]);
   await sleep(10_000); // settling after the window opened
   const withHud = await cpuShare("with the HUD shown");
@@ -87,7 +121,9 @@ try {
   );
 
   const livePolls = async (from) =>
-    (await peers.ctl(`log ${from}`)).requests.filter((request) => request.path.includes("/liveclientdata/allgamedata")).length;
+    (await peers.ctl(`log ${from}`)).requests.filter((request) =>
+      request.path.includes("/liveclientdata/allgamedata"),
+    ).length;
   const log0 = (await peers.ctl("log")).next;
   if (speedUp > 1) {
     await peers.ctl(`live-clock ${speedUp}`);
@@ -119,7 +155,7 @@ try {
   console.log(
     `PSS of the tree: ${(pss0 / 1024).toFixed(1)} MiB at start, ${(pss1 / 1024).toFixed(1)} MiB after ${memoryMinutes} min ` +
       `with ${polls} live-data fetches for two pages (${hoursOfPolls.toFixed(2)} hours of polls at speed-up ${speedUp}): ` +
-      `${(((pss1 - pss0) / 1024) / hoursOfPolls).toFixed(1)} MiB per hour of polls (goal < 10 MiB per hour); ` +
+      `${((pss1 - pss0) / 1024 / hoursOfPolls).toFixed(1)} MiB per hour of polls (goal < 10 MiB per hour); ` +
       `per minute: ${samples.map((s) => (s / 1024).toFixed(1)).join(", ")}`,
   );
   // The first minute holds the pages' settling at the faster pace (compiled code, caches filled
@@ -127,7 +163,7 @@ try {
   if (firstSample && memoryEnd > firstSample.at) {
     const hoursAfter = hoursOfPollsBetween(firstSample.at, memoryEnd);
     console.log(
-      `after the first minute: ${(((pss1 - firstSample.pss) / 1024) / hoursAfter).toFixed(1)} MiB per hour of polls ` +
+      `after the first minute: ${((pss1 - firstSample.pss) / 1024 / hoursAfter).toFixed(1)} MiB per hour of polls ` +
         `(${((pss1 - firstSample.pss) / 1024).toFixed(1)} MiB over ${hoursAfter.toFixed(2)} hours of polls)`,
     );
   }

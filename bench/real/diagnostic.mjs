@@ -18,7 +18,10 @@ export async function hideForDiagnostic(app) {
 export const ticksEach = (pid) => new Map(tree(pid).map((p) => [p, ticksOf([p])]));
 export const sharesEach = (before, after, seconds) =>
   [...after]
-    .map(([p, ticks]) => ({ name: `${processName(p)} ${p}`, share: ((ticks - (before.get(p) ?? 0)) / TICKS / seconds) * 100 }))
+    .map(([p, ticks]) => ({
+      name: `${processName(p)} ${p}`,
+      share: ((ticks - (before.get(p) ?? 0)) / TICKS / seconds) * 100,
+    }))
     .filter(({ share }) => share >= 0.5)
     .map(({ name, share }) => `${name} ${share.toFixed(1)} %`)
     .join(", ");

@@ -39,7 +39,8 @@ export function tree(pid) {
     } catch {
       continue;
     }
-    for (const child of children.trim().split(/\s+/).filter(Boolean)) all.push(...tree(Number(child)));
+    for (const child of children.trim().split(/\s+/).filter(Boolean))
+      all.push(...tree(Number(child)));
   }
   return all;
 }
@@ -79,7 +80,12 @@ export const programPid = (demo) => demo.app.pid;
 
 /** CPU shares of several process trees (by root pid) over the same `seconds`, in % of a core. */
 export async function cpuShares(roots, seconds) {
-  const before = Object.fromEntries(Object.entries(roots).map(([name, pid]) => [name, new Map(tree(pid).map((p) => [p, ticksOf([p])]))]));
+  const before = Object.fromEntries(
+    Object.entries(roots).map(([name, pid]) => [
+      name,
+      new Map(tree(pid).map((p) => [p, ticksOf([p])])),
+    ]),
+  );
   const started = performance.now();
   await sleep(seconds * 1000);
   const elapsed = (performance.now() - started) / 1000;
@@ -97,7 +103,10 @@ export function median(values) {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
-export const load = () => loadavg().map((l) => l.toFixed(1)).join(" ");
+export const load = () =>
+  loadavg()
+    .map((l) => l.toFixed(1))
+    .join(" ");
 
 function xdotool(...args) {
   return execFileSync("xdotool", args).toString().trim();
@@ -105,16 +114,20 @@ function xdotool(...args) {
 
 /** The first visible window of the process, once it is mapped. */
 export function windowOf(pid, what) {
-  return waitUntil(() => {
-    try {
-      return xdotool("search", "--onlyvisible", "--pid", String(pid)).split("\n")[0] || null;
-    } catch {
-      return null;
-    }
-  }, { what: `the window of ${what}` });
+  return waitUntil(
+    () => {
+      try {
+        return xdotool("search", "--onlyvisible", "--pid", String(pid)).split("\n")[0] || null;
+      } catch {
+        return null;
+      }
+    },
+    { what: `the window of ${what}` },
+  );
 }
 
-export const moveWindow = (window, x, y) => xdotool("windowmove", "--sync", window, String(x), String(y));
+export const moveWindow = (window, x, y) =>
+  xdotool("windowmove", "--sync", window, String(x), String(y));
 export const focusWindow = (window) => xdotool("windowfocus", "--sync", window);
 // The pointer rests where no window of the program is, so no hover state is drawn.
 export const parkPointer = () => xdotool("mousemove", "3000", "1070");
@@ -129,12 +142,17 @@ export async function startFloor({ x = 1920 } = {}) {
   child.stderr.setEncoding("utf8");
   child.stderr.on("data", (text) => {
     stderr += text;
-    if (firstScriptMs === null && stderr.includes("[floor] first script")) firstScriptMs = performance.now() - spawned;
+    if (firstScriptMs === null && stderr.includes("[floor] first script"))
+      firstScriptMs = performance.now() - spawned;
   });
-  await waitUntil(() => {
-    if (child.exitCode !== null) throw new Error(`the floor exited with ${child.exitCode}: ${stderr}`);
-    return firstScriptMs !== null;
-  }, { what: "the floor's first script" });
+  await waitUntil(
+    () => {
+      if (child.exitCode !== null)
+        throw new Error(`the floor exited with ${child.exitCode}: ${stderr}`);
+      return firstScriptMs !== null;
+    },
+    { what: "the floor's first script" },
+  );
   const window = await windowOf(child.pid, "the floor");
   if (x !== null) moveWindow(window, x, 0);
   return {
@@ -160,7 +178,9 @@ export async function openBench() {
   try {
     demo = await openDemo({ account: DEMO_ACCOUNT, env: { LANG: "C.UTF-8" } });
     const { peers } = demo;
-    await waitUntil(async () => (await peers.ctl("status")).subscriptions.length > 0, { what: "the event socket" });
+    await waitUntil(async () => (await peers.ctl("status")).subscriptions.length > 0, {
+      what: "the event socket",
+    });
     const pid = programPid(demo);
     const window = await windowOf(pid, "the program");
     moveWindow(window, 0, 0);

@@ -22,17 +22,26 @@ try {
   const { app, peers, pid, window, floor } = bench;
   await peers.ctl("goto 192");
   await peers.ctl("live-clock 1");
-  await app.waitFor("return location.hash === '#/partidas-vivo';", { what: "the main window on the live view" });
-  await app.waitFor("return document.querySelectorAll('[data-screen=live-game] [data-testid=player-card]').length === 10;", {
-    what: "the running game's ten cards",
+  await app.waitFor("return location.hash === '#/partidas-vivo';", {
+    what: "the main window on the live view",
   });
+  await app.waitFor(
+    "return document.querySelectorAll('[data-screen=live-game] [data-testid=player-card]').length === 10;",
+    {
+      what: "the running game's ten cards",
+    },
+  );
   await hideForDiagnostic(app);
   focusWindow(window);
   parkPointer();
   await sleep(SETTLE_MS);
-  console.log(`live screen in the program's own engine, ${runs} runs of ${seconds} s beside the floor; load ${load()}`);
+  console.log(
+    `live screen in the program's own engine, ${runs} runs of ${seconds} s beside the floor; load ${load()}`,
+  );
   const fetches = async (from) =>
-    (await peers.ctl(`log ${from}`)).requests.filter((request) => request.path.includes("/liveclientdata/allgamedata")).length;
+    (await peers.ctl(`log ${from}`)).requests.filter((request) =>
+      request.path.includes("/liveclientdata/allgamedata"),
+    ).length;
   const samples = [];
   const rates = [];
   for (let run = 0; run < runs; run++) {

@@ -32,19 +32,31 @@ try {
   await hideForDiagnostic(app);
 
   await app.eval("location.hash = '#/historial'; return true;");
-  await app.waitFor("return document.querySelector('[data-view=history][data-state=ready] [data-slot=history-row]') !== null;", {
-    what: "the history",
-  });
+  await app.waitFor(
+    "return document.querySelector('[data-view=history][data-state=ready] [data-slot=history-row]') !== null;",
+    {
+      what: "the history",
+    },
+  );
   await app.click("[data-slot=history-row]");
-  await app.waitFor("return document.querySelector('[data-view=match-detail][data-state=ready]') !== null;", { what: "the match detail" });
+  await app.waitFor(
+    "return document.querySelector('[data-view=match-detail][data-state=ready]') !== null;",
+    { what: "the match detail" },
+  );
   await app.click("[data-view=match-detail] [data-slot=view-details]");
-  await app.waitFor("return document.querySelector('[data-view=match-timeline][data-state=ready] [data-slot=analysis-tab]') !== null;", {
-    what: "the analysis tab",
-  });
+  await app.waitFor(
+    "return document.querySelector('[data-view=match-timeline][data-state=ready] [data-slot=analysis-tab]') !== null;",
+    {
+      what: "the analysis tab",
+    },
+  );
   await app.clickText("Seleccionar Todo", { selector: "[data-slot=selector-bar] button" });
-  await app.waitFor("return document.querySelector('[data-slot=analysis-tab]').dataset.selected === '1,2,3,4,5,6,7,8,9,10';", {
-    what: "every player selected",
-  });
+  await app.waitFor(
+    "return document.querySelector('[data-slot=analysis-tab]').dataset.selected === '1,2,3,4,5,6,7,8,9,10';",
+    {
+      what: "every player selected",
+    },
+  );
   const kind = await app.waitFor(
     `return document.querySelector('[data-slot=fight-entry]') ? 'fight-entry' : document.querySelector('[data-slot=trade-entry]') ? 'trade-entry' : null;`,
     { what: "a fight or a trade listed" },
@@ -55,14 +67,19 @@ try {
   let best = { index: 0, length: 0 };
   const tried = Math.min(entries, 6);
   for (let index = 0; index < tried; index++) {
-    await app.eval(`document.querySelectorAll('[data-slot=${kind}]')[${index}].click(); return true;`);
+    await app.eval(
+      `document.querySelectorAll('[data-slot=${kind}]')[${index}].click(); return true;`,
+    );
     const length = await app.waitFor(
       `const s = document.querySelector('[data-slot=replay-slider]'); return s ? Number(s.max) - Number(s.min) : null;`,
       { what: "the replay window" },
     );
     if (length > best.length) best = { index, length };
   }
-  if (best.index !== tried - 1) await app.eval(`document.querySelectorAll('[data-slot=${kind}]')[${best.index}].click(); return true;`);
+  if (best.index !== tried - 1)
+    await app.eval(
+      `document.querySelectorAll('[data-slot=${kind}]')[${best.index}].click(); return true;`,
+    );
   await app.waitFor(
     `const s = document.querySelector('[data-slot=replay-slider]'); return s !== null && Number(s.max) - Number(s.min) === ${best.length};`,
     { what: "the longest window chosen" },
@@ -85,7 +102,10 @@ try {
   for (let run = 0; run < runs; run++) {
     // From the start, at 1x: the reset button stops and rewinds.
     await app.click("[data-slot=replay-reset]");
-    await app.waitFor(`const s = document.querySelector('[data-slot=replay-slider]'); return ${slider} === Number(s.min);`, { what: "the clock at the start" });
+    await app.waitFor(
+      `const s = document.querySelector('[data-slot=replay-slider]'); return ${slider} === Number(s.min);`,
+      { what: "the clock at the start" },
+    );
     await app.click("[data-slot=replay-play]");
     const before = await app.eval(`return { clock: ${slider}, at: performance.now() };`);
     const each = ticksEach(pid);
@@ -114,21 +134,30 @@ try {
   console.log(
     `  game time per wall-clock time: ${median(paced.map((p) => p.pace)).toFixed(3)} (runs ${paced.map((p) => p.pace.toFixed(3)).join(" ")}); ` +
       `frames a second: ${median(paced.map((p) => p.fps)).toFixed(1)} (runs ${paced.map((p) => p.fps.toFixed(1)).join(" ")})` +
-      (paced.some((p) => p.ended) ? "; a run reached the window's end before its last reading" : ""),
+      (paced.some((p) => p.ended)
+        ? "; a run reached the window's end before its last reading"
+        : ""),
   );
 
   // Paused half-way: nothing should be drawn.
   await app.click("[data-slot=replay-reset]");
   await app.click("[data-slot=replay-play]");
-  await app.waitFor(`const s = document.querySelector('[data-slot=replay-slider]'); return ${slider} >= Number(s.min) + ${best.length / 2};`, {
-    what: "the replay half-way",
-  });
+  await app.waitFor(
+    `const s = document.querySelector('[data-slot=replay-slider]'); return ${slider} >= Number(s.min) + ${best.length / 2};`,
+    {
+      what: "the replay half-way",
+    },
+  );
   await app.click("[data-slot=replay-play]");
-  await app.waitFor("return document.querySelector('[data-slot=replay-play]').dataset.playing === undefined;", { what: "the replay paused" });
+  await app.waitFor(
+    "return document.querySelector('[data-slot=replay-play]').dataset.playing === undefined;",
+    { what: "the replay paused" },
+  );
   parkPointer();
   await sleep(SETTLE_MS);
   const paused = [];
-  for (let run = 0; run < runs; run++) paused.push(await cpuShares({ subject: pid, floor: floor.pid }, pausedSeconds));
+  for (let run = 0; run < runs; run++)
+    paused.push(await cpuShares({ subject: pid, floor: floor.pid }, pausedSeconds));
   report("replay paused", paused);
 } finally {
   await bench.stop();

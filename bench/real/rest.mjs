@@ -37,13 +37,21 @@ const closeDialogs = (app) =>
     { what: "every dialog closed" },
   );
 const openTimeline = async (app, tab) => {
-  await dialog("#/historial", HISTORY, "[data-slot=history-row]", "[data-view=match-detail][data-state=ready]")(app);
+  await dialog(
+    "#/historial",
+    HISTORY,
+    "[data-slot=history-row]",
+    "[data-view=match-detail][data-state=ready]",
+  )(app);
   await app.click("[data-view=match-detail] [data-slot=view-details]");
   await ready(app, "[data-view=match-timeline][data-state=ready]");
   await app.click(`[data-slot=tab-${tab}]`);
-  await app.waitFor(`return document.querySelector('[data-slot=tab-${tab}]')?.getAttribute('aria-selected') === 'true';`, {
-    what: `the ${tab} tab`,
-  });
+  await app.waitFor(
+    `return document.querySelector('[data-slot=tab-${tab}]')?.getAttribute('aria-selected') === 'true';`,
+    {
+      what: `the ${tab} tab`,
+    },
+  );
 };
 
 // Each state: how the window is brought to it from anywhere, and whether the window keeps the
@@ -65,22 +73,57 @@ const STATES = [
     name: "analytics",
     enter: async (app) => {
       await go(app, "#/analytics", "[data-view=analytics][data-state=ready]");
-      await app.waitFor("return document.querySelectorAll('[data-chart] svg.recharts-surface').length >= 3;", { what: "the charts" });
+      await app.waitFor(
+        "return document.querySelectorAll('[data-chart] svg.recharts-surface').length >= 3;",
+        { what: "the charts" },
+      );
     },
   },
-  { name: "champions", enter: (app) => go(app, "#/campeones", "[data-view=champions][data-state=ready]") },
+  {
+    name: "champions",
+    enter: (app) => go(app, "#/campeones", "[data-view=champions][data-state=ready]"),
+  },
   { name: "history", enter: (app) => go(app, "#/historial", `${HISTORY} [data-slot=history-row]`) },
   { name: "live, waiting", enter: (app) => go(app, "#/partidas-vivo", "[data-view=live]") },
-  { name: "report dialog", enter: dialog("#/analytics", "[data-view=analytics][data-state=ready]", "[data-action=open-report]", "[data-report=ready]") },
-  { name: "match detail dialog", enter: dialog("#/historial", HISTORY, "[data-slot=history-row]", "[data-view=match-detail][data-state=ready]") },
+  {
+    name: "report dialog",
+    enter: dialog(
+      "#/analytics",
+      "[data-view=analytics][data-state=ready]",
+      "[data-action=open-report]",
+      "[data-report=ready]",
+    ),
+  },
+  {
+    name: "match detail dialog",
+    enter: dialog(
+      "#/historial",
+      HISTORY,
+      "[data-slot=history-row]",
+      "[data-view=match-detail][data-state=ready]",
+    ),
+  },
   { name: "timeline dialog, analysis tab", enter: (app) => openTimeline(app, "analysis") },
   { name: "timeline dialog, charts tab", enter: (app) => openTimeline(app, "charts") },
   { name: "timeline dialog, events tab", enter: (app) => openTimeline(app, "events") },
   {
     name: "champion detail dialog",
-    enter: dialog("#/", HOME, "[data-testid=champion-card]", "[data-testid=champion-detail] [data-testid=detail-name]"),
+    enter: dialog(
+      "#/",
+      HOME,
+      "[data-testid=champion-card]",
+      "[data-testid=champion-detail] [data-testid=detail-name]",
+    ),
   },
-  { name: "combat rating dialog", enter: dialog("#/", HOME, "[data-indicator=combat]", "[data-view=combatRating] [data-slot=modal-view] *") },
+  {
+    name: "combat rating dialog",
+    enter: dialog(
+      "#/",
+      HOME,
+      "[data-indicator=combat]",
+      "[data-view=combatRating] [data-slot=modal-view] *",
+    ),
+  },
   {
     name: "settings dialog",
     enter: async (app) => {
@@ -90,7 +133,11 @@ const STATES = [
       await ready(app, "[data-view=settings] [data-slot=modal-view] *", "the settings");
     },
   },
-  { name: "home, another window focused", focus: "floor", enter: (app) => go(app, "#/", "[data-view=home][data-state=ready]") },
+  {
+    name: "home, another window focused",
+    focus: "floor",
+    enter: (app) => go(app, "#/", "[data-view=home][data-state=ready]"),
+  },
 ];
 
 const bench = await openBench();
@@ -103,14 +150,18 @@ try {
        return true;`,
     );
   }
-  console.log(`rest in the program's own engine, ${runs} runs of ${seconds} s each beside the floor; load ${load()}`);
+  console.log(
+    `rest in the program's own engine, ${runs} runs of ${seconds} s each beside the floor; load ${load()}`,
+  );
   for (const state of STATES.filter((s) => only.length === 0 || only.includes(s.name))) {
     await closeDialogs(app);
     await state.enter(app);
     focusWindow(state.focus === "floor" ? floor.window : window);
     parkPointer();
     const focused = state.focus !== "floor";
-    await app.waitFor(`return document.hasFocus() === ${focused};`, { what: `the page ${focused ? "with" : "without"} the focus` });
+    await app.waitFor(`return document.hasFocus() === ${focused};`, {
+      what: `the page ${focused ? "with" : "without"} the focus`,
+    });
     await sleep(SETTLE_MS);
     const samples = [];
     for (let run = 0; run < runs; run++) {

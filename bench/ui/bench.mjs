@@ -7,7 +7,15 @@
 // usage: node bench/ui/bench.mjs [runs]        (or: cd ui && npm run bench)
 import { brotliCompressSync, constants, gzipSync } from "node:zlib";
 import { loadavg } from "node:os";
-import { buildPages, servePages, launchChromium, installFakeShell, serveOutside, SERVICE_HOSTS, median } from "./common.mjs";
+import {
+  buildPages,
+  servePages,
+  launchChromium,
+  installFakeShell,
+  serveOutside,
+  SERVICE_HOSTS,
+  median,
+} from "./common.mjs";
 
 const runs = Number(process.argv[2] ?? 7);
 const kb = (bytes) => (bytes / 1024).toFixed(1).padStart(8);
@@ -19,16 +27,23 @@ const files = server.files;
 function referenced(documentPath) {
   const html = files.get(documentPath).toString("utf8");
   const local = [...html.matchAll(/(?:src|href)="(\/assets\/[^"]+)"/g)].map((m) => m[1]);
-  return { js: local.filter((p) => p.endsWith(".js")), css: local.filter((p) => p.endsWith(".css")) };
+  return {
+    js: local.filter((p) => p.endsWith(".js")),
+    css: local.filter((p) => p.endsWith(".css")),
+  };
 }
 
 function sizes(paths) {
-  let raw = 0, gzip = 0, brotli = 0;
+  let raw = 0,
+    gzip = 0,
+    brotli = 0;
   for (const path of paths) {
     const content = files.get(path);
     raw += content.length;
     gzip += gzipSync(content, { level: 9 }).length;
-    brotli += brotliCompressSync(content, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    brotli += brotliCompressSync(content, {
+      params: { [constants.BROTLI_PARAM_QUALITY]: 11 },
+    }).length;
   }
   return { raw, gzip, brotli };
 }
@@ -46,7 +61,9 @@ for (const page of ["/index.html", "/overlay.html"]) {
 const lazy = [...files.keys()].filter((p) => p.endsWith(".js") && !firstLoad.has(p)).sort();
 for (const path of lazy) row(`  lazy ${path.replace("/assets/", "")}`, sizes([path]));
 const mainJs = sizes(referenced("/index.html").js);
-console.log(`main page first-load JS, gzip: ${(mainJs.gzip / 1024).toFixed(1)} KiB (goal: under 300 KB)`);
+console.log(
+  `main page first-load JS, gzip: ${(mainJs.gzip / 1024).toFixed(1)} KiB (goal: under 300 KB)`,
+);
 
 // --- First rendered view.
 const browser = await launchChromium();
@@ -68,11 +85,18 @@ async function measure(name, selector, storage) {
   const times = [];
   const paints = [];
   for (let i = 0; i < runs; i++) {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 800 }, locale: "es-MX" });
+    const context = await browser.newContext({
+      viewport: { width: 1280, height: 800 },
+      locale: "es-MX",
+    });
     for (const host of Object.values(SERVICE_HOSTS)) {
       await context.route(`${host}/**`, (route) => {
         const answer = serveOutside(route.request().url());
-        return route.fulfill({ status: answer.status, contentType: answer.type, body: Buffer.from(answer.body) });
+        return route.fulfill({
+          status: answer.status,
+          contentType: answer.type,
+          body: Buffer.from(answer.body),
+        });
       });
     }
     await context.addInitScript({ content: shellScript + marker(selector) });
@@ -80,7 +104,8 @@ async function measure(name, selector, storage) {
     if (storage) {
       await page.goto(`${server.origin}/__harness/blank`);
       await page.evaluate((items) => {
-        for (const [key, value] of Object.entries(items)) localStorage.setItem(key, JSON.stringify(value));
+        for (const [key, value] of Object.entries(items))
+          localStorage.setItem(key, JSON.stringify(value));
       }, storage);
     }
     await page.goto(`${server.origin}/index.html#/`, { waitUntil: "commit" });
@@ -97,13 +122,28 @@ async function measure(name, selector, storage) {
   );
 }
 
-console.log(`\nNavigation to first rendered view (median of ${runs} cold loads, Chromium, 1280x800)`);
+console.log(
+  `\nNavigation to first rendered view (median of ${runs} cold loads, Chromium, 1280x800)`,
+);
 await measure("onboarding screen (no account)", "input[placeholder]", null);
-const account = { puuid: "bench", game_name: "Vantrel", tag_line: "LAN", profile_icon_id: 4568, summoner_level: 1 };
+const account = {
+  puuid: "bench",
+  game_name: "Vantrel",
+  tag_line: "LAN",
+  profile_icon_id: 4568,
+  summoner_level: 1,
+};
 await measure("home view (stored account)", '[data-view="home"]', {
-  "quillmere-storage": { state: { summonerData: account, selectedRegion: "la1", recentAccounts: [] }, version: 0 },
+  "quillmere-storage": {
+    state: { summonerData: account, selectedRegion: "la1", recentAccounts: [] },
+    version: 0,
+  },
 });
-console.log(`load average while measuring: ${loadavg().map((l) => l.toFixed(1)).join(" ")}`);
+console.log(
+  `load average while measuring: ${loadavg()
+    .map((l) => l.toFixed(1))
+    .join(" ")}`,
+);
 
 await browser.close();
 await server.close();

@@ -30,10 +30,45 @@ const { serveOutside, SERVICE_HOSTS } = await load("fixtures/static-data/index.m
 createRequire(ui);
 
 const runs = Number(process.argv[2] ?? 15);
-const account = { puuid: "bench", game_name: "Vantrel", tag_line: "LAN", profile_icon_id: 4568, summoner_level: 1 };
-const CHAMPIONS = ["Ahri", "Garen", "Lee Sin", "Jinx", "Thresh", "Darius", "Vi", "Zed", "Caitlyn", "Lulu"];
-const NAMES = ["Vantrel#LAN", "하늘빛#KR1", "ΑΘΗΝΑ#GR", "ＦＵＬＬ#JP", "Мороз#RU", "Mañana Sin Fin#LAN", "Bo#EUW", "Cy#NA1", "Da#OCE", "Ek#BR1"];
-const EVENTS = ["ChampionKill", "ChampionKill", "TurretKilled", "DragonKill", "ChampionKill", "HeraldKill"];
+const account = {
+  puuid: "bench",
+  game_name: "Vantrel",
+  tag_line: "LAN",
+  profile_icon_id: 4568,
+  summoner_level: 1,
+};
+const CHAMPIONS = [
+  "Ahri",
+  "Garen",
+  "Lee Sin",
+  "Jinx",
+  "Thresh",
+  "Darius",
+  "Vi",
+  "Zed",
+  "Caitlyn",
+  "Lulu",
+];
+const NAMES = [
+  "Vantrel#LAN",
+  "하늘빛#KR1",
+  "ΑΘΗΝΑ#GR",
+  "ＦＵＬＬ#JP",
+  "Мороз#RU",
+  "Mañana Sin Fin#LAN",
+  "Bo#EUW",
+  "Cy#NA1",
+  "Da#OCE",
+  "Ek#BR1",
+];
+const EVENTS = [
+  "ChampionKill",
+  "ChampionKill",
+  "TurretKilled",
+  "DragonKill",
+  "ChampionKill",
+  "HeraldKill",
+];
 
 function game(time, extra, spacing) {
   const events = [];
@@ -67,30 +102,66 @@ function game(time, extra, spacing) {
       is_dead: i === 7,
       respawn_timer: i === 7 ? 21.5 : 0,
       // Farm grows every poll, as in a real game, so every card is drawn again.
-      scores: { kills: i, deaths: 3, assists: 9, creep_score: Math.floor(time / 9) + i, ward_score: 20 + i },
-      items: [1001, 3078, 3031, 3071, 3053, 3047, 3340].map((item_id, slot) => ({ item_id, display_name: `Item ${item_id}`, slot })),
+      scores: {
+        kills: i,
+        deaths: 3,
+        assists: 9,
+        creep_score: Math.floor(time / 9) + i,
+        ward_score: 20 + i,
+      },
+      items: [1001, 3078, 3031, 3071, 3053, 3047, 3340].map((item_id, slot) => ({
+        item_id,
+        display_name: `Item ${item_id}`,
+        slot,
+      })),
     })),
     events,
   };
 }
 
 const champSelect = {
-  is_active: true, is_in_game: false, phase: "BAN_PICK", time_left: 600_000,
+  is_active: true,
+  is_in_game: false,
+  phase: "BAN_PICK",
+  time_left: 600_000,
   my_team: [0, 1, 2, 3, 4].map((i) => ({
-    summoner_id: `s${i}`, puuid: `p${i}`, game_name: NAMES[i].split("#")[0], tag_line: "LAN", assigned_position: "MIDDLE",
-    champion_id: [103, 86, 64, 222, 412][i], top_champions: [], tags: [], is_local_player: i === 0,
-    matchup_history: [], synergy_history: [],
-    current_champ_stats: i === 0 ? { games: 31, wins: 19, avg_kills: 6.3, avg_deaths: 4.8, avg_assists: 7.1 } : null,
+    summoner_id: `s${i}`,
+    puuid: `p${i}`,
+    game_name: NAMES[i].split("#")[0],
+    tag_line: "LAN",
+    assigned_position: "MIDDLE",
+    champion_id: [103, 86, 64, 222, 412][i],
+    top_champions: [],
+    tags: [],
+    is_local_player: i === 0,
+    matchup_history: [],
+    synergy_history: [],
+    current_champ_stats:
+      i === 0 ? { games: 31, wins: 19, avg_kills: 6.3, avg_deaths: 4.8, avg_assists: 7.1 } : null,
   })),
   their_team: [5, 6, 7, 8, 9].map((i) => ({
-    summoner_id: `e${i}`, puuid: `ep${i}`, game_name: NAMES[i].split("#")[0], tag_line: "X", assigned_position: "",
-    champion_id: [122, 254, 238, 51, 117][i - 5], top_champions: [{ champion_id: 122, champion_name: "Darius", games_played: 20 }], tags: [],
-    is_local_player: false, matchup_history: [], synergy_history: [], current_champ_stats: null,
+    summoner_id: `e${i}`,
+    puuid: `ep${i}`,
+    game_name: NAMES[i].split("#")[0],
+    tag_line: "X",
+    assigned_position: "",
+    champion_id: [122, 254, 238, 51, 117][i - 5],
+    top_champions: [{ champion_id: 122, champion_name: "Darius", games_played: 20 }],
+    tags: [],
+    is_local_player: false,
+    matchup_history: [],
+    synergy_history: [],
+    current_champ_stats: null,
   })),
-  my_bans: [157, 238, 200, 555, 1], their_bans: [67, 84, 121, 89, 0],
+  my_bans: [157, 238, 200, 555, 1],
+  their_bans: [67, 84, 121, 89, 0],
 };
 const runePages = [8000, 8100, 8200].map((primary, i) => ({
-  id: i + 1, name: `Page ${i}`, isEditable: true, primaryStyleId: primary, subStyleId: 8300,
+  id: i + 1,
+  name: `Page ${i}`,
+  isEditable: true,
+  primaryStyleId: primary,
+  subStyleId: 8300,
   selectedPerkIds: [8010, 9111, 9104, 8014, 8304, 8347, 5008, 5002, 5001],
 }));
 
@@ -99,8 +170,9 @@ const server = await servePages(root);
 const browser = await launchChromium();
 const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 const report = (name, list, goal) =>
-  console.log(`${name.padEnd(44)}${median(list).toFixed(2).padStart(8)} ms  (goal ${goal}; runs: ${list.map((t) => t.toFixed(2)).join(", ")})`);
-
+  console.log(
+    `${name.padEnd(44)}${median(list).toFixed(2).padStart(8)} ms  (goal ${goal}; runs: ${list.map((t) => t.toFixed(2)).join(", ")})`,
+  );
 
 // Resolves once the element's text satisfies the test; only DOM mutations wake it, so waiting
 // adds next to nothing to the script time measured.
@@ -125,14 +197,21 @@ const textChange = (page, selector, text, equal) =>
   );
 
 async function open(reply, { holdLiveGame = false } = {}) {
-  const context = await browser.newContext({ viewport: { width: 1600, height: 1000 }, locale: "es-MX" });
+  const context = await browser.newContext({
+    viewport: { width: 1600, height: 1000 },
+    locale: "es-MX",
+  });
   // Before the fake shell: the live-game calls are held in the page and answered there with a
   // text made before the measured window, as the shell's reply arrives.
   if (holdLiveGame) await context.addInitScript({ content: HOLD_LIVE_GAME });
   for (const host of Object.values(SERVICE_HOSTS)) {
     await context.route(`${host}/**`, (route) => {
       const answer = serveOutside(route.request().url());
-      return route.fulfill({ status: answer.status, contentType: answer.type, body: Buffer.from(answer.body) });
+      return route.fulfill({
+        status: answer.status,
+        contentType: answer.type,
+        body: Buffer.from(answer.body),
+      });
     });
   }
   await context.exposeBinding("__benchReply", (_source, call) => reply(call));
@@ -149,9 +228,13 @@ async function open(reply, { holdLiveGame = false } = {}) {
   });
   const page = await context.newPage();
   await page.goto(`${server.origin}/__harness/blank`);
-  await page.evaluate((value) => localStorage.setItem("quillmere-storage", value), JSON.stringify({
-    state: { summonerData: account, selectedRegion: "la1", recentAccounts: [] }, version: 0,
-  }));
+  await page.evaluate(
+    (value) => localStorage.setItem("quillmere-storage", value),
+    JSON.stringify({
+      state: { summonerData: account, selectedRegion: "la1", recentAccounts: [] },
+      version: 0,
+    }),
+  );
   await page.goto(`${server.origin}/index.html#/partidas-vivo`);
   const cdp = await context.newCDPSession(page);
   await cdp.send("Performance.enable");
@@ -190,14 +273,29 @@ async function shellPolls(spacing, title) {
   let extra = 0;
   const { context, page, scriptMs } = await open(
     async ({ name }) => {
-      if (name === "get_champ_select") return { value: { ...champSelect, is_active: false, is_in_game: true, my_team: [], their_team: [] } };
+      if (name === "get_champ_select")
+        return {
+          value: {
+            ...champSelect,
+            is_active: false,
+            is_in_game: true,
+            my_team: [],
+            their_team: [],
+          },
+        };
       return { value: null };
     },
     { holdLiveGame: true },
   );
   const answerNext = async () => {
-    await page.waitForFunction(() => window.__benchHeld() > 0, null, { timeout: 60_000, polling: 50 });
-    await page.evaluate((text) => (window.__benchNext = text), JSON.stringify(game(time, extra, spacing)));
+    await page.waitForFunction(() => window.__benchHeld() > 0, null, {
+      timeout: 60_000,
+      polling: 50,
+    });
+    await page.evaluate(
+      (text) => (window.__benchNext = text),
+      JSON.stringify(game(time, extra, spacing)),
+    );
   };
   await page.getByRole("button", { name: "Real" }).click();
   await answerNext();
@@ -226,7 +324,10 @@ async function polls(spacing, title, withClock) {
   let release;
   let gate = Promise.resolve();
   const { context, page, scriptMs } = await open(async ({ name }) => {
-    if (name === "get_champ_select") return { value: { ...champSelect, is_active: false, is_in_game: true, my_team: [], their_team: [] } };
+    if (name === "get_champ_select")
+      return {
+        value: { ...champSelect, is_active: false, is_in_game: true, my_team: [], their_team: [] },
+      };
     if (name !== "get_in_game_data") return { value: null };
     await gate;
     return { value: game(time, extra, spacing) };
@@ -266,7 +367,9 @@ async function polls(spacing, title, withClock) {
 console.log(`\nLive view, script time (Chromium ScriptDuration; median of ${runs})`);
 await shellPolls(2, "one live-game poll (10 cards, 67+ events)");
 await shellPolls(5, "the same, every event's time moving");
-console.log("the same polls through the fake shell's test binding, as measured before (harness work included):");
+console.log(
+  "the same polls through the fake shell's test binding, as measured before (harness work included):",
+);
 await polls(2, "one live-game poll, through the binding", true);
 await polls(5, "all event times moving, through the binding", false);
 
@@ -291,7 +394,12 @@ await polls(5, "all event times moving, through the binding", false);
   await context.close();
 }
 
-console.log(`load average while measuring: ${loadavg().map((l) => l.toFixed(1)).join(" ")}`);
+console.log(
+  `load average while measuring: ${loadavg()
+    .map((l) => l.toFixed(1))
+    .join(" ")}`,
+);
 await browser.close();
 await server.close();
-if (!process.env.QM_E2E_PAGES) (await import("node:fs")).rmSync(root, { recursive: true, force: true });
+if (!process.env.QM_E2E_PAGES)
+  (await import("node:fs")).rmSync(root, { recursive: true, force: true });

@@ -3,7 +3,12 @@
 // support with high vision, a feeding jungler without a solo league, a name full of markup),
 // so different badges, insights and verdicts fire.
 import type { MatchSummary } from "../src/core/records/matches";
-import type { AnalyticsData, RawMatchup, RoleStat, TopChampionStats } from "../src/core/records/season";
+import type {
+  AnalyticsData,
+  RawMatchup,
+  RoleStat,
+  TopChampionStats,
+} from "../src/core/records/season";
 import { CHAMPIONS } from "../fixtures/static-data/index.mjs";
 import { peerAccount, peerAccounts, peerFile, peersScript } from "./harness/peers";
 import type { ReplyRule } from "./harness/session";
@@ -11,7 +16,13 @@ import { withAccount, type Account } from "./harness/storage";
 
 export interface AnalyticsAccount {
   slug: string;
-  account: { puuid: string; game_name: string; tag_line: string; profile_icon_id: number; summoner_level: number };
+  account: {
+    puuid: string;
+    game_name: string;
+    tag_line: string;
+    profile_icon_id: number;
+    summoner_level: number;
+  };
   answer: AnalyticsData;
   // The fake shell's script for the account's session.
   script: Record<string, ReplyRule>;
@@ -49,7 +60,12 @@ const PROFILES: Profile[] = [
     roles: ["UTILITY", "UTILITY", "UTILITY", "MIDDLE", "TOP", "BOTTOM"],
     deaths: [1, 6],
     solo: { tier: "PLATINUM", rank: "II" },
-    summary: { avg_vision_efficiency: 78, avg_cs_per_min: 1.9, avg_kda: 4.8, avg_objective_participation: 74 },
+    summary: {
+      avg_vision_efficiency: 78,
+      avg_cs_per_min: 1.9,
+      avg_kda: 4.8,
+      avg_objective_participation: 74,
+    },
   },
   {
     slug: "feeding-jungler",
@@ -61,7 +77,12 @@ const PROFILES: Profile[] = [
     roles: ["JUNGLE", "JUNGLE", "JUNGLE", "TOP"],
     deaths: [8, 14],
     solo: null,
-    summary: { avg_vision_efficiency: 22, avg_cs_per_min: 4.4, avg_kda: 1.4, avg_objective_participation: 25 },
+    summary: {
+      avg_vision_efficiency: 22,
+      avg_cs_per_min: 4.4,
+      avg_kda: 1.4,
+      avg_objective_participation: 25,
+    },
   },
   {
     slug: "markup-name",
@@ -73,7 +94,12 @@ const PROFILES: Profile[] = [
     roles: ["MIDDLE"],
     deaths: [2, 4],
     solo: { tier: "MASTER", rank: "I" },
-    summary: { avg_vision_efficiency: 45, avg_cs_per_min: 8.6, avg_kda: 3.4, avg_objective_participation: 55 },
+    summary: {
+      avg_vision_efficiency: 45,
+      avg_cs_per_min: 8.6,
+      avg_kda: 3.4,
+      avg_objective_participation: 55,
+    },
   },
 ];
 
@@ -81,7 +107,7 @@ const NAMES = CHAMPIONS.map((entry) => ({ key: Number(entry[0]), name: String(en
 
 function build(profile: Profile, now: number): AnalyticsAccount {
   const random = generator(profile.seed);
-  const pick = <T,>(list: readonly T[]) => list[Math.floor(random() * list.length)];
+  const pick = <T>(list: readonly T[]) => list[Math.floor(random() * list.length)];
   const between = (low: number, high: number) => Math.round(low + random() * (high - low));
   const champions = Array.from({ length: 7 }, () => pick(NAMES));
   const games: MatchSummary[] = [];
@@ -117,21 +143,23 @@ function build(profile: Profile, now: number): AnalyticsAccount {
     const inRole = games.filter((game) => game.role === role);
     return { role, wins: inRole.filter((game) => game.win).length, total: inRole.length };
   });
-  const rawMatchups: RawMatchup[] = games.slice(0, Math.max(5, Math.floor(profile.games * 0.6))).map((game, index) => {
-    const total = between(1, 5);
-    const matchWins = between(0, total);
-    return {
-      name: pick(NAMES).name,
-      ...(index % 9 === 8 ? {} : { role: game.role }),
-      total,
-      wins: matchWins,
-      win_rate: (matchWins / total) * 100,
-      avg_kills: between(0, 10),
-      avg_deaths: between(1, 9),
-      avg_assists: between(1, 12),
-      user_champion: game.champion_name,
-    };
-  });
+  const rawMatchups: RawMatchup[] = games
+    .slice(0, Math.max(5, Math.floor(profile.games * 0.6)))
+    .map((game, index) => {
+      const total = between(1, 5);
+      const matchWins = between(0, total);
+      return {
+        name: pick(NAMES).name,
+        ...(index % 9 === 8 ? {} : { role: game.role }),
+        total,
+        wins: matchWins,
+        win_rate: (matchWins / total) * 100,
+        avg_kills: between(0, 10),
+        avg_deaths: between(1, 9),
+        avg_assists: between(1, 12),
+        user_champion: game.champion_name,
+      };
+    });
   const top: TopChampionStats[] = champions.map((champion, index) => {
     const played = games.filter((game) => game.champion_name === champion.name);
     const won = played.filter((game) => game.win).length;
@@ -155,9 +183,26 @@ function build(profile: Profile, now: number): AnalyticsAccount {
   const answer: AnalyticsData = {
     ranked_leagues: [
       ...(profile.solo
-        ? [{ queue_type: "RANKED_SOLO_5x5", ...profile.solo, league_points: 61, wins, losses: games.length - wins, win_rate: Math.round(overall * 10) / 10 }]
+        ? [
+            {
+              queue_type: "RANKED_SOLO_5x5",
+              ...profile.solo,
+              league_points: 61,
+              wins,
+              losses: games.length - wins,
+              win_rate: Math.round(overall * 10) / 10,
+            },
+          ]
         : []),
-      { queue_type: "RANKED_FLEX_SR", tier: "GOLD", rank: "IV", league_points: 10, wins: 3, losses: 4, win_rate: 42.9 },
+      {
+        queue_type: "RANKED_FLEX_SR",
+        tier: "GOLD",
+        rank: "IV",
+        league_points: 10,
+        wins: 3,
+        losses: 4,
+        win_rate: 42.9,
+      },
     ],
     ranked_summary: {
       total_ranked_games: games.length,
@@ -169,7 +214,14 @@ function build(profile: Profile, now: number): AnalyticsAccount {
       avg_map_pressure: 55,
       avg_objective_participation: 50,
       avg_vision_efficiency: 50,
-      benchmarks: { kda: 3.1, cs: 7.2, vision: 45, objectives: 55, gold: 21, pressure: profile.solo?.tier === "MASTER" ? 85 : 60 },
+      benchmarks: {
+        kda: 3.1,
+        cs: 7.2,
+        vision: 45,
+        objectives: 55,
+        gold: 21,
+        pressure: profile.solo?.tier === "MASTER" ? 85 : 60,
+      },
       ...profile.summary,
     },
     top_champions: top,
@@ -196,16 +248,23 @@ function build(profile: Profile, now: number): AnalyticsAccount {
 const chosen = peerAccounts.filter(
   (peer, index) =>
     peer.slug === "vantrel-lan" ||
-    (peer.profile !== "scripted" && peerAccounts.findIndex((other) => other.profile === peer.profile) === index),
+    (peer.profile !== "scripted" &&
+      peerAccounts.findIndex((other) => other.profile === peer.profile) === index),
 );
 const generated: AnalyticsAccount[] = chosen.flatMap((peer) => {
   const answer = peerFile<AnalyticsData>(`${peer.slug}/analytics.json`);
-  return answer ? [{ slug: peer.slug, account: peerAccount(peer.slug), answer, script: peersScript(peer.slug) }] : [];
+  return answer
+    ? [{ slug: peer.slug, account: peerAccount(peer.slug), answer, script: peersScript(peer.slug) }]
+    : [];
 });
 
 const NOW = Date.now();
-export const analyticsAccounts: AnalyticsAccount[] = [...generated, ...PROFILES.map((profile) => build(profile, NOW))];
-export const analyticsAccount = (slug: string) => analyticsAccounts.find((entry) => entry.slug === slug)!;
+export const analyticsAccounts: AnalyticsAccount[] = [
+  ...generated,
+  ...PROFILES.map((profile) => build(profile, NOW)),
+];
+export const analyticsAccount = (slug: string) =>
+  analyticsAccounts.find((entry) => entry.slug === slug)!;
 
 // Session options whose analytics answer fails until the flow scripts the account's answer again.
 export const failingAnalytics = (account: AnalyticsAccount) => ({

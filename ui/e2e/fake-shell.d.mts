@@ -24,6 +24,9 @@ export interface FakeShell {
 export function installFakeShell(
   target?: typeof globalThis,
   script?: FakeScript | null,
-  resolver?: (call: { kind: string; name: string; args: Record<string, unknown> }) =>
-    FakeReply | undefined | Promise<FakeReply | undefined>,
+  resolver?: (call: {
+    kind: string;
+    name: string;
+    args: Record<string, unknown>;
+  }) => FakeReply | undefined | Promise<FakeReply | undefined>,
 ): FakeShell;

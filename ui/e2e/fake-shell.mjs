@@ -49,7 +49,8 @@ export function installFakeShell(target, initialScript, resolver) {
       const list = Array.isArray(scripted) ? scripted : [scripted];
       const found = list.find(
         (reply) =>
-          !reply.match || Object.entries(reply.match).every(([key, value]) => same(args[key], value)),
+          !reply.match ||
+          Object.entries(reply.match).every(([key, value]) => same(args[key], value)),
       );
       if (found) return found;
     }
@@ -74,7 +75,9 @@ export function installFakeShell(target, initialScript, resolver) {
         ? JSON.stringify({ ok: false, error: String(reply.error) })
         : JSON.stringify({ ok: true, value: reply.value === undefined ? null : reply.value });
     doc.dispatchEvent(
-      new win.CustomEvent("quillmere:reply", { detail: '{"id":' + id + ',"reply":' + envelope + "}" }),
+      new win.CustomEvent("quillmere:reply", {
+        detail: '{"id":' + id + ',"reply":' + envelope + "}",
+      }),
     );
   }
 

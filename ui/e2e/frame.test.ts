@@ -9,7 +9,10 @@ const SHOTS = new URL("../../build-ui-shots/", import.meta.url).pathname;
 // Calls the page-side fake shell saw itself (the drag region never reaches the bridge).
 const pageCalls = (page: Page, name: string) =>
   page.evaluate(
-    (n) => (window as unknown as { __fakeShell: { callsTo(n: string): unknown[] } }).__fakeShell.callsTo(n).length,
+    (n) =>
+      (window as unknown as { __fakeShell: { callsTo(n: string): unknown[] } }).__fakeShell.callsTo(
+        n,
+      ).length,
     name,
   );
 
@@ -20,19 +23,24 @@ const withoutBackground = (page: Page) =>
 
 // A screenshot with the background shown for the moment of the picture.
 async function screenshot(s: Session, page: Page, name: string) {
-  const hidden = await page.$$('style');
+  const hidden = await page.$$("style");
   const hiding = [];
   for (const style of hidden) {
-    if ((await style.evaluate((el) => el.textContent ?? "")).includes("page-background")) hiding.push(style);
+    if ((await style.evaluate((el) => el.textContent ?? "")).includes("page-background"))
+      hiding.push(style);
   }
-  for (const style of hiding) await style.evaluate((el) => ((el as HTMLStyleElement).disabled = true));
+  for (const style of hiding)
+    await style.evaluate((el) => ((el as HTMLStyleElement).disabled = true));
   await settled(page);
   await s.screenshot(page, `${SHOTS}${name}`);
-  for (const style of hiding) await style.evaluate((el) => ((el as HTMLStyleElement).disabled = false));
+  for (const style of hiding)
+    await style.evaluate((el) => ((el as HTMLStyleElement).disabled = false));
 }
 
 const sidebarWidth = (page: Page) =>
-  page.getByTestId("sidebar").evaluate((element) => Math.round(element.getBoundingClientRect().width));
+  page
+    .getByTestId("sidebar")
+    .evaluate((element) => Math.round(element.getBoundingClientRect().width));
 
 describe("title bar", () => {
   it("runs the window operations and follows a maximise made by the system", async () => {
@@ -41,7 +49,9 @@ describe("title bar", () => {
     await withoutBackground(page);
     const bar = page.getByTestId("title-bar");
     await bar.waitFor();
-    expect(await bar.evaluate((element) => Math.round(element.getBoundingClientRect().height))).toBe(40);
+    expect(
+      await bar.evaluate((element) => Math.round(element.getBoundingClientRect().height)),
+    ).toBe(40);
 
     for (const [title, operation] of [
       ["Minimizar", "window:minimize"],

@@ -1,13 +1,32 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { shotPath, uiRecord, useHarness, vantrel, withAccount, STATE_DEADLINE_MS, routeHash } from "./harness";
+import {
+  shotPath,
+  uiRecord,
+  useHarness,
+  vantrel,
+  withAccount,
+  STATE_DEADLINE_MS,
+  routeHash,
+} from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
 // Deadlines scale with the machine's load: flows wait for states, never for fixed times.
 const WAIT = { timeout: STATE_DEADLINE_MS };
 
-const CHAMPIONS = ["Ahri", "LeeSin", "Garen", "Jinx", "Lulu", "Zed", "Vi", "Darius", "Caitlyn", "Thresh"];
+const CHAMPIONS = [
+  "Ahri",
+  "LeeSin",
+  "Garen",
+  "Jinx",
+  "Lulu",
+  "Zed",
+  "Vi",
+  "Darius",
+  "Caitlyn",
+  "Thresh",
+];
 const POSITIONS = ["MIDDLE", "JUNGLE", "TOP", "BOTTOM", "UTILITY"];
 
 function participant(i: number, local: boolean, fields: Record<string, unknown> = {}) {
@@ -29,7 +48,11 @@ function participant(i: number, local: boolean, fields: Record<string, unknown> 
   };
 }
 
-function match(n: number, fields: Record<string, unknown> = {}, local: Record<string, unknown> = {}) {
+function match(
+  n: number,
+  fields: Record<string, unknown> = {},
+  local: Record<string, unknown> = {},
+) {
   return {
     id: `LA1_${1000 + n}`,
     win: n % 3 !== 2,
@@ -48,10 +71,15 @@ function match(n: number, fields: Record<string, unknown> = {}, local: Record<st
     role: "MIDDLE",
     items: [1055, 3006, 0, 3031, 3089, 0, 3340],
     spells: ["SummonerFlash", "SummonerDot"],
-    runes: ["perk-images/Styles/Domination/Electrocute/Electrocute.png", "perk-images/Styles/7200_Domination.png"],
+    runes: [
+      "perk-images/Styles/Domination/Electrocute/Electrocute.png",
+      "perk-images/Styles/7200_Domination.png",
+    ],
     participants: {
       allies: [participant(0, true, local), ...[1, 2, 3, 4].map((i) => participant(i, false))],
-      enemies: [5, 6, 7, 8, 9].map((i) => participant(i, false, { performance_rank: i === 7 ? "N/A" : "B" })),
+      enemies: [5, 6, 7, 8, 9].map((i) =>
+        participant(i, false, { performance_rank: i === 7 ? "N/A" : "B" }),
+      ),
     },
     team_objectives: {
       allies: { tower: 7, dragon: 3, baron: 1, inhibitor: 1, rift_herald: 1, horde: 3 },
@@ -61,7 +89,17 @@ function match(n: number, fields: Record<string, unknown> = {}, local: Record<st
   };
 }
 
-const leagues = [{ queue_type: "RANKED_SOLO_5x5", tier: "GOLD", rank: "II", league_points: 45, wins: 149, losses: 164, win_rate: 47.6 }];
+const leagues = [
+  {
+    queue_type: "RANKED_SOLO_5x5",
+    tier: "GOLD",
+    rank: "II",
+    league_points: 45,
+    wins: 149,
+    losses: 164,
+    win_rate: 47.6,
+  },
+];
 
 function historyOf(matches: unknown[], extra: Record<string, unknown> = {}) {
   return (args: Record<string, unknown>) => {
@@ -97,9 +135,17 @@ describe("history view", () => {
 
     const calls = s.shell.calls("get_history").map((call) => call.args);
     expect(calls.map((args) => args.start)).toEqual([0, 10, 20]);
-    expect(calls[0]).toMatchObject({ region: "la1", puuid: vantrel.puuid, count: 10, year: null, split: null });
+    expect(calls[0]).toMatchObject({
+      region: "la1",
+      puuid: vantrel.puuid,
+      count: 10,
+      year: null,
+      split: null,
+    });
     // The league's own record: 149 W / 164 L is 47.6 %, whatever the season's match count.
-    await expect.poll(() => page.locator('[data-slot="win-rate"]').textContent(), WAIT).toBe("47.6%");
+    await expect
+      .poll(() => page.locator('[data-slot="win-rate"]').textContent(), WAIT)
+      .toBe("47.6%");
     await s.screenshot(page, shotPath("history-23-matches"));
     expectNoPolicyViolations(s);
   });
@@ -119,14 +165,20 @@ describe("history view", () => {
 
   it("marks a remake grey, drops an Invalid position's role icon and shows N/A as a grey 0", async () => {
     const season = [
-      match(0, { win: false, duration: 280, performance_rank: "N/A", score: 0 }, { individual_position: "Invalid" }),
+      match(
+        0,
+        { win: false, duration: 280, performance_rank: "N/A", score: 0 },
+        { individual_position: "Invalid" },
+      ),
       match(1, { win: true, duration: 280 }),
       match(2, { win: false, duration: 1900 }),
     ];
     const s = await session({ storage: withAccount(), script: { get_history: historyOf(season) } });
     const page = await s.open(routeHash("history"));
     await expect.poll(() => rows(page).count(), WAIT).toBe(3);
-    expect(await rows(page).evaluateAll((list) => list.map((row) => row.getAttribute("data-outcome")))).toEqual(["remake", "win", "loss"]);
+    expect(
+      await rows(page).evaluateAll((list) => list.map((row) => row.getAttribute("data-outcome"))),
+    ).toEqual(["remake", "win", "loss"]);
     const remake = rows(page).nth(0);
     expect(await remake.getByText("Remake").count()).toBe(1);
     expect(await remake.locator('[data-slot="role-icon"]').count()).toBe(0);
@@ -137,9 +189,14 @@ describe("history view", () => {
   });
 
   it("replaces the list with the error texts when a page fails", async () => {
-    const s = await session({ storage: withAccount(), script: { get_history: { error: "backend down" } } });
+    const s = await session({
+      storage: withAccount(),
+      script: { get_history: { error: "backend down" } },
+    });
     const page = await s.open(routeHash("history"));
-    await page.locator('[data-view="history"][data-state="error"]').waitFor({ timeout: STATE_DEADLINE_MS });
+    await page
+      .locator('[data-view="history"][data-state="error"]')
+      .waitFor({ timeout: STATE_DEADLINE_MS });
     await page.getByText("Error al cargar el historial").waitFor(WAIT);
     expectNoPolicyViolations(s);
   });
@@ -149,7 +206,9 @@ describe("history view", () => {
     const firstPage = historyOf(season);
     const s = await session({
       storage: withAccount(),
-      script: { get_history: (args) => (args.start === 0 ? firstPage(args) : { error: "backend down" }) },
+      script: {
+        get_history: (args) => (args.start === 0 ? firstPage(args) : { error: "backend down" }),
+      },
     });
     const page = await s.open(routeHash("history"));
     await expect.poll(() => rows(page).count(), WAIT).toBe(10);
@@ -179,7 +238,10 @@ describe("history view", () => {
     const timeline = page.locator('[data-view="match-timeline"]');
     await timeline.waitFor(WAIT);
     await s.shell.waitForCall("get_match_timeline", 1, 30_000);
-    expect(s.shell.calls("get_match_timeline")[0].args).toEqual({ region: "la1", matchId: "LA1_1000" });
+    expect(s.shell.calls("get_match_timeline")[0].args).toEqual({
+      region: "la1",
+      matchId: "LA1_1000",
+    });
     // Back to the detail: the stack holds two views now.
     await timeline.locator('[data-slot="back"]').click();
     await detail.waitFor(WAIT);

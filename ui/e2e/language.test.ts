@@ -3,7 +3,8 @@ import { useHarness, withAccount, routeHash } from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
-const savedLanguage = () => JSON.parse(localStorage.getItem("quillmere-ui-storage") ?? "{}")?.state?.language;
+const savedLanguage = () =>
+  JSON.parse(localStorage.getItem("quillmere-ui-storage") ?? "{}")?.state?.language;
 
 describe("language", () => {
   it("starts in Spanish on an English system, and a choice made on the onboarding screen persists", async () => {
@@ -23,10 +24,16 @@ describe("language", () => {
   it("reaches an overlay page opened after the choice", async () => {
     const s = await session({ locale: "es-MX", storage: withAccount() });
     const main = await s.open(routeHash("home"));
-    await main.getByRole("button", { name: "Log out" }).or(main.getByRole("button", { name: "Salir" })).first().waitFor();
+    await main
+      .getByRole("button", { name: "Log out" })
+      .or(main.getByRole("button", { name: "Salir" }))
+      .first()
+      .waitFor();
     // The language as a previous session left it in the stored record, then the next start.
     await main.evaluate(() => {
-      const record = JSON.parse(localStorage.getItem("quillmere-ui-storage") ?? '{"state":{},"version":0}');
+      const record = JSON.parse(
+        localStorage.getItem("quillmere-ui-storage") ?? '{"state":{},"version":0}',
+      );
       record.state.language = "en";
       localStorage.setItem("quillmere-ui-storage", JSON.stringify(record));
     });
@@ -39,9 +46,12 @@ describe("language", () => {
     // The overlay has no interface store: its language is the translation library's cache,
     // which the main page keeps current.
     expect(await overlay.evaluate(() => localStorage.getItem("i18nextLng"))).toBe("en");
-    expect(s.shell.calls().filter((c) => c.page === "overlay").map((c) => c.name)).not.toContain(
-      "register_overlay_shortcut",
-    );
+    expect(
+      s.shell
+        .calls()
+        .filter((c) => c.page === "overlay")
+        .map((c) => c.name),
+    ).not.toContain("register_overlay_shortcut");
     expectNoPolicyViolations(s);
   });
 });

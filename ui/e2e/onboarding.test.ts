@@ -1,12 +1,32 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
 import type { FakeReply } from "./fake-shell.mjs";
-import { appRecord, shotPath, uiRecord, useHarness, vantrel, type Account, routeHash } from "./harness";
+import {
+  appRecord,
+  shotPath,
+  uiRecord,
+  useHarness,
+  vantrel,
+  type Account,
+  routeHash,
+} from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
-const irina: Account = { puuid: "irina-puuid-RU1", game_name: "Ирина", tag_line: "RU1", profile_icon_id: 5210, summoner_level: 140 };
-const zoe: Account = { puuid: "zoe-puuid-EUW", game_name: "Zoë Ångström", tag_line: "EUW", profile_icon_id: 3322, summoner_level: 97 };
+const irina: Account = {
+  puuid: "irina-puuid-RU1",
+  game_name: "Ирина",
+  tag_line: "RU1",
+  profile_icon_id: 5210,
+  summoner_level: 140,
+};
+const zoe: Account = {
+  puuid: "zoe-puuid-EUW",
+  game_name: "Zoë Ångström",
+  tag_line: "EUW",
+  profile_icon_id: 3322,
+  summoner_level: 97,
+};
 
 const riotIdField = (page: Page) => page.getByPlaceholder(/Ejemplo: |Example: /);
 const onboarding = (page: Page) => page.getByTestId("onboarding");
@@ -66,8 +86,14 @@ describe("onboarding", () => {
     await page.getByRole("option", { name: /#EUW/ }).click();
     await search(page, "Zoë Ångström#EUW");
     await s.waitForToast(`Error: ${rejection}`);
-    expect(s.shell.calls("get_summoner")[0].args).toEqual({ region: "euw1", gameName: "Zoë Ångström", tagLine: "EUW" });
-    await expect.poll(() => s.consoleMessages.some((m) => m.text.startsWith("Error al buscar invocador:"))).toBe(true);
+    expect(s.shell.calls("get_summoner")[0].args).toEqual({
+      region: "euw1",
+      gameName: "Zoë Ångström",
+      tagLine: "EUW",
+    });
+    await expect
+      .poll(() => s.consoleMessages.some((m) => m.text.startsWith("Error al buscar invocador:")))
+      .toBe(true);
     await expect(onboarding(page).isVisible()).resolves.toBe(true);
     expectNoPolicyViolations(s);
   });
@@ -75,7 +101,13 @@ describe("onboarding", () => {
   it("offers recent accounts without a request, newest first, and again after a logout", async () => {
     const s = await session({
       storage: {
-        ...appRecord({ recentAccounts: [{ data: zoe, region: "euw1" }, { data: irina, region: "ru" }, { data: vantrel, region: "la1" }] }),
+        ...appRecord({
+          recentAccounts: [
+            { data: zoe, region: "euw1" },
+            { data: irina, region: "ru" },
+            { data: vantrel, region: "la1" },
+          ],
+        }),
         ...uiRecord({ language: "en" }),
       },
     });
@@ -115,7 +147,10 @@ describe("onboarding", () => {
   });
 
   it("stacks its two columns on a narrow window", async () => {
-    const s = await session({ viewport: { width: 700, height: 900 }, storage: appRecord({ recentAccounts: [{ data: vantrel, region: "la1" }] }) });
+    const s = await session({
+      viewport: { width: 700, height: 900 },
+      storage: appRecord({ recentAccounts: [{ data: vantrel, region: "la1" }] }),
+    });
     const page = await s.open(routeHash("home"));
     await riotIdField(page).waitFor();
     const heading = await page.getByRole("heading", { name: /quillmere/i }).boundingBox();

@@ -38,7 +38,9 @@ const championKeys = new Set(CHAMPIONS.map((entry) => entry[0]));
 const championIds = new Set(CHAMPIONS.map((entry) => entry[1]));
 const itemIds = new Set(ITEMS.map((entry) => entry[0]));
 const trees = runesReforged();
-const runeIds = new Set(trees.flatMap((tree) => [tree.id, ...tree.slots.flatMap((slot) => slot.runes.map((r) => r.id))]));
+const runeIds = new Set(
+  trees.flatMap((tree) => [tree.id, ...tree.slots.flatMap((slot) => slot.runes.map((r) => r.id))]),
+);
 const shardIds = new Set([5001, 5002, 5003, 5005, 5007, 5008, 5010, 5011]);
 
 async function answer(rule: ReplyRule | undefined, args: Record<string, unknown>) {
@@ -53,19 +55,27 @@ describe("static data covers the simulators", () => {
   });
 
   it("knows every champion by key and id", () => {
-    const missing = (catalog?.champions ?? []).filter((c) => !championKeys.has(c.id) || !championIds.has(c.asset_id));
+    const missing = (catalog?.champions ?? []).filter(
+      (c) => !championKeys.has(c.id) || !championIds.has(c.asset_id),
+    );
     expect(missing).toEqual([]);
   });
 
   it("knows every item, summoner spell and rune", () => {
     expect((catalog?.items ?? []).filter((item) => !itemIds.has(item.id))).toEqual([]);
-    expect((catalog?.summoner_spells ?? []).filter((spell) => !SUMMONER_SPELLS.includes(spell.image))).toEqual([]);
+    expect(
+      (catalog?.summoner_spells ?? []).filter((spell) => !SUMMONER_SPELLS.includes(spell.image)),
+    ).toEqual([]);
     const pages = catalog?.rune_pages ?? [];
     const unknown = pages.flatMap((page) =>
-      [page.primary_style, page.sub_style, ...page.perks.slice(0, 6)].filter((id) => !runeIds.has(id)),
+      [page.primary_style, page.sub_style, ...page.perks.slice(0, 6)].filter(
+        (id) => !runeIds.has(id),
+      ),
     );
     expect(unknown).toEqual([]);
-    expect(pages.flatMap((page) => page.perks.slice(6).filter((id) => !shardIds.has(id)))).toEqual([]);
+    expect(pages.flatMap((page) => page.perks.slice(6).filter((id) => !shardIds.has(id)))).toEqual(
+      [],
+    );
   });
 });
 
@@ -80,11 +90,15 @@ describe("static data covers the live view's sample records", () => {
     ].filter((key) => key !== 0);
     expect(keys.filter((key) => !championKeys.has(key))).toEqual([]);
     const names = SAMPLE_GAME.players.map((p) => p.champion_name);
-    expect(names.filter((name) => !CHAMPIONS.some((c) => c[1] === name || c[2] === name))).toEqual([]);
+    expect(names.filter((name) => !CHAMPIONS.some((c) => c[1] === name || c[2] === name))).toEqual(
+      [],
+    );
   });
 
   it("knows every item of the sample game", () => {
-    const items = SAMPLE_GAME.players.flatMap((p) => p.items.map((i) => i.item_id)).filter((id) => id !== 0);
+    const items = SAMPLE_GAME.players
+      .flatMap((p) => p.items.map((i) => i.item_id))
+      .filter((id) => id !== 0);
     expect(items.filter((id) => !itemIds.has(id))).toEqual([]);
   });
 
@@ -121,10 +135,18 @@ describe("generated peer answers", () => {
     const withGames = peerAccounts.find((account) => account.games > 0);
     expect(withGames).toBeDefined();
     const slug = withGames?.slug ?? "";
-    const dashboard = peerFile<{ recent_games: { id: string; participants: unknown }[] }>(`${slug}/dashboard.json`);
-    const history = peerFile<Record<string, { solo_matches: { id: string }[] }>>(`${slug}/history.json`);
+    const dashboard = peerFile<{ recent_games: { id: string; participants: unknown }[] }>(
+      `${slug}/dashboard.json`,
+    );
+    const history = peerFile<Record<string, { solo_matches: { id: string }[] }>>(
+      `${slug}/history.json`,
+    );
     expect(dashboard?.recent_games.length).toBeGreaterThan(0);
-    expect(dashboard?.recent_games.every((game) => typeof game === "object" && game.participants !== undefined)).toBe(true);
+    expect(
+      dashboard?.recent_games.every(
+        (game) => typeof game === "object" && game.participants !== undefined,
+      ),
+    ).toBe(true);
     expect(history?.["0"].solo_matches.map((game) => game.id)).toEqual(
       dashboard?.recent_games.slice(0, peersMeta.page_size).map((game) => game.id),
     );
@@ -133,7 +155,10 @@ describe("generated peer answers", () => {
   it("has a timeline and an animation for every listed match", () => {
     const missing = peerAccounts
       .flatMap((account) => account.timelines)
-      .filter((id) => !peerFile(`matches/${id}/timeline.json`) || !peerFile(`matches/${id}/animation.json`));
+      .filter(
+        (id) =>
+          !peerFile(`matches/${id}/timeline.json`) || !peerFile(`matches/${id}/animation.json`),
+      );
     expect(missing).toEqual([]);
   });
 
@@ -142,7 +167,12 @@ describe("generated peer answers", () => {
     ["current by number", peersMeta.year, peersMeta.current_split, ""],
     ["previous, year left current", null, peersMeta.previous_split.split, "-prev"],
     ["previous by year", peersMeta.previous_split.year, peersMeta.previous_split.split, "-prev"],
-    ["a split without games", peersMeta.no_games_split.year, peersMeta.no_games_split.split, "-none"],
+    [
+      "a split without games",
+      peersMeta.no_games_split.year,
+      peersMeta.no_games_split.split,
+      "-none",
+    ],
     ["split 0 of another year", peersMeta.year - 1, 0, "-none"],
   ])("reads the %s season", (_, year, split, file) => {
     expect(seasonFile(year, split)).toBe(file);
@@ -156,14 +186,25 @@ describe("generated peer answers", () => {
       tagLine: first.tag_line.toLowerCase(),
     });
     expect(found).toMatchObject({ value: { puuid: first.puuid } });
-    expect(await answer(script.get_summoner, { region: "la1", gameName: "Nobody", tagLine: "X" })).toEqual({ value: null });
+    expect(
+      await answer(script.get_summoner, { region: "la1", gameName: "Nobody", tagLine: "X" }),
+    ).toEqual({ value: null });
   });
 
   it("cuts history pages of any start and count", async () => {
     const script = peersScript(first.slug);
     const page = (start: number, count: number) =>
-      answer(script.get_history, { region: first.region, puuid: first.puuid, start, count, year: null, split: null });
-    const pages = peerFile<Record<string, { solo_matches: { id: string }[] }>>(`${first.slug}/history.json`) ?? {};
+      answer(script.get_history, {
+        region: first.region,
+        puuid: first.puuid,
+        start,
+        count,
+        year: null,
+        split: null,
+      });
+    const pages =
+      peerFile<Record<string, { solo_matches: { id: string }[] }>>(`${first.slug}/history.json`) ??
+      {};
     const all = Object.keys(pages)
       .map(Number)
       .sort((a, b) => a - b)
@@ -181,8 +222,12 @@ describe("generated peer answers", () => {
     ["an inherited name", "__proto__"],
   ])("rejects the timeline of %s as the backend does", async (_, matchId) => {
     const script = peersScript(first.slug);
-    expect(await answer(script.get_match_timeline, { region: "la1", matchId })).toEqual({ error: BACKEND_NOT_FOUND });
-    expect(await answer(script.get_timeline_animation, { region: "la1", matchId })).toEqual({ error: BACKEND_NOT_FOUND });
+    expect(await answer(script.get_match_timeline, { region: "la1", matchId })).toEqual({
+      error: BACKEND_NOT_FOUND,
+    });
+    expect(await answer(script.get_timeline_animation, { region: "la1", matchId })).toEqual({
+      error: BACKEND_NOT_FOUND,
+    });
   });
 
   it.each([
@@ -191,7 +236,11 @@ describe("generated peer answers", () => {
     ["an unknown champion", "Nobody", "es_MX", false],
     ["a path", "../accounts", "es_MX", false],
   ])("answers builds of %s", async (_, championId, locale, known) => {
-    const reply = (await answer(peersScript(first.slug).get_champion_builds, { championId, version: "15.24.1", locale })) as {
+    const reply = (await answer(peersScript(first.slug).get_champion_builds, {
+      championId,
+      version: "15.24.1",
+      locale,
+    })) as {
       value: unknown[];
     };
     expect(Array.isArray(reply.value)).toBe(true);
@@ -204,7 +253,9 @@ describe("generated peer answers", () => {
       const script = liveScript(point);
       for (const name of ["get_champ_select", "get_in_game_data", "get_champion_runes"]) {
         const reply = (await answer(script[name], { region: "la1" })) as Record<string, unknown>;
-        expect(Object.keys(reply).length === 1 && ("value" in reply || "error" in reply)).toBe(true);
+        expect(Object.keys(reply).length === 1 && ("value" in reply || "error" in reply)).toBe(
+          true,
+        );
       }
     }
     expect(() => liveScript("nowhere")).toThrow(/no live point/);

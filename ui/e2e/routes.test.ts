@@ -25,7 +25,11 @@ describe("routes", () => {
   });
 
   it("the served policy is the native shell's", () => {
-    expect(missingFromShellPolicy(new URL("../../src/shell/content_security_policy.cpp", import.meta.url).pathname)).toEqual([]);
+    expect(
+      missingFromShellPolicy(
+        new URL("../../src/shell/content_security_policy.cpp", import.meta.url).pathname,
+      ),
+    ).toEqual([]);
   });
 });
 
@@ -35,7 +39,13 @@ describe("phase navigation", () => {
     const page = await s.open(routeHash("history"));
     await page.locator('[data-view="history"]').waitFor();
     await expect
-      .poll(() => page.evaluate(() => (window as never as { __fakeShell: { isListening(e: string): boolean } }).__fakeShell.isListening("lcu:gameflow-phase")))
+      .poll(() =>
+        page.evaluate(() =>
+          (
+            window as never as { __fakeShell: { isListening(e: string): boolean } }
+          ).__fakeShell.isListening("lcu:gameflow-phase"),
+        ),
+      )
       .toBe(true);
     await s.shell.waitForCall("window:is_maximized");
 
@@ -60,7 +70,9 @@ describe("phase navigation", () => {
     }
     await s.shell.emit("lcu:gameflow-phase", "ChampSelect");
     await page.waitForFunction((hash) => location.hash === hash, routeHash("live"));
-    expect(await page.evaluate(() => (window as never as { __hashesSeen: string[] }).__hashesSeen)).toEqual([routeHash("live")]);
+    expect(
+      await page.evaluate(() => (window as never as { __hashesSeen: string[] }).__hashesSeen),
+    ).toEqual([routeHash("live")]);
 
     const hashIs = (hash: string) => page.waitForFunction((h) => location.hash === h, hash);
     for (const phase of ["ChampSelect", "InProgress", "GameStart", "Reconnect"]) {
@@ -80,9 +92,15 @@ describe("start-up effects", () => {
     const page = await s.open(routeHash("home"));
     await s.shell.waitForCall("register_overlay_shortcut");
     await s.shell.waitForCall("register_overlay_edit_shortcut");
-    expect(s.shell.calls("register_overlay_shortcut")[0].args).toEqual({ shortcutStr: "CommandOrControl+Space" });
+    expect(s.shell.calls("register_overlay_shortcut")[0].args).toEqual({
+      shortcutStr: "CommandOrControl+Space",
+    });
     await expect
-      .poll(() => page.evaluate(() => JSON.parse(localStorage.getItem("quillmere-storage")!).state.dataDragonVersion))
+      .poll(() =>
+        page.evaluate(
+          () => JSON.parse(localStorage.getItem("quillmere-storage")!).state.dataDragonVersion,
+        ),
+      )
       .toBe(LATEST_VERSION);
     expect(s.outsideRequests).toContain("https://ddragon.leagueoflegends.com/api/versions.json");
     expectNoPolicyViolations(s);
@@ -90,7 +108,13 @@ describe("start-up effects", () => {
 
   it("skips an empty stored shortcut and logs a refused one", async () => {
     const s = await session({
-      storage: { ...withAccount(), "quillmere-ui-storage": { state: { overlayShortcut: "", overlayEditShortcut: "Foo+" }, version: 0 } },
+      storage: {
+        ...withAccount(),
+        "quillmere-ui-storage": {
+          state: { overlayShortcut: "", overlayEditShortcut: "Foo+" },
+          version: 0,
+        },
+      },
       script: { register_overlay_edit_shortcut: { error: "Atajo no válido: Foo+" } },
     });
     const page = await s.open(routeHash("home"));
@@ -101,7 +125,9 @@ describe("start-up effects", () => {
     expect(s.shell.calls("register_overlay_shortcut")).toEqual([]);
     await page.reload();
     await page.locator('[data-view="home"]').waitFor();
-    const saved = await page.evaluate(() => JSON.parse(localStorage.getItem("quillmere-ui-storage")!).state);
+    const saved = await page.evaluate(
+      () => JSON.parse(localStorage.getItem("quillmere-ui-storage")!).state,
+    );
     expect(saved.overlayEditShortcut).toBe("Foo+");
   });
 });

@@ -9,7 +9,13 @@ export interface SeasonAccount {
   summoner_level: number;
 }
 
-export const smurf: SeasonAccount = { puuid: "smurf-puuid", game_name: "Zoë Ångström", tag_line: "EUW", profile_icon_id: 29, summoner_level: 31 };
+export const smurf: SeasonAccount = {
+  puuid: "smurf-puuid",
+  game_name: "Zoë Ångström",
+  tag_line: "EUW",
+  profile_icon_id: 29,
+  summoner_level: 31,
+};
 
 const champions = [
   [266, "Aatrox"],
@@ -63,7 +69,10 @@ export function recentGame(index: number, win: boolean, now = Date.now()) {
     role: "MIDDLE",
     items: [3020, 0, 3089, 3157, 0, 3135, 3340],
     spells: ["SummonerFlash", "SummonerDot"],
-    runes: ["perk-images/Styles/Domination/Electrocute/Electrocute.png", "perk-images/Styles/Sorcery/Transcendence/Transcendence.png"],
+    runes: [
+      "perk-images/Styles/Domination/Electrocute/Electrocute.png",
+      "perk-images/Styles/Sorcery/Transcendence/Transcendence.png",
+    ],
     participants: { allies: [{ is_local: true, individual_position: "MIDDLE" }], enemies: [] },
   };
 }
@@ -94,7 +103,15 @@ export function rankedSummary(games: number, overrides: Record<string, unknown> 
 }
 
 export function solo(tier: string, rank = "II", winRate = 58.2) {
-  return { queue_type: "RANKED_SOLO_5x5", tier, rank, league_points: 64, wins: 71, losses: 51, win_rate: winRate };
+  return {
+    queue_type: "RANKED_SOLO_5x5",
+    tier,
+    rank,
+    league_points: 64,
+    wins: 71,
+    losses: 51,
+    win_rate: winRate,
+  };
 }
 
 export function dashboard({
@@ -106,7 +123,9 @@ export function dashboard({
   return {
     ranked_leagues: leagues,
     ranked_summary: summary,
-    top_champions: Array.from({ length: tops }, (_, index) => topChampion(index, 20 - index, 70 - index * 6, index === 0 ? 4 : 0)),
+    top_champions: Array.from({ length: tops }, (_, index) =>
+      topChampion(index, 20 - index, 70 - index * 6, index === 0 ? 4 : 0),
+    ),
     recent_games: Array.from({ length: games }, (_, index) => recentGame(index, index % 3 !== 2)),
   };
 }

@@ -15,7 +15,8 @@ const toast = (page: Page, title: string) =>
   page.locator('[data-sonner-toast]:not([data-removed="true"])').filter({ hasText: title });
 const savedUi = (page: Page) =>
   page.evaluate(() => JSON.parse(localStorage.getItem("quillmere-ui-storage") ?? "{}").state ?? {});
-const logged = (s: Session, text: string) => s.consoleMessages.some((m) => m.page === "main" && m.text.includes(text));
+const logged = (s: Session, text: string) =>
+  s.consoleMessages.some((m) => m.page === "main" && m.text.includes(text));
 
 async function openSettings(page: Page) {
   await withoutBackground(page);
@@ -27,7 +28,8 @@ async function openSettings(page: Page) {
 const update = {
   version: "0.1.4",
   date: "2025-03-01T10:00:00Z",
-  notes: "## 0.1.4\n<b>Overlay</b> más rápido <img src=x onerror=\"document.title='pwned'\">\n- Correcciones",
+  notes:
+    "## 0.1.4\n<b>Overlay</b> más rápido <img src=x onerror=\"document.title='pwned'\">\n- Correcciones",
 };
 
 describe("settings view", () => {
@@ -42,8 +44,12 @@ describe("settings view", () => {
     await view.getByRole("button", { name: /Inglés/ }).click();
     await view.getByRole("heading", { name: "Settings" }).waitFor();
     await page.getByTestId("sidebar").getByRole("link", { name: "Home" }).waitFor();
-    expect(await view.getByRole("button", { name: /English/ }).getAttribute("aria-pressed")).toBe("true");
-    expect(await view.getByRole("button", { name: /Spanish/ }).getAttribute("aria-pressed")).toBe("false");
+    expect(await view.getByRole("button", { name: /English/ }).getAttribute("aria-pressed")).toBe(
+      "true",
+    );
+    expect(await view.getByRole("button", { name: /Spanish/ }).getAttribute("aria-pressed")).toBe(
+      "false",
+    );
 
     await page.reload();
     await withoutBackground(page);
@@ -61,7 +67,9 @@ describe("settings view", () => {
     expect(await recorder.textContent()).toBe("CommandOrControl+Space");
 
     await recorder.click();
-    await view.getByText("Mantén los modificadores y pulsa la tecla final · Esc para cancelar").waitFor();
+    await view
+      .getByText("Mantén los modificadores y pulsa la tecla final · Esc para cancelar")
+      .waitFor();
     await page.keyboard.down("Control");
     await page.keyboard.down("Shift");
     await expect.poll(() => recorder.textContent()).toBe("Control + Shift + ...");
@@ -95,22 +103,32 @@ describe("settings view", () => {
       storage: withAccount(),
       script: {
         "window:set_size": (args) =>
-          args.width === 2560 ? { error: "the window cannot be larger than the screen" } : { value: null },
+          args.width === 2560
+            ? { error: "the window cannot be larger than the screen" }
+            : { value: null },
       },
     });
     const page = await s.open(routeHash("home"));
     const view = await openSettings(page);
 
     await view.getByRole("button", { name: "1920 × 1080 (Full HD)" }).click();
-    await expect.poll(() => view.getByRole("button", { name: "1920 × 1080 (Full HD)" }).getAttribute("aria-pressed")).toBe("true");
-    expect(s.shell.calls("window:set_size").map((c) => c.args)).toEqual([{ width: 1920, height: 1080 }]);
+    await expect
+      .poll(() =>
+        view.getByRole("button", { name: "1920 × 1080 (Full HD)" }).getAttribute("aria-pressed"),
+      )
+      .toBe("true");
+    expect(s.shell.calls("window:set_size").map((c) => c.args)).toEqual([
+      { width: 1920, height: 1080 },
+    ]);
     expect((await savedUi(page)).resolution).toBe("1920x1080");
 
     await view.getByRole("button", { name: "2560 × 1440 (2K)" }).click();
-    await expect.poll(() => view.getByRole("alert").allTextContents()).toEqual([
-      "the window cannot be larger than the screen",
-      "the window cannot be larger than the screen",
-    ]);
+    await expect
+      .poll(() => view.getByRole("alert").allTextContents())
+      .toEqual([
+        "the window cannot be larger than the screen",
+        "the window cannot be larger than the screen",
+      ]);
     expect((await savedUi(page)).resolution).toBe("1920x1080");
     expectNoPolicyViolations(s);
   });
@@ -171,13 +189,17 @@ describe("settings view", () => {
     const page = await s.open(routeHash("home"));
     const view = await openSettings(page);
     await s.shell.waitForCall("updater:check");
-    s.shell.script("updater:check", { error: "error sending request for url (https://updates.example/update.json)" });
+    s.shell.script("updater:check", {
+      error: "error sending request for url (https://updates.example/update.json)",
+    });
     const before = await savedUi(page);
     await view.getByRole("button", { name: "Buscar Actualización" }).click();
-    await expect.poll(() => view.getByRole("alert").allTextContents()).toEqual([
-      "error sending request for url (https://updates.example/update.json)",
-      "error sending request for url (https://updates.example/update.json)",
-    ]);
+    await expect
+      .poll(() => view.getByRole("alert").allTextContents())
+      .toEqual([
+        "error sending request for url (https://updates.example/update.json)",
+        "error sending request for url (https://updates.example/update.json)",
+      ]);
     await view.getByRole("button", { name: "Buscar Actualización" }).waitFor();
     expect(await savedUi(page)).toEqual(before);
     expect(s.shell.calls("updater:download_and_install")).toEqual([]);
@@ -190,7 +212,9 @@ describe("update watcher", () => {
   it("logs a failed background check and shows nothing", async () => {
     const s = await session({
       storage: withAccount(),
-      script: { "updater:check": { error: "Could not fetch a valid release JSON from the remote" } },
+      script: {
+        "updater:check": { error: "Could not fetch a valid release JSON from the remote" },
+      },
     });
     const page = await s.open(routeHash("home"));
     await withoutBackground(page);
@@ -203,13 +227,19 @@ describe("update watcher", () => {
   });
 
   it("announces an update for 15 s, and not again at the periodic check", async () => {
-    const s = await session({ storage: withAccount(), script: { "updater:check": { value: update } } });
+    const s = await session({
+      storage: withAccount(),
+      script: { "updater:check": { value: update } },
+    });
     await s.context.clock.install();
     const page = await s.open(routeHash("home"));
     await withoutBackground(page);
     await toast(page, "Actualización disponible").waitFor();
     await toast(page, "Nueva versión disponible.").waitFor();
-    expect(await savedUi(page)).toMatchObject({ releaseNotes: update.notes, releaseNotesVersion: "0.1.4" });
+    expect(await savedUi(page)).toMatchObject({
+      releaseNotes: update.notes,
+      releaseNotesVersion: "0.1.4",
+    });
 
     await page.clock.fastForward("00:10");
     expect(await toast(page, "Actualización disponible").count()).toBe(1);

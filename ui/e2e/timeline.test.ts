@@ -1,11 +1,30 @@
 import { describe, expect, it } from "vitest";
 import type { Page } from "playwright-core";
-import { shotPath, uiRecord, useHarness, vantrel, withAccount, STATE_DEADLINE_MS, routeHash } from "./harness";
+import {
+  shotPath,
+  uiRecord,
+  useHarness,
+  vantrel,
+  withAccount,
+  STATE_DEADLINE_MS,
+  routeHash,
+} from "./harness";
 
 const { session, expectNoPolicyViolations } = useHarness();
 
 const WAIT = { timeout: STATE_DEADLINE_MS };
-const CHAMPIONS = ["Ahri", "Akali", "Annie", "Ashe", "Alistar", "Aatrox", "Bel'Veth", "Blitzcrank", "Dr. Mundo", "Zed"];
+const CHAMPIONS = [
+  "Ahri",
+  "Akali",
+  "Annie",
+  "Ashe",
+  "Alistar",
+  "Aatrox",
+  "Bel'Veth",
+  "Blitzcrank",
+  "Dr. Mundo",
+  "Zed",
+];
 
 const puuidOf = (id: number) => (id === 1 ? vantrel.puuid : `p-${id}`);
 
@@ -81,34 +100,110 @@ function timeline() {
   }
   const events: Record<string, unknown>[] = [];
   for (let id = 1; id <= 10; id++) {
-    events.push({ event_type: "ITEM_PURCHASED", timestamp: 14_000 + id * 100, participant_id: id, item_id: 1055 });
-    events.push({ event_type: "ITEM_PURCHASED", timestamp: 20_000 + id * 100, participant_id: id, item_id: 2003 });
-    events.push({ event_type: "ITEM_PURCHASED", timestamp: 22_000 + id * 100, participant_id: id, item_id: 3340 });
-    events.push({ event_type: "ITEM_PURCHASED", timestamp: 480_000 + id * 100, participant_id: id, item_id: 1001 });
-    events.push({ event_type: "ITEM_PURCHASED", timestamp: 481_000 + id * 100, participant_id: id, item_id: 2055 });
-    events.push({ event_type: "ITEM_SOLD", timestamp: 1_200_000 + id * 100, participant_id: id, item_id: 1055 });
+    events.push({
+      event_type: "ITEM_PURCHASED",
+      timestamp: 14_000 + id * 100,
+      participant_id: id,
+      item_id: 1055,
+    });
+    events.push({
+      event_type: "ITEM_PURCHASED",
+      timestamp: 20_000 + id * 100,
+      participant_id: id,
+      item_id: 2003,
+    });
+    events.push({
+      event_type: "ITEM_PURCHASED",
+      timestamp: 22_000 + id * 100,
+      participant_id: id,
+      item_id: 3340,
+    });
+    events.push({
+      event_type: "ITEM_PURCHASED",
+      timestamp: 480_000 + id * 100,
+      participant_id: id,
+      item_id: 1001,
+    });
+    events.push({
+      event_type: "ITEM_PURCHASED",
+      timestamp: 481_000 + id * 100,
+      participant_id: id,
+      item_id: 2055,
+    });
+    events.push({
+      event_type: "ITEM_SOLD",
+      timestamp: 1_200_000 + id * 100,
+      participant_id: id,
+      item_id: 1055,
+    });
   }
   for (let t = 90_000, n = 0; t < 1_790_000; t += 40_000, n++) {
     const killer = (n % 10) + 1;
     const victim = killer <= 5 ? 6 + (n % 5) : 1 + (n % 5);
     const ally = killer <= 5 ? (killer % 5) + 1 : ((killer - 5) % 5) + 6;
-    events.push({ event_type: "CHAMPION_KILL", timestamp: t, killer_id: killer, victim_id: victim, assists: [ally], gold_reward: 300, position: { x: 7000, y: 7000 } });
-    events.push({ event_type: "WARD_PLACED", timestamp: t + 5000, creator_id: victim, ward_type: "YELLOW_TRINKET" });
+    events.push({
+      event_type: "CHAMPION_KILL",
+      timestamp: t,
+      killer_id: killer,
+      victim_id: victim,
+      assists: [ally],
+      gold_reward: 300,
+      position: { x: 7000, y: 7000 },
+    });
+    events.push({
+      event_type: "WARD_PLACED",
+      timestamp: t + 5000,
+      creator_id: victim,
+      ward_type: "YELLOW_TRINKET",
+    });
   }
-  events.push({ event_type: "ELITE_MONSTER_KILL", timestamp: 400_000, killer_id: 2, monster_type: "DRAGON", monster_sub_type: "FIRE_DRAGON", team_id: 100 });
-  events.push({ event_type: "ELITE_MONSTER_KILL", timestamp: 1_300_000, killer_id: 7, monster_type: "BARON_NASHOR", team_id: 200 });
-  events.push({ event_type: "BUILDING_KILL", timestamp: 700_000, killer_id: 0, team_id: 200, building_type: "TOWER_BUILDING", tower_type: "OUTER_TURRET", lane_type: "BOT_LANE" });
-  events.push({ event_type: "BUILDING_KILL", timestamp: 1_500_000, killer_id: 3, team_id: 200, building_type: "INHIBITOR_BUILDING", lane_type: "MID_LANE" });
+  events.push({
+    event_type: "ELITE_MONSTER_KILL",
+    timestamp: 400_000,
+    killer_id: 2,
+    monster_type: "DRAGON",
+    monster_sub_type: "FIRE_DRAGON",
+    team_id: 100,
+  });
+  events.push({
+    event_type: "ELITE_MONSTER_KILL",
+    timestamp: 1_300_000,
+    killer_id: 7,
+    monster_type: "BARON_NASHOR",
+    team_id: 200,
+  });
+  events.push({
+    event_type: "BUILDING_KILL",
+    timestamp: 700_000,
+    killer_id: 0,
+    team_id: 200,
+    building_type: "TOWER_BUILDING",
+    tower_type: "OUTER_TURRET",
+    lane_type: "BOT_LANE",
+  });
+  events.push({
+    event_type: "BUILDING_KILL",
+    timestamp: 1_500_000,
+    killer_id: 3,
+    team_id: 200,
+    building_type: "INHIBITOR_BUILDING",
+    lane_type: "MID_LANE",
+  });
   events.push({ event_type: "GAME_END", timestamp: 1_800_000 });
   events.sort((a, b) => Number(a.timestamp) - Number(b.timestamp));
   return {
-    participants: Array.from({ length: 10 }, (_, i) => ({ participant_id: i + 1, puuid: puuidOf(i + 1) })),
+    participants: Array.from({ length: 10 }, (_, i) => ({
+      participant_id: i + 1,
+      puuid: puuidOf(i + 1),
+    })),
     frames,
     events,
   };
 }
 
-const history = { value: { solo_matches: [match], total_solo_games: 1, ranked_leagues: [], rank_history: null } };
+const history = {
+  value: { solo_matches: [match], total_solo_games: 1, ranked_leagues: [], rank_history: null },
+};
 
 async function openTimeline(page: Page) {
   await page.locator('[data-slot="history-row"]').first().click(WAIT);
@@ -122,12 +217,19 @@ const laneRows = (page: Page) => page.locator('[data-slot="lane-player"]');
 
 describe("match timeline", () => {
   it("opens on the summoner, lays out every player's events and jumps to a card", async () => {
-    const s = await session({ storage: withAccount(), script: { get_history: history, get_match_timeline: { value: timeline() } } });
+    const s = await session({
+      storage: withAccount(),
+      script: { get_history: history, get_match_timeline: { value: timeline() } },
+    });
     const page = await s.open(routeHash("history"));
     const view = await openTimeline(page);
     await view.and(page.locator('[data-state="ready"]')).waitFor(WAIT);
-    expect(await view.locator('[role="tab"][aria-selected="true"]').getAttribute("data-slot")).toBe("tab-analysis");
-    expect(await view.locator('[data-slot="player-toggle"][aria-pressed="true"]').getAttribute("title")).toBe("Vantrel");
+    expect(await view.locator('[role="tab"][aria-selected="true"]').getAttribute("data-slot")).toBe(
+      "tab-analysis",
+    );
+    expect(
+      await view.locator('[data-slot="player-toggle"][aria-pressed="true"]').getAttribute("title"),
+    ).toBe("Vantrel");
 
     await view.locator('[data-slot="tab-events"]').click();
     await expect.poll(() => laneRows(page).count(), WAIT).toBe(1);
@@ -143,7 +245,13 @@ describe("match timeline", () => {
 
     await view.getByRole("button", { name: "Asesinatos", exact: true }).click();
     await expect
-      .poll(() => cards.evaluateAll((list) => [...new Set(list.map((card) => card.getAttribute("data-type")))].sort()), WAIT)
+      .poll(
+        () =>
+          cards.evaluateAll((list) =>
+            [...new Set(list.map((card) => card.getAttribute("data-type")))].sort(),
+          ),
+        WAIT,
+      )
       .toEqual(["end", "kill"]);
 
     // A mark of the first lane's bar scrolls its card into view and rings it.
@@ -163,7 +271,10 @@ describe("match timeline", () => {
   });
 
   it("draws the charts for all players and switches the breakdown", async () => {
-    const s = await session({ storage: withAccount(), script: { get_history: history, get_match_timeline: { value: timeline() } } });
+    const s = await session({
+      storage: withAccount(),
+      script: { get_history: history, get_match_timeline: { value: timeline() } },
+    });
     const page = await s.open(routeHash("history"));
     const view = await openTimeline(page);
     await view.and(page.locator('[data-state="ready"]')).waitFor(WAIT);
@@ -201,7 +312,9 @@ describe("match timeline", () => {
     const page = await s.open(routeHash("history"));
     const view = await openTimeline(page);
     await view.locator('[data-slot="timeline-error"]').waitFor({ timeout: STATE_DEADLINE_MS });
-    expect(await view.locator('[data-slot="timeline-error"]').textContent()).toBe("The timeline of this match could not be loaded.");
+    expect(await view.locator('[data-slot="timeline-error"]').textContent()).toBe(
+      "The timeline of this match could not be loaded.",
+    );
     await view.locator('[data-slot="tab-events"]').click();
     await view.getByText("No events").first().waitFor(WAIT);
     expect(await view.locator('[data-slot="event-card"]').count()).toBe(0);

@@ -6,9 +6,18 @@ const LETTERS = /\p{L}/u;
 
 // A text is allowed when, blanks aside, it is only symbols, digits and allowed units.
 const unitPattern = (units) =>
-  new RegExp(`^(?:[\\s\\p{N}\\p{P}\\p{S}]|${units.map((u) => u.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")).join("|")})*$`, "u");
+  new RegExp(
+    `^(?:[\\s\\p{N}\\p{P}\\p{S}]|${units.map((u) => u.replace(/[.*+?^${}()|[\]\\]/g, "\\$&")).join("|")})*$`,
+    "u",
+  );
 
-const READABLE_ATTRIBUTES = new Set(["title", "alt", "placeholder", "aria-label", "aria-description"]);
+const READABLE_ATTRIBUTES = new Set([
+  "title",
+  "alt",
+  "placeholder",
+  "aria-label",
+  "aria-description",
+]);
 
 export default {
   meta: {
@@ -46,7 +55,10 @@ export default {
       JSXAttribute(node) {
         const name = node.name.type === "JSXIdentifier" ? node.name.name : "";
         if (!READABLE_ATTRIBUTES.has(name)) return;
-        const value = node.value?.type === "JSXExpressionContainer" ? quoted(node.value.expression) : quoted(node.value);
+        const value =
+          node.value?.type === "JSXExpressionContainer"
+            ? quoted(node.value.expression)
+            : quoted(node.value);
         check(node, value);
       },
     };

@@ -17,7 +17,11 @@ const tester = new RuleTester({
 
 const options = [{ units: ["ms", "px", "LP"] }];
 const valid = (code) => ({ code, options });
-const invalid = (code, text) => ({ code, options, errors: [{ messageId: "literal", data: { text } }] });
+const invalid = (code, text) => ({
+  code,
+  options,
+  errors: [{ messageId: "literal", data: { text } }],
+});
 
 tester.run("no-literal-text", rule, {
   valid: [

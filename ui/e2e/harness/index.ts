@@ -20,7 +20,11 @@ export function useHarness() {
   const open: Session[] = [];
   beforeAll(async () => {
     browser = await launchChromium();
-    Object.assign(harness, { browser, origin: inject("pagesOrigin"), policy: inject("pagesPolicy") });
+    Object.assign(harness, {
+      browser,
+      origin: inject("pagesOrigin"),
+      policy: inject("pagesPolicy"),
+    });
   });
   afterAll(async () => {
     await Promise.all(open.map((session) => session.close().catch(() => undefined)));

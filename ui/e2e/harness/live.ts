@@ -13,9 +13,15 @@ export async function leaveSample(page: Page): Promise<void> {
     .poll(
       () =>
         page.evaluate(() => {
-          const screen = document.querySelector('[data-view="live"]')?.getAttribute("data-screen-name");
+          const screen = document
+            .querySelector('[data-view="live"]')
+            ?.getAttribute("data-screen-name");
           if (screen && !screen.startsWith("preview_")) return true;
-          document.querySelector<HTMLButtonElement>('[data-testid="preview-switch"] button[data-mode="none"]')?.click();
+          document
+            .querySelector<HTMLButtonElement>(
+              '[data-testid="preview-switch"] button[data-mode="none"]',
+            )
+            ?.click();
           return false;
         }),
       { timeout: STATE_DEADLINE_MS },

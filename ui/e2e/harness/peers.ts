@@ -67,7 +67,9 @@ const SEASON_FILE = /^([^/]+)\/(dashboard|analytics|history)(-prev|-none)?\.json
 
 function withRecords(list: unknown, games: Record<string, unknown>) {
   if (!Array.isArray(list)) return list;
-  return list.map((entry) => (typeof entry === "string" && Object.hasOwn(games, entry) ? games[entry] : entry));
+  return list.map((entry) =>
+    typeof entry === "string" && Object.hasOwn(games, entry) ? games[entry] : entry,
+  );
 }
 
 /**
@@ -88,19 +90,23 @@ export function peerFile<T = unknown>(path: string): T | undefined {
     return parsed as T;
   }
   const pages: Record<string, Record<string, unknown>> = parsed;
-  for (const page of Object.values(pages)) page.solo_matches = withRecords(page.solo_matches, games);
+  for (const page of Object.values(pages))
+    page.solo_matches = withRecords(page.solo_matches, games);
   return pages as T;
 }
 
 function required<T>(path: string): T {
   const found = peerFile<T>(path);
-  if (found === undefined) throw new Error(`ui/fixtures/peers/${path} is missing: regenerate the fixtures`);
+  if (found === undefined)
+    throw new Error(`ui/fixtures/peers/${path} is missing: regenerate the fixtures`);
   return found;
 }
 
 // Read at import, but a missing set only fails the flows that use it: every flow imports the
 // harness.
-export const peerAccounts: readonly PeerAccount[] = Object.freeze(peerFile<PeerAccount[]>("accounts.json") ?? []);
+export const peerAccounts: readonly PeerAccount[] = Object.freeze(
+  peerFile<PeerAccount[]>("accounts.json") ?? [],
+);
 const meta = peerFile<PeersMeta>("meta.json");
 const EMPTY_META: PeersMeta = {
   now_ms: 0,
@@ -119,7 +125,8 @@ const byPuuid = new Map(peerAccounts.map((account) => [account.puuid, account]))
 
 function accountOf(slug: string): PeerAccount {
   const account = bySlug.get(slug);
-  if (!account) throw new Error(`no generated account "${slug}"; known: ${[...bySlug.keys()].join(", ")}`);
+  if (!account)
+    throw new Error(`no generated account "${slug}"; known: ${[...bySlug.keys()].join(", ")}`);
   return account;
 }
 
@@ -131,7 +138,8 @@ export function peerAccount(slug: string): Account {
 
 const args = (call: Record<string, unknown>) => ({
   text: (key: string) => (typeof call[key] === "string" ? (call[key] as string) : ""),
-  number: (key: string) => (typeof call[key] === "number" && Number.isFinite(call[key]) ? (call[key] as number) : null),
+  number: (key: string) =>
+    typeof call[key] === "number" && Number.isFinite(call[key]) ? (call[key] as number) : null,
 });
 
 /** Which generated season a (year, split) selection reads: null years and splits are "current". */
@@ -141,7 +149,8 @@ export function seasonFile(year: number | null, split: number | null): "" | "-pr
   const sameYear = (wanted: number) => y === 0 || y === wanted;
   if (s === 0 && sameYear(peersMeta.year)) return "";
   if (s === peersMeta.current_split && sameYear(peersMeta.year)) return "";
-  if (s === peersMeta.previous_split.split && sameYear(peersMeta.previous_split.year)) return "-prev";
+  if (s === peersMeta.previous_split.split && sameYear(peersMeta.previous_split.year))
+    return "-prev";
   return "-none";
 }
 
@@ -161,7 +170,10 @@ function historyPage(pages: HistoryPages, start: number, count: number) {
     .sort((a, b) => a - b);
   const all = keys.flatMap((key) => pages[String(key)].solo_matches ?? []);
   const first = pages[String(keys[0])];
-  return { ...first, solo_matches: all.slice(Math.max(0, start), Math.max(0, start) + Math.max(0, count)) };
+  return {
+    ...first,
+    solo_matches: all.slice(Math.max(0, start), Math.max(0, start) + Math.max(0, count)),
+  };
 }
 
 /**
@@ -171,12 +183,19 @@ function historyPage(pages: HistoryPages, start: number, count: number) {
  * builds by champion and locale, timelines and animations by match id (an unknown id rejects
  * as the backend does). `overrides` replace or add rules by command name.
  */
-export function peersScript(slug: string, overrides: Record<string, ReplyRule> = {}): Record<string, ReplyRule> {
+export function peersScript(
+  slug: string,
+  overrides: Record<string, ReplyRule> = {},
+): Record<string, ReplyRule> {
   const home = accountOf(slug);
   const owner = (call: Record<string, unknown>) => byPuuid.get(args(call).text("puuid")) ?? home;
   const season = (kind: "dashboard" | "analytics") => (call: Record<string, unknown>) => {
     const a = args(call);
-    return value(required(`${owner(call).slug}/${kind}${seasonFile(a.number("year"), a.number("split"))}.json`));
+    return value(
+      required(
+        `${owner(call).slug}/${kind}${seasonFile(a.number("year"), a.number("split"))}.json`,
+      ),
+    );
   };
   const timeline = (kind: "timeline" | "animation") => (call: Record<string, unknown>) => {
     const id = args(call).text("matchId");
@@ -188,15 +207,21 @@ export function peersScript(slug: string, overrides: Record<string, ReplyRule> =
       const a = args(call);
       const name = a.text("gameName").toLowerCase();
       const tag = a.text("tagLine").toLowerCase();
-      const found = peerAccounts.find((p) => p.game_name.toLowerCase() === name && p.tag_line.toLowerCase() === tag);
+      const found = peerAccounts.find(
+        (p) => p.game_name.toLowerCase() === name && p.tag_line.toLowerCase() === tag,
+      );
       return value(found ? required(`${found.slug}/summoner.json`) : null);
     },
     get_dashboard: season("dashboard"),
     get_analytics: season("analytics"),
     get_history: (call) => {
       const a = args(call);
-      const pages = required<HistoryPages>(`${owner(call).slug}/history${seasonFile(a.number("year"), a.number("split"))}.json`);
-      return value(historyPage(pages, a.number("start") ?? 0, a.number("count") ?? peersMeta.page_size));
+      const pages = required<HistoryPages>(
+        `${owner(call).slug}/history${seasonFile(a.number("year"), a.number("split"))}.json`,
+      );
+      return value(
+        historyPage(pages, a.number("start") ?? 0, a.number("count") ?? peersMeta.page_size),
+      );
     },
     get_champion_mastery: (call) => value(required(`${owner(call).slug}/mastery.json`)),
     get_champion_builds: (call) => {
@@ -214,7 +239,9 @@ export function peersScript(slug: string, overrides: Record<string, ReplyRule> =
 }
 
 /** The generated live points, in the order of the scripted match. */
-export const livePoints: readonly string[] = Object.freeze(peersMeta.live_points.map((point) => point.name));
+export const livePoints: readonly string[] = Object.freeze(
+  peersMeta.live_points.map((point) => point.name),
+);
 
 /**
  * A fake-shell script answering `get_champ_select` and `get_in_game_data` as the program did at
@@ -222,8 +249,12 @@ export const livePoints: readonly string[] = Object.freeze(peersMeta.live_points
  * `get_champion_runes` with the client's pages (the same for every champion, as the client
  * keeps them; `live/champion-runes-shapes.json` holds them in every odd shape).
  */
-export function liveScript(point: string, overrides: Record<string, ReplyRule> = {}): Record<string, ReplyRule> {
-  if (!livePoints.includes(point)) throw new Error(`no live point "${point}"; known: ${livePoints.join(", ")}`);
+export function liveScript(
+  point: string,
+  overrides: Record<string, ReplyRule> = {},
+): Record<string, ReplyRule> {
+  if (!livePoints.includes(point))
+    throw new Error(`no live point "${point}"; known: ${livePoints.join(", ")}`);
   return {
     get_champ_select: () => required<FakeReply>(`live/champ-select-${point}.json`),
     get_in_game_data: () => required<FakeReply>(`live/in-game-${point}.json`),

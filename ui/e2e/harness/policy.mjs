@@ -21,7 +21,8 @@ export function documentScriptHashes(files) {
   const named = new Set();
   for (const [path, content] of files) {
     if (!path.endsWith(".html")) continue;
-    for (const match of content.toString("utf8").matchAll(/(?:src|href)="(\/[^"]+\.js)"/g)) named.add(match[1]);
+    for (const match of content.toString("utf8").matchAll(/(?:src|href)="(\/[^"]+\.js)"/g))
+      named.add(match[1]);
   }
   return [...named]
     .sort()

@@ -48,9 +48,15 @@ export async function servePages(root) {
       return;
     }
     const base = path === "/" ? "/index.html" : path.replace(/\/$/, "");
-    const key = [base, `${base}.html`, `${base}/index.html`, "/index.html"].find((k) => files.has(k));
+    const key = [base, `${base}.html`, `${base}/index.html`, "/index.html"].find((k) =>
+      files.has(k),
+    );
     const type = TYPES[extname(key)] ?? "application/octet-stream";
-    const headers = { "Content-Type": type, "X-Content-Type-Options": "nosniff", "Cache-Control": "no-store" };
+    const headers = {
+      "Content-Type": type,
+      "X-Content-Type-Options": "nosniff",
+      "Cache-Control": "no-store",
+    };
     if (type === "text/html") headers["Content-Security-Policy"] = policy;
     response.writeHead(200, headers).end(files.get(key));
   });

@@ -21,9 +21,7 @@ export interface Harness {
 }
 
 export type ReplyRule =
-  | FakeReply
-  | FakeReply[]
-  | ((args: Record<string, unknown>) => FakeReply | Promise<FakeReply>);
+  FakeReply | FakeReply[] | ((args: Record<string, unknown>) => FakeReply | Promise<FakeReply>);
 
 export interface SessionCall {
   kind: string;
@@ -74,7 +72,9 @@ export interface Session {
 function matches(rule: FakeReply, args: Record<string, unknown>) {
   return (
     !rule.match ||
-    Object.entries(rule.match).every(([key, value]) => JSON.stringify(args[key]) === JSON.stringify(value))
+    Object.entries(rule.match).every(
+      ([key, value]) => JSON.stringify(args[key]) === JSON.stringify(value),
+    )
   );
 }
 
@@ -84,7 +84,10 @@ function pageKind(page: Page | undefined): SessionCall["page"] {
   return path === "/" || path.endsWith("index.html") ? "main" : "other";
 }
 
-export async function openSession(harness: Harness, options: SessionOptions = {}): Promise<Session> {
+export async function openSession(
+  harness: Harness,
+  options: SessionOptions = {},
+): Promise<Session> {
   const context = await harness.browser.newContext({
     locale: options.locale ?? "es-MX",
     viewport: options.viewport ?? { width: 1280, height: 800 },
@@ -161,7 +164,10 @@ document.addEventListener("securitypolicyviolation", (e) =>
   }
   // Nothing else outside the page origin is reachable.
   await context.route(
-    (url) => url.origin !== harness.origin && !hosts.includes(url.origin) && url.protocol.startsWith("http"),
+    (url) =>
+      url.origin !== harness.origin &&
+      !hosts.includes(url.origin) &&
+      url.protocol.startsWith("http"),
     (route) => route.abort("addressunreachable"),
   );
 
@@ -215,7 +221,10 @@ document.addEventListener("securitypolicyviolation", (e) =>
       let delivered = 0;
       for (const page of pages.filter((p) => !p.isClosed())) {
         const sent = await page.evaluate(
-          ({ event, payload }) => (window as unknown as { __fakeShell: { emit: (e: string, p: unknown) => boolean } }).__fakeShell.emit(event, payload),
+          ({ event, payload }) =>
+            (
+              window as unknown as { __fakeShell: { emit: (e: string, p: unknown) => boolean } }
+            ).__fakeShell.emit(event, payload),
           { event, payload },
         );
         if (sent) delivered++;
@@ -241,7 +250,9 @@ document.addEventListener("securitypolicyviolation", (e) =>
     async open(target = "#/") {
       const page = await context.newPage();
       watch(page);
-      const path = target.startsWith("#") ? `/index.html${target}` : `/${target.replace(/^\//, "")}`;
+      const path = target.startsWith("#")
+        ? `/index.html${target}`
+        : `/${target.replace(/^\//, "")}`;
       await page.goto(`${harness.origin}${path}`);
       return page;
     },
@@ -249,7 +260,9 @@ document.addEventListener("securitypolicyviolation", (e) =>
       mkdirSync(dirname(path), { recursive: true });
       const showBackground = (shown: boolean) =>
         page.evaluate((on) => {
-          for (const style of document.querySelectorAll<HTMLStyleElement>('style[data-harness="hide-background"]')) {
+          for (const style of document.querySelectorAll<HTMLStyleElement>(
+            'style[data-harness="hide-background"]',
+          )) {
             style.disabled = on;
           }
         }, shown);

@@ -4,7 +4,16 @@
 // See README.md beside this file.
 import { spawn } from "node:child_process";
 import { once } from "node:events";
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, symlinkSync, writeFileSync, existsSync } from "node:fs";
+import {
+  mkdirSync,
+  mkdtempSync,
+  readdirSync,
+  readFileSync,
+  rmSync,
+  symlinkSync,
+  writeFileSync,
+  existsSync,
+} from "node:fs";
 import { createConnection } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -14,7 +23,8 @@ import { setTimeout as delay } from "node:timers/promises";
 // tasks; QM_DRIVE_DEADLINE_SCALE (or the whole suite's QM_TEST_TIME_SCALE) stretches every
 // deadline further.
 const scaleOf = (text) => (Number(text) > 0 ? Number(text) : undefined);
-const SCALE = scaleOf(process.env.QM_DRIVE_DEADLINE_SCALE) ?? scaleOf(process.env.QM_TEST_TIME_SCALE) ?? 1;
+const SCALE =
+  scaleOf(process.env.QM_DRIVE_DEADLINE_SCALE) ?? scaleOf(process.env.QM_TEST_TIME_SCALE) ?? 1;
 export const deadline = (ms) => ms * SCALE;
 const DEFAULT_WAIT_MS = 90_000;
 const POLL_MS = 100;
@@ -39,7 +49,9 @@ export async function waitUntil(probe, { timeout = DEFAULT_WAIT_MS, what = "the 
       last = error;
     }
     if (Date.now() > end) {
-      throw new Error(`waited ${deadline(timeout)} ms for ${what}; last: ${last instanceof Error ? last.message : JSON.stringify(last)}`);
+      throw new Error(
+        `waited ${deadline(timeout)} ms for ${what}; last: ${last instanceof Error ? last.message : JSON.stringify(last)}`,
+      );
     }
     await delay(POLL_MS);
   }
@@ -88,10 +100,13 @@ class LineClient {
 }
 
 async function connectWhenListening(path, child, what) {
-  await waitUntil(() => {
-    if (child.exitCode !== null) throw new Error(`${what} exited with ${child.exitCode}`);
-    return existsSync(path);
-  }, { what: `${what} to listen on ${path}` });
+  await waitUntil(
+    () => {
+      if (child.exitCode !== null) throw new Error(`${what} exited with ${child.exitCode}`);
+      return existsSync(path);
+    },
+    { what: `${what} to listen on ${path}` },
+  );
   return LineClient.connect(path);
 }
 
@@ -106,7 +121,10 @@ async function stopChild(child) {
   if (!child || child.exitCode !== null || child.signalCode !== null) return;
   const exited = once(child, "exit");
   child.kill("SIGTERM");
-  const quit = await Promise.race([exited.then(() => true), delay(deadline(15_000)).then(() => false)]);
+  const quit = await Promise.race([
+    exited.then(() => true),
+    delay(deadline(15_000)).then(() => false),
+  ]);
   if (!quit) {
     child.kill("SIGKILL");
     await exited;
@@ -119,15 +137,23 @@ export async function startPeers({ dir, args = [] } = {}) {
   const binary = need("QM_DRIVE_PEERS");
   const control = join(dir, "peers.sock");
   const out = { stdout: "", stderr: "" };
-  const child = spawn(binary, ["--out", join(dir, "peers"), "--live-port", "0", "--control", control, ...args], {
-    stdio: ["ignore", "pipe", "pipe"],
-  });
+  const child = spawn(
+    binary,
+    ["--out", join(dir, "peers"), "--live-port", "0", "--control", control, ...args],
+    {
+      stdio: ["ignore", "pipe", "pipe"],
+    },
+  );
   collect(child, out);
-  const first = await waitUntil(() => {
-    if (child.exitCode !== null) throw new Error(`peers exited with ${child.exitCode}: ${out.stderr}`);
-    const end = out.stdout.indexOf("\n");
-    return end > 0 ? out.stdout.slice(0, end) : null;
-  }, { what: "the simulators' address line" });
+  const first = await waitUntil(
+    () => {
+      if (child.exitCode !== null)
+        throw new Error(`peers exited with ${child.exitCode}: ${out.stderr}`);
+      const end = out.stdout.indexOf("\n");
+      return end > 0 ? out.stdout.slice(0, end) : null;
+    },
+    { what: "the simulators' address line" },
+  );
   const endpoints = JSON.parse(first);
   writeFileSync(join(dir, "endpoints.json"), first + "\n");
   const client = await connectWhenListening(control, child, "peers");
@@ -161,7 +187,13 @@ export async function startApp({ dir, peers, env = {} } = {}) {
   const out = { stdout: "", stderr: "" };
   const child = spawn(binary, [], {
     stdio: ["ignore", "pipe", "pipe"],
-    env: { ...process.env, HOME: home, QM_TEST_DEMO_DIR: dir, QM_AUTOMATION_SOCKET: socket, ...env },
+    env: {
+      ...process.env,
+      HOME: home,
+      QM_TEST_DEMO_DIR: dir,
+      QM_AUTOMATION_SOCKET: socket,
+      ...env,
+    },
   });
   collect(child, out);
   const client = await connectWhenListening(socket, child, "the program");
@@ -183,25 +215,40 @@ export async function startApp({ dir, peers, env = {} } = {}) {
       return call({ op: "eval", window, script: body });
     },
     // Waits until the script answers something truthy and returns that.
-    waitFor(script, { window = "main", args = null, timeout = DEFAULT_WAIT_MS, what = script } = {}) {
+    waitFor(
+      script,
+      { window = "main", args = null, timeout = DEFAULT_WAIT_MS, what = script } = {},
+    ) {
       return waitUntil(() => app.eval(script, { window, args }), { timeout, what });
     },
     // The text of the first element matching the selector, once there is one.
     text(selector, options = {}) {
-      return app.waitFor("const e = document.querySelector(args.selector); return e ? e.innerText || e.textContent || ' ' : null;", {
-        ...options,
-        args: { selector },
-        what: `an element matching ${selector}`,
-      }).then((text) => text.trim());
+      return app
+        .waitFor(
+          "const e = document.querySelector(args.selector); return e ? e.innerText || e.textContent || ' ' : null;",
+          {
+            ...options,
+            args: { selector },
+            what: `an element matching ${selector}`,
+          },
+        )
+        .then((text) => text.trim());
     },
     exists(selector, { window = "main" } = {}) {
-      return app.eval("return document.querySelector(args.selector) !== null;", { window, args: { selector } });
+      return app.eval("return document.querySelector(args.selector) !== null;", {
+        window,
+        args: { selector },
+      });
     },
     // Clicks the first element matching the selector once it exists and is enabled.
     click(selector, options = {}) {
       return app.waitFor(
         "const e = document.querySelector(args.selector); if (!e || e.disabled) return false; e.scrollIntoView({block: 'center'}); e.click(); return true;",
-        { ...options, args: { selector }, what: `an enabled element matching ${selector} to click` },
+        {
+          ...options,
+          args: { selector },
+          what: `an enabled element matching ${selector} to click`,
+        },
       );
     },
     // Clicks the first element of a kind whose text contains `text`.
@@ -254,9 +301,12 @@ export async function startApp({ dir, peers, env = {} } = {}) {
     },
   };
   // The page is ready once React has drawn into its root.
-  await app.waitFor("return document.readyState === 'complete' && (document.getElementById('root')?.childElementCount ?? 0) > 0;", {
-    what: "the main page to draw",
-  });
+  await app.waitFor(
+    "return document.readyState === 'complete' && (document.getElementById('root')?.childElementCount ?? 0) > 0;",
+    {
+      what: "the main page to draw",
+    },
+  );
   return app;
 }
 
@@ -330,7 +380,12 @@ function programAlive(socket) {
   for (const entry of readdirSync("/proc")) {
     if (!/^\d+$/.test(entry)) continue;
     try {
-      if (readFileSync(`/proc/${entry}/environ`, "utf8").split("\0").includes(`QM_AUTOMATION_SOCKET=${socket}`)) return true;
+      if (
+        readFileSync(`/proc/${entry}/environ`, "utf8")
+          .split("\0")
+          .includes(`QM_AUTOMATION_SOCKET=${socket}`)
+      )
+        return true;
     } catch {
       // Not ours, or gone.
     }
@@ -344,7 +399,9 @@ export async function restartApp(demo, { env = {} } = {}) {
   const { dir, peers } = demo;
   const socket = join(dir, "app.sock");
   // The click runs after the answer, since the program ends on it.
-  await demo.app.eval("setTimeout(() => document.querySelector('[aria-label=Cerrar]').click(), 200); return true;");
+  await demo.app.eval(
+    "setTimeout(() => document.querySelector('[aria-label=Cerrar]').click(), 200); return true;",
+  );
   await waitUntil(() => !programAlive(socket), { what: "the program closed" });
   await demo.app.stop();
   // The new program links the client's lockfile and opens its socket afresh.
@@ -359,7 +416,10 @@ export async function restartApp(demo, { env = {} } = {}) {
 export async function signIn(app, { gameName, tagLine } = DEMO_ACCOUNT) {
   await app.type("#onboarding-riot-id", `${gameName}#${tagLine}`);
   await app.press("#onboarding-riot-id", "Enter");
-  await app.waitFor("return document.querySelector('[data-testid=onboarding]') === null && ['', '/'].includes(location.hash.replace(/^#/, ''));", {
-    what: "the home route with the onboarding screen gone",
-  });
+  await app.waitFor(
+    "return document.querySelector('[data-testid=onboarding]') === null && ['', '/'].includes(location.hash.replace(/^#/, ''));",
+    {
+      what: "the home route with the onboarding screen gone",
+    },
+  );
 }

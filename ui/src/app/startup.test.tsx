@@ -16,7 +16,10 @@ beforeEach(() => {
   shell.reset();
   appStore.setState(appStore.getInitialState(), true);
   uiStore.setState(uiStore.getInitialState(), true);
-  vi.stubGlobal("fetch", vi.fn(async () => new Response("[]")));
+  vi.stubGlobal(
+    "fetch",
+    vi.fn(async () => new Response("[]")),
+  );
 });
 afterEach(() => {
   vi.unstubAllGlobals();
@@ -73,7 +76,9 @@ describe("start-up effects", () => {
     );
     await act(async () => uiStore.getState().setOverlayShortcut("Alt+O"));
     await waitFor(() =>
-      expect(shell.callsTo("register_overlay_shortcut").at(-1)?.args).toEqual({ shortcutStr: "Alt+O" }),
+      expect(shell.callsTo("register_overlay_shortcut").at(-1)?.args).toEqual({
+        shortcutStr: "Alt+O",
+      }),
     );
     await settle();
     expect(shell.callsTo("register_overlay_edit_shortcut")).toHaveLength(1);

@@ -11,9 +11,12 @@ const badgeVariants = cva(
   {
     variants: {
       variant: {
-        default: "border-transparent bg-primary text-primary-foreground shadow-xs hover:bg-primary/80",
-        secondary: "border-transparent bg-secondary text-secondary-foreground hover:bg-secondary/80",
-        destructive: "border-transparent bg-destructive text-white shadow-xs hover:bg-destructive/80",
+        default:
+          "border-transparent bg-primary text-primary-foreground shadow-xs hover:bg-primary/80",
+        secondary:
+          "border-transparent bg-secondary text-secondary-foreground hover:bg-secondary/80",
+        destructive:
+          "border-transparent bg-destructive text-white shadow-xs hover:bg-destructive/80",
         outline: "text-foreground",
       },
     },

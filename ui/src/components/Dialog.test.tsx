@@ -122,7 +122,9 @@ describe("Dialog", () => {
         <Owner initiallyOpen />
       </StrictMode>,
     );
-    await settled(() => Number(panel()!.style.opacity) === 1 && Number(backdrop()!.style.opacity) === 1);
+    await settled(
+      () => Number(panel()!.style.opacity) === 1 && Number(backdrop()!.style.opacity) === 1,
+    );
   });
 
   it("Escape during the opening stops it and closes; reopening during the closing opens", async () => {
@@ -138,7 +140,9 @@ describe("Dialog", () => {
     expect(Number(panel()!.style.opacity)).toBeLessThanOrEqual(midOpening);
 
     fireEvent.click(screen.getByText("toggle"));
-    await settled(() => Number(panel()?.style.opacity) === 1 && Number(backdrop()?.style.opacity) === 1);
+    await settled(
+      () => Number(panel()?.style.opacity) === 1 && Number(backdrop()?.style.opacity) === 1,
+    );
     await sleep(300);
     expect(panel()).not.toBeNull();
   });
@@ -163,24 +167,59 @@ describe("Dialog", () => {
         }
       },
     );
-    const rect = (r: typeof box) => ({ ...r, x: r.left, y: r.top, width: r.right - r.left, height: r.bottom - r.top, toJSON: () => r });
-    const spy = vi.spyOn(HTMLElement.prototype, "getBoundingClientRect").mockImplementation(function (this: HTMLElement) {
-      return this.dataset.slot === "dialog-content" ? rect(box) : rect({ top: 0, bottom: 1000, left: 0, right: 1600 });
+    const rect = (r: typeof box) => ({
+      ...r,
+      x: r.left,
+      y: r.top,
+      width: r.right - r.left,
+      height: r.bottom - r.top,
+      toJSON: () => r,
     });
+    const spy = vi
+      .spyOn(HTMLElement.prototype, "getBoundingClientRect")
+      .mockImplementation(function (this: HTMLElement) {
+        return this.dataset.slot === "dialog-content"
+          ? rect(box)
+          : rect({ top: 0, bottom: 1000, left: 0, right: 1600 });
+      });
     try {
       const onOutside = vi.fn();
       render(<Owner initiallyOpen onOutside={onOutside} />);
       const layer = () => document.querySelector<HTMLElement>('[data-slot="dialog-layer"]')!;
-      const band = (name: string) => document.querySelector<HTMLElement>(`[data-slot="dialog-overlay-band"][data-band="${name}"]`)!.style;
+      const band = (name: string) =>
+        document.querySelector<HTMLElement>(
+          `[data-slot="dialog-overlay-band"][data-band="${name}"]`,
+        )!.style;
       await settled(() => layer().hasAttribute("data-split"));
       // Each band shows up to the panel's box (whole pixels) and reads 32 px past it.
-      expect([band("top").top, band("top").height, band("top").clipPath]).toEqual(["0px", "82px", "inset(0 0 32px 0)"]);
-      expect([band("bottom").top, band("bottom").bottom, band("bottom").clipPath]).toEqual(["918px", "0px", "inset(32px 0 0 0)"]);
-      expect([band("left").left, band("left").width, band("left").top, band("left").height]).toEqual(["0px", "72px", "18px", "964px"]);
-      expect([band("right").left, band("right").right, band("right").clipPath]).toEqual(["1528px", "0px", "inset(32px 0 32px 32px)"]);
+      expect([band("top").top, band("top").height, band("top").clipPath]).toEqual([
+        "0px",
+        "82px",
+        "inset(0 0 32px 0)",
+      ]);
+      expect([band("bottom").top, band("bottom").bottom, band("bottom").clipPath]).toEqual([
+        "918px",
+        "0px",
+        "inset(32px 0 0 0)",
+      ]);
+      expect([
+        band("left").left,
+        band("left").width,
+        band("left").top,
+        band("left").height,
+      ]).toEqual(["0px", "72px", "18px", "964px"]);
+      expect([band("right").left, band("right").right, band("right").clipPath]).toEqual([
+        "1528px",
+        "0px",
+        "inset(32px 0 32px 32px)",
+      ]);
       box = { top: 100, bottom: 900, left: 300, right: 1300 };
       act(() => observed.forEach((callback) => callback()));
-      expect([band("left").width, band("right").left, band("top").height]).toEqual(["332px", "1268px", "132px"]);
+      expect([band("left").width, band("right").left, band("top").height]).toEqual([
+        "332px",
+        "1268px",
+        "132px",
+      ]);
 
       // The full backdrop still takes the pointer everywhere outside the panel, and closing
       // draws the whole backdrop again before the panel starts to fade.

@@ -40,7 +40,9 @@ const BAND_REACH = 32;
 function splitBackdrop(layer: HTMLElement, panel: HTMLElement): () => void {
   // Bands that could not follow the panel would leave parts of the window unblurred.
   if (typeof ResizeObserver !== "function") return () => undefined;
-  const bands = BANDS.map((band) => layer.querySelector<HTMLElement>(`[data-slot="dialog-overlay-band"][data-band="${band}"]`));
+  const bands = BANDS.map((band) =>
+    layer.querySelector<HTMLElement>(`[data-slot="dialog-overlay-band"][data-band="${band}"]`),
+  );
   const place = () => {
     const outer = layer.getBoundingClientRect();
     const box = panel.getBoundingClientRect();
@@ -51,11 +53,15 @@ function splitBackdrop(layer: HTMLElement, panel: HTMLElement): () => void {
     const right = Math.round(box.right - outer.left);
     const m = BAND_REACH;
     const [above, below, before, after] = bands;
-    if (above) above.style.cssText = `left:0;right:0;top:0;height:${top + m}px;clip-path:inset(0 0 ${m}px 0)`;
-    if (below) below.style.cssText = `left:0;right:0;top:${bottom - m}px;bottom:0;clip-path:inset(${m}px 0 0 0)`;
+    if (above)
+      above.style.cssText = `left:0;right:0;top:0;height:${top + m}px;clip-path:inset(0 0 ${m}px 0)`;
+    if (below)
+      below.style.cssText = `left:0;right:0;top:${bottom - m}px;bottom:0;clip-path:inset(${m}px 0 0 0)`;
     const sides = `top:${top - m}px;height:${bottom - top + 2 * m}px`;
-    if (before) before.style.cssText = `left:0;width:${left + m}px;${sides};clip-path:inset(${m}px ${m}px ${m}px 0)`;
-    if (after) after.style.cssText = `left:${right - m}px;right:0;${sides};clip-path:inset(${m}px 0 ${m}px ${m}px)`;
+    if (before)
+      before.style.cssText = `left:0;width:${left + m}px;${sides};clip-path:inset(${m}px ${m}px ${m}px 0)`;
+    if (after)
+      after.style.cssText = `left:${right - m}px;right:0;${sides};clip-path:inset(${m}px 0 ${m}px ${m}px)`;
   };
   place();
   layer.dataset.split = "";
@@ -129,7 +135,9 @@ export function Dialog({ open, children }: DialogProps) {
 
   if (!rendered) return null;
   return (
-    <DialogContext.Provider value={{ open, layerRef, backdropRef, panelRef }}>{children}</DialogContext.Provider>
+    <DialogContext.Provider value={{ open, layerRef, backdropRef, panelRef }}>
+      {children}
+    </DialogContext.Provider>
   );
 }
 
@@ -152,7 +160,11 @@ export function DialogContent({
   // A plain portal, mounted in the same commit as the dialog, so the opening animation finds
   // its elements at once.
   return createPortal(
-    <div ref={parts.layerRef} data-slot="dialog-layer" className="group/dialog fixed inset-0 z-50 flex items-center justify-center">
+    <div
+      ref={parts.layerRef}
+      data-slot="dialog-layer"
+      className="group/dialog fixed inset-0 z-50 flex items-center justify-center"
+    >
       {/* The top and bottom bands come first: the side bands read into them. */}
       {BANDS.map((band) => (
         <div

@@ -23,18 +23,39 @@ export const ItemTiles = memo(function ItemTiles({
     <div className={mergeClasses("flex gap-1", wrap && "flex-wrap")} data-slot="items">
       {items.map((id, i) => (
         <div key={i} className={mergeClasses("shrink-0 border border-line bg-surface-muted", size)}>
-          {id > 0 && <FallbackImage src={itemIconUrl(id, version)} alt="" loading="lazy" className="size-full" />}
+          {id > 0 && (
+            <FallbackImage
+              src={itemIconUrl(id, version)}
+              alt=""
+              loading="lazy"
+              className="size-full"
+            />
+          )}
         </div>
       ))}
     </div>
   );
 });
 
-export function SpellIcons({ spells, version, size = "size-5" }: { spells: readonly string[]; version: string; size?: string }) {
+export function SpellIcons({
+  spells,
+  version,
+  size = "size-5",
+}: {
+  spells: readonly string[];
+  version: string;
+  size?: string;
+}) {
   return (
     <div className="flex flex-col gap-0.5">
       {spells.map((spell, i) => (
-        <FallbackImage key={i} src={spellIconUrl(spell, version)} alt="" loading="lazy" className={mergeClasses("border border-line", size)} />
+        <FallbackImage
+          key={i}
+          src={spellIconUrl(spell, version)}
+          alt=""
+          loading="lazy"
+          className={mergeClasses("border border-line", size)}
+        />
       ))}
     </div>
   );

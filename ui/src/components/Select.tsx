@@ -73,7 +73,8 @@ export function SelectContent({
         <SelectPrimitive.Viewport
           className={mergeClasses(
             "p-1",
-            popper && "h-(--radix-select-trigger-height) w-full min-w-(--radix-select-trigger-width) scroll-my-1",
+            popper &&
+              "h-(--radix-select-trigger-height) w-full min-w-(--radix-select-trigger-width) scroll-my-1",
           )}
         >
           {children}

@@ -25,14 +25,22 @@ describe("Button", () => {
     ["ghost", "icon-sm", "bg-transparent", "size-8"],
     ["default", "icon-lg", "bg-primary", "size-10"],
   ] as const)("variant %s, size %s", (variant, size, variantClass, sizeClass) => {
-    render(<Button variant={variant} size={size}>ok</Button>);
+    render(
+      <Button variant={variant} size={size}>
+        ok
+      </Button>,
+    );
     const button = screen.getByRole("button");
     expect(button.dataset).toMatchObject({ slot: "button", variant, size });
     expect(button.className.split(" ")).toEqual(expect.arrayContaining([variantClass, sizeClass]));
   });
 
   it("ghost with an extra background shows the extra background", () => {
-    render(<Button variant="ghost" className="bg-error-500">x</Button>);
+    render(
+      <Button variant="ghost" className="bg-error-500">
+        x
+      </Button>,
+    );
     const classes = screen.getByRole("button").className.split(" ");
     expect(classes).toContain("bg-error-500");
     expect(classes).not.toContain("bg-transparent");

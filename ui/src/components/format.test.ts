@@ -1,5 +1,14 @@
 import { describe, expect, it } from "vitest";
-import { hasStreak, isUnbeatable, itemSlots, localPosition, recentRankClass, soloQueueView, timeAgo, winRateTone } from "./format";
+import {
+  hasStreak,
+  isUnbeatable,
+  itemSlots,
+  localPosition,
+  recentRankClass,
+  soloQueueView,
+  timeAgo,
+  winRateTone,
+} from "./format";
 
 describe("home display rules", () => {
   it.each([
@@ -42,9 +51,18 @@ describe("home display rules", () => {
   });
 
   it.each([
-    [[3020, 0, 1055, 0, 0, 3006, 3340], [3020, null, 1055, null, null, 3006]],
-    [[1, 2, 3, 4, 5, 6, 7, 8], [1, 2, 3, 4, 5, 6]],
-    [[-1, Number.NaN, "3020", 2.5], [null, null, null, null]],
+    [
+      [3020, 0, 1055, 0, 0, 3006, 3340],
+      [3020, null, 1055, null, null, 3006],
+    ],
+    [
+      [1, 2, 3, 4, 5, 6, 7, 8],
+      [1, 2, 3, 4, 5, 6],
+    ],
+    [
+      [-1, Number.NaN, "3020", 2.5],
+      [null, null, null, null],
+    ],
     [undefined, []],
   ])("item slots of %o", (items, slots) => {
     expect(itemSlots(items)).toEqual(slots);
@@ -56,11 +74,19 @@ describe("home display rules", () => {
     expect(timeAgo(twoHours, "es", now)).toBe("hace alrededor de 2 horas");
     expect(timeAgo(twoHours, "es-MX", now)).toBe("hace alrededor de 2 horas");
     expect(timeAgo(twoHours, "en", now)).toBe("about 2 hours ago");
-    for (const invalid of [Number.NaN, undefined, "yesterday", 8.64e15 + 1]) expect(timeAgo(invalid, "es", now)).toBeNull();
+    for (const invalid of [Number.NaN, undefined, "yesterday", 8.64e15 + 1])
+      expect(timeAgo(invalid, "es", now)).toBeNull();
   });
 
   it("local position: the local ally's, none when absent or Invalid", () => {
-    const game = (position: unknown) => ({ participants: { allies: [{ is_local: false, individual_position: "TOP" }, { is_local: true, individual_position: position }] } });
+    const game = (position: unknown) => ({
+      participants: {
+        allies: [
+          { is_local: false, individual_position: "TOP" },
+          { is_local: true, individual_position: position },
+        ],
+      },
+    });
     expect(localPosition(game("JUNGLE"))).toBe("JUNGLE");
     expect(localPosition(game("Invalid"))).toBeNull();
     expect(localPosition(game(undefined))).toBeNull();
@@ -74,7 +100,15 @@ describe("home display rules", () => {
       "UNRANKED entry keeps its figures",
       { tier: "UNRANKED", rank: "IV", league_points: 0, wins: 3, losses: 2, win_rate: 60 },
       false,
-      { kind: "entry", unranked: true, rank: "IV", lp: "0", winRate: "60.0", wins: "3", losses: "2" },
+      {
+        kind: "entry",
+        unranked: true,
+        rank: "IV",
+        lp: "0",
+        winRate: "60.0",
+        wins: "3",
+        losses: "2",
+      },
     ],
     [
       "GOLD entry",

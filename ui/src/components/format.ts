@@ -22,7 +22,11 @@ export function hasStreak(streak: unknown): boolean {
 }
 
 /** Time since a game in words with a suffix; null when the timestamp gives no date. */
-export function timeAgo(timestamp: unknown, language: string, now: Date = new Date()): string | null {
+export function timeAgo(
+  timestamp: unknown,
+  language: string,
+  now: Date = new Date(),
+): string | null {
   if (typeof timestamp !== "number" || !Number.isFinite(timestamp)) return null;
   const date = new Date(timestamp);
   if (Number.isNaN(date.getTime())) return null;
@@ -54,7 +58,8 @@ const RECENT_RANK_CLASS: Readonly<Record<RecentRankTone, string>> = {
 /** The recent-games colour of a performance rank, by its first letter. */
 export function recentRankClass(rank: unknown): string {
   const first = typeof rank === "string" ? rank.charAt(0) : "";
-  const tone: RecentRankTone = first === "S" || first === "A" || first === "B" || first === "C" ? first : "other";
+  const tone: RecentRankTone =
+    first === "S" || first === "A" || first === "B" || first === "C" ? first : "other";
   return RECENT_RANK_CLASS[tone];
 }
 
@@ -67,7 +72,16 @@ export function localPosition(game: unknown): string | null {
 }
 
 export type SoloQueueView =
-  | { kind: "entry"; unranked: boolean; tier: string; rank: string; lp: string; winRate: string; wins: string; losses: string }
+  | {
+      kind: "entry";
+      unranked: boolean;
+      tier: string;
+      rank: string;
+      lp: string;
+      winRate: string;
+      wins: string;
+      losses: string;
+    }
   | { kind: "loading" }
   | { kind: "none" };
 

@@ -5,7 +5,8 @@ import { timeAgo as timeSince } from "./format";
 
 /** Division that gives null instead of Infinity or NaN, for per-minute figures. */
 export function perMinute(value: number, durationSeconds: number): number | null {
-  if (!Number.isFinite(value) || !Number.isFinite(durationSeconds) || durationSeconds <= 0) return null;
+  if (!Number.isFinite(value) || !Number.isFinite(durationSeconds) || durationSeconds <= 0)
+    return null;
   return value / (durationSeconds / 60);
 }
 

@@ -58,7 +58,9 @@ describe("tier style tables", () => {
   it("hold every tier and unranked, each with an emblem glow on a dark drop shadow", () => {
     expect(Object.keys(TIER_STYLES).sort()).toEqual([...RANKED_TIERS, "unranked"].sort());
     for (const style of Object.values(TIER_STYLES)) {
-      expect(style.emblemGlow).toMatch(/^\[filter:drop-shadow\(0_2px_6px_rgb\(0_0_0\/0\.(2|3)\d?\)\)_drop-shadow\(/);
+      expect(style.emblemGlow).toMatch(
+        /^\[filter:drop-shadow\(0_2px_6px_rgb\(0_0_0\/0\.(2|3)\d?\)\)_drop-shadow\(/,
+      );
     }
   });
 
@@ -68,14 +70,33 @@ describe("tier style tables", () => {
   });
 
   it.each([
-    ["default: border, background and glow, no ring", "GOLD", {}, ["border", "border-gold-500/40", "bg-gold-500/8", "shadow-[0_0_16px_rgb(234_179_8/0.14)]"], ["ring-1"]],
-    ["ring on, glow off", "gold", { ring: true, glow: false }, ["ring-1", "ring-gold-500/35"], ["shadow-["]],
+    [
+      "default: border, background and glow, no ring",
+      "GOLD",
+      {},
+      ["border", "border-gold-500/40", "bg-gold-500/8", "shadow-[0_0_16px_rgb(234_179_8/0.14)]"],
+      ["ring-1"],
+    ],
+    [
+      "ring on, glow off",
+      "gold",
+      { ring: true, glow: false },
+      ["ring-1", "ring-gold-500/35"],
+      ["shadow-["],
+    ],
     ["background off", "Diamond II", { background: false }, ["border-frost-400/45"], ["bg-"]],
-    ["unknown tier is unranked", "constructor", {}, ["border", "border-ash-600/35"], ["bg-", "shadow-"]],
+    [
+      "unknown tier is unranked",
+      "constructor",
+      {},
+      ["border", "border-ash-600/35"],
+      ["bg-", "shadow-"],
+    ],
   ])("tierSurface %s", (_name, tier, options, present, absent) => {
     const classes = tierSurface(tier, options).split(" ");
     for (const name of present) expect(classes).toContain(name);
-    for (const prefix of absent) expect(classes.some((name) => name.startsWith(prefix))).toBe(false);
+    for (const prefix of absent)
+      expect(classes.some((name) => name.startsWith(prefix))).toBe(false);
   });
 
   it("tierEmblemGlow of a prototype name is the unranked glow", () => {

@@ -2,7 +2,10 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { callCommand as typedCallCommand, subscribeEvent } from "./bridge";
 
 // The bridge's transport under test with made-up command names.
-const callCommand = typedCallCommand as unknown as (name: string, args?: object) => Promise<unknown>;
+const callCommand = typedCallCommand as unknown as (
+  name: string,
+  args?: object,
+) => Promise<unknown>;
 
 // Stands in for the shell's side of the DOM-event protocol, answering from a table.
 type Call = { id: number; kind: string; name: string; args: Record<string, unknown> };
@@ -13,7 +16,9 @@ function onCall(event: Event) {
   const call = JSON.parse((event as CustomEvent<string>).detail) as Call;
   calls.push(call);
   const reply = JSON.stringify({ id: call.id, reply: answer(call) });
-  queueMicrotask(() => document.dispatchEvent(new CustomEvent("quillmere:reply", { detail: reply })));
+  queueMicrotask(() =>
+    document.dispatchEvent(new CustomEvent("quillmere:reply", { detail: reply })),
+  );
 }
 
 function push(event: string, payload: unknown) {
@@ -30,7 +35,9 @@ afterEach(() => document.removeEventListener("quillmere:call", onCall));
 describe("callCommand", () => {
   it("resolves with the answer and rejects with the plain error text", async () => {
     answer = (call) =>
-      call.name === "good" ? { ok: true, value: [1, "dos"] } : { ok: false, error: "Atajo no válido: x" };
+      call.name === "good"
+        ? { ok: true, value: [1, "dos"] }
+        : { ok: false, error: "Atajo no válido: x" };
     await expect(callCommand("good", { region: "la1" })).resolves.toEqual([1, "dos"]);
     await expect(callCommand("bad")).rejects.toBe("Atajo no válido: x");
     expect(calls[0]).toMatchObject({ kind: "command", name: "good", args: { region: "la1" } });
@@ -64,7 +71,11 @@ describe("subscribeEvent", () => {
     second();
     push("lcu:gameflow-phase", "Lobby");
     await Promise.resolve();
-    expect(seen).toEqual([["a", "ChampSelect"], ["b", "ChampSelect"], ["b", "InProgress"]]);
+    expect(seen).toEqual([
+      ["a", "ChampSelect"],
+      ["b", "ChampSelect"],
+      ["b", "InProgress"],
+    ]);
     expect(calls.map((c) => `${c.name}:${String(c.args.event)}`)).toEqual([
       "event:listen:lcu:gameflow-phase",
       "event:unlisten:lcu:gameflow-phase",

@@ -25,7 +25,10 @@ interface ShortcutArgs {
 }
 
 export interface CommandMap {
-  get_summoner: { args: { region: string; gameName: string; tagLine: string }; answer: SummonerRecord | null };
+  get_summoner: {
+    args: { region: string; gameName: string; tagLine: string };
+    answer: SummonerRecord | null;
+  };
   get_dashboard: { args: SeasonArgs; answer: DashboardData };
   get_analytics: { args: SeasonArgs; answer: AnalyticsData };
   get_history: {

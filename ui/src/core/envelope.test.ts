@@ -3,11 +3,23 @@ import { localFileUrl, readEnvelope } from "./envelope";
 
 describe("readEnvelope", () => {
   it.each([
-    [{ ok: true, value: { a: 1 } }, { ok: true, value: { a: 1 } }],
-    [{ ok: true, value: null }, { ok: true, value: null }],
+    [
+      { ok: true, value: { a: 1 } },
+      { ok: true, value: { a: 1 } },
+    ],
+    [
+      { ok: true, value: null },
+      { ok: true, value: null },
+    ],
     [{ ok: true }, { ok: true, value: null }],
-    [{ ok: false, error: "Región desconocida: xx" }, { ok: false, error: "Región desconocida: xx" }],
-    [{ ok: false, error: 3 }, { ok: false, error: "malformed reply from the shell" }],
+    [
+      { ok: false, error: "Región desconocida: xx" },
+      { ok: false, error: "Región desconocida: xx" },
+    ],
+    [
+      { ok: false, error: 3 },
+      { ok: false, error: "malformed reply from the shell" },
+    ],
     [null, { ok: false, error: "malformed reply from the shell" }],
     ["text", { ok: false, error: "malformed reply from the shell" }],
   ])("%j settles as %j", (envelope, expected) => {

@@ -11,7 +11,9 @@ beforeEach(() => {
 });
 
 const sendOnChannel = (channel: unknown, message: unknown) =>
-  document.dispatchEvent(new CustomEvent("quillmere:channel", { detail: JSON.stringify({ channel, message }) }));
+  document.dispatchEvent(
+    new CustomEvent("quillmere:channel", { detail: JSON.stringify({ channel, message }) }),
+  );
 
 describe("checkForUpdate", () => {
   it.each([
@@ -21,15 +23,23 @@ describe("checkForUpdate", () => {
       { version: "0.2.0", date: "2025-03-01T10:00:00Z", notes: "Notas" },
       { version: "0.2.0", date: "2025-03-01T10:00:00Z", notes: "Notas" },
     ],
-    ["an update without date and notes", { version: "0.2.0", date: null, notes: null }, { version: "0.2.0", date: null, notes: null }],
+    [
+      "an update without date and notes",
+      { version: "0.2.0", date: null, notes: null },
+      { version: "0.2.0", date: null, notes: null },
+    ],
   ])("reads %s", async (_, value, expected) => {
     shell.script("updater:check", { value });
     expect(await checkForUpdate()).toEqual(expected);
   });
 
   it("passes a rejection's text on", async () => {
-    shell.script("updater:check", { error: "Could not fetch a valid release JSON from the remote" });
-    await expect(checkForUpdate()).rejects.toBe("Could not fetch a valid release JSON from the remote");
+    shell.script("updater:check", {
+      error: "Could not fetch a valid release JSON from the remote",
+    });
+    await expect(checkForUpdate()).rejects.toBe(
+      "Could not fetch a valid release JSON from the remote",
+    );
   });
 });
 
@@ -67,7 +77,10 @@ describe("downloadAndInstall", () => {
   it("reads a download of unknown length", async () => {
     shell.script("updater:download_and_install", {
       value: null,
-      channel: [{ event: "Started", data: { content_length: null } }, { event: "Finished", data: null }],
+      channel: [
+        { event: "Started", data: { content_length: null } },
+        { event: "Finished", data: null },
+      ],
     });
     const seen: DownloadEvent[] = [];
     await downloadAndInstall("0.2.0", (event) => seen.push(event));
@@ -86,7 +99,9 @@ describe("downloadAndInstall", () => {
       "no update to version 0.9.0 has been found by a check; check for updates first",
     );
     await expect(downloadAndInstall("0.9.0", () => undefined)).rejects.toBeTypeOf("string");
-    const [first, second] = shell.callsTo("updater:download_and_install").map((c) => c.args.channel);
+    const [first, second] = shell
+      .callsTo("updater:download_and_install")
+      .map((c) => c.args.channel);
     expect(second).not.toBe(first);
     sendOnChannel(first, progress[3]);
     expect(seen).toEqual([]);

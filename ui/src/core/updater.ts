@@ -20,7 +20,6 @@ export type DownloadEvent =
   | { event: "Progress"; data: { chunk_length: number } }
   | { event: "Finished"; data: null };
 
-
 const textOrNull = (value: unknown) => (typeof value === "string" ? value : null);
 
 // Resolves with the update a check found, or null when the running version is the newest.
@@ -38,7 +37,9 @@ function readDownloadEvent(message: unknown): DownloadEvent | undefined {
       if (!isRecord(data)) return undefined;
       return {
         event: "Started",
-        data: { content_length: typeof data.content_length === "number" ? data.content_length : null },
+        data: {
+          content_length: typeof data.content_length === "number" ? data.content_length : null,
+        },
       };
     case "Progress":
       if (!isRecord(data) || typeof data.chunk_length !== "number") return undefined;

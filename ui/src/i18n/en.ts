@@ -56,13 +56,11 @@ export const en = {
       vision: {
         pro: {
           label: "Hawk Eye",
-          description:
-            "You see even what your team doesn't want to see. A lighthouse in the dark.",
+          description: "You see even what your team doesn't want to see. A lighthouse in the dark.",
         },
         bad: {
           label: "Lee Sin IRL",
-          description:
-            "You play with the monitor off, or the map is just a DLC you never bought.",
+          description: "You play with the monitor off, or the map is just a DLC you never bought.",
         },
       },
       farm: {
@@ -72,8 +70,7 @@ export const en = {
         },
         bad: {
           label: "Minion Pacifist",
-          description:
-            "You have a non-aggression pact with the minions. Or you simply can't aim.",
+          description: "You have a non-aggression pact with the minions. Or you simply can't aim.",
         },
       },
       death: {
@@ -383,7 +380,8 @@ export const en = {
       howToRead: "Cómo leer este indicador",
       detailedBreakdown: "Desglose detallado",
       seasonIndex: "Índice global de temporada",
-      combatCardLabel: "Combat Rating: índice global de toda tu temporada clasificatoria. Pulsa para ver el desglose detallado.",
+      combatCardLabel:
+        "Combat Rating: índice global de toda tu temporada clasificatoria. Pulsa para ver el desglose detallado.",
     },
     systemOnline: "System Online",
     loadingRanked: "Cargando datos de clasificatoria",
@@ -819,7 +817,8 @@ export const en = {
       runesImported: "Imported!",
       runesUnavailable: "Runes unavailable",
       importReplaces: "Replaces the client page “{{name}}”",
-      importReplacesOwn: "Replaces your Quillmere page or, if there is none, the first editable page",
+      importReplacesOwn:
+        "Replaces your Quillmere page or, if there is none, the first editable page",
       importPreviewOnly: "Imports only in a real champion select",
       analysisUnavailable: "Analysis unavailable",
     },
@@ -866,8 +865,7 @@ export const en = {
       title: "Tips",
       items: {
         phase_early_start: "Invade the enemy jungler's camps if you have a level 1 advantage.",
-        phase_early:
-          "Track the enemy jungler and ward around your camps to avoid counterattacks.",
+        phase_early: "Track the enemy jungler and ward around your camps to avoid counterattacks.",
         phase_mid: "Rotate to dragons and outer towers. Group up after winning your lane.",
         phase_late: "Don't fight without deep vision. One death in late game can cost the match.",
         dragon_soul: "Dragon soul is approaching. The next dragon spawns at ~{{minutes}} min.",

@@ -346,8 +346,7 @@ export const es = {
         },
         visionEfficiency: {
           label: "Eficiencia de Visión",
-          description:
-            "Wards colocados y destruidos en relación con la duración de la partida.",
+          description: "Wards colocados y destruidos en relación con la duración de la partida.",
           comparison: "Comparado con la mediana de visión de tu liga.",
           microHint: "Compra Control Wards y limpia la visión enemiga.",
         },
@@ -378,7 +377,8 @@ export const es = {
       howToRead: "Cómo leer este indicador",
       detailedBreakdown: "Desglose detallado",
       seasonIndex: "Índice global de temporada",
-      combatCardLabel: "Combat Rating: índice global de toda tu temporada clasificatoria. Pulsa para ver el desglose detallado.",
+      combatCardLabel:
+        "Combat Rating: índice global de toda tu temporada clasificatoria. Pulsa para ver el desglose detallado.",
     },
     systemOnline: "System Online",
     loadingRanked: "Cargando datos de clasificatoria",
@@ -820,7 +820,8 @@ export const es = {
       runesImported: "¡Importado!",
       runesUnavailable: "Runas no disponibles",
       importReplaces: "Reemplaza la página «{{name}}» del cliente",
-      importReplacesOwn: "Reemplaza tu página de Quillmere o, si no hay, la primera página editable",
+      importReplacesOwn:
+        "Reemplaza tu página de Quillmere o, si no hay, la primera página editable",
       importPreviewOnly: "Solo se importa en una selección de campeones real",
       analysisUnavailable: "Análisis no disponible",
     },
@@ -866,12 +867,15 @@ export const es = {
     tips: {
       title: "Consejos",
       items: {
-        phase_early_start: "Invade los campamentos del jungla enemigo si tienes ventaja de nivel 1.",
+        phase_early_start:
+          "Invade los campamentos del jungla enemigo si tienes ventaja de nivel 1.",
         phase_early:
           "Trackea el jungla enemigo y ward la base de tus campamentos para evitar contraataques.",
         phase_mid: "Rota a los dragones y torres externas. Agrúpate tras ganar tu lane.",
-        phase_late: "No pelees sin visión profunda. Una muerte en late game puede costar la partida.",
-        dragon_soul: "Se acerca el alma de dragón. El siguiente dragón spawn a los ~{{minutes}} min.",
+        phase_late:
+          "No pelees sin visión profunda. Una muerte en late game puede costar la partida.",
+        dragon_soul:
+          "Se acerca el alma de dragón. El siguiente dragón spawn a los ~{{minutes}} min.",
         baron_active:
           "Baron activo: evita peleas durante 3 minutos, farm seguro y deja que el buff mueva súbditos.",
         baron_stolen:
@@ -1247,7 +1251,8 @@ export const es = {
       },
       states: {
         loading: "Cargando la línea de tiempo…",
-        noFrames: "La línea de tiempo de esta partida no tiene fotogramas: no hay mapa ni gráficas que mostrar.",
+        noFrames:
+          "La línea de tiempo de esta partida no tiene fotogramas: no hay mapa ni gráficas que mostrar.",
       },
     },
     combatRating: {

@@ -1,7 +1,13 @@
 import { describe, expect, it } from "vitest";
 import { en, type EnglishTree } from "./en";
 import { es } from "./es";
-import { isTranslationKey, keysByName, knownKey, type TranslationKey, type Translate } from "./keys";
+import {
+  isTranslationKey,
+  keysByName,
+  knownKey,
+  type TranslationKey,
+  type Translate,
+} from "./keys";
 
 describe("keys built at run time", () => {
   it.each([
@@ -29,11 +35,11 @@ describe("keys built at run time", () => {
   it("looks names up only among those listed", () => {
     const phases = keysByName("liveGame.selection.phases.", ["PLANNING", "BAN_PICK"]);
     expect(phases.get("PLANNING")).toBe("liveGame.selection.phases.PLANNING");
-    expect([phases.get("FINALIZATION"), phases.get("constructor"), phases.get("__proto__")]).toEqual([
-      undefined,
-      undefined,
-      undefined,
-    ]);
+    expect([
+      phases.get("FINALIZATION"),
+      phases.get("constructor"),
+      phases.get("__proto__"),
+    ]).toEqual([undefined, undefined, undefined]);
   });
 });
 
@@ -42,7 +48,11 @@ describe("keys built at run time", () => {
 describe("what the compiler holds", () => {
   it("accepts only the Spanish tree's keys", () => {
     const t: Translate = (key) => key;
-    const known: TranslationKey[] = ["common.loading", "analytics.gamesAnalyzed", "history.recentGameItem.win"];
+    const known: TranslationKey[] = [
+      "common.loading",
+      "analytics.gamesAnalyzed",
+      "history.recentGameItem.win",
+    ];
     // @ts-expect-error a key no tree holds
     const unknown: TranslationKey = "common.nothing";
     // @ts-expect-error a family is no key

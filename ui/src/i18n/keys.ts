@@ -6,9 +6,8 @@ type Leaves<T, Prefix extends string = ""> = {
 }[keyof T & string];
 
 // A plural family ("x_one", "x_other") is looked up by its base name with a count.
-type PluralBase<K extends string> = K extends `${infer Base}_${"zero" | "one" | "two" | "few" | "many" | "other"}`
-  ? Base
-  : never;
+type PluralBase<K extends string> =
+  K extends `${infer Base}_${"zero" | "one" | "two" | "few" | "many" | "other"}` ? Base : never;
 
 type SpanishLeaf = Leaves<typeof es>;
 
@@ -16,7 +15,9 @@ type SpanishLeaf = Leaves<typeof es>;
 export type TranslationKey = SpanishLeaf | PluralBase<SpanishLeaf>;
 
 /** A tree of the same members as the Spanish one, each leaf any text. */
-export type TreeShape<T> = { readonly [K in keyof T]: T[K] extends string ? string : TreeShape<T[K]> };
+export type TreeShape<T> = {
+  readonly [K in keyof T]: T[K] extends string ? string : TreeShape<T[K]>;
+};
 
 /** The translator as rule modules receive it: known keys only. */
 export type Translate = (key: TranslationKey, options?: Record<string, unknown>) => string;

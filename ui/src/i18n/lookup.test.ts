@@ -58,9 +58,12 @@ describe("placeholders", () => {
     ["en", "analytics.hourly.games", 2, "games"],
     ["es", "analytics.matchups.subtitle", 1, "Duelos directos por rol en 1 partida"],
     ["en", "analytics.matchups.subtitle", 12, "Head-to-head duels by role across 12 games"],
-  ])("%s %s with count %i reads %j (the singular form only for one)", async (language, key, count, expected) => {
-    expect((await inLanguage(language)).t(key, { count })).toBe(expected);
-  });
+  ])(
+    "%s %s with count %i reads %j (the singular form only for one)",
+    async (language, key, count, expected) => {
+      expect((await inLanguage(language)).t(key, { count })).toBe(expected);
+    },
+  );
 
   it.each([
     ["es", "layout.splitSelector.splitN", { n: 2 }, "Split 2"],
@@ -92,15 +95,13 @@ describe("fallback", () => {
   });
 
   it.each(["es", "en"])("%s shows the key path of a key no tree holds", async (language) => {
-    expect((await inLanguage(language)).t("history.header.nothing")).toBe(
-      "history.header.nothing",
-    );
+    expect((await inLanguage(language)).t("history.header.nothing")).toBe("history.header.nothing");
   });
 
   it("shows the caller's default text for a key no tree holds", async () => {
-    expect((await inLanguage("en")).t("liveGame.modes.PRACTICETOOL", { defaultValue: "PRACTICETOOL" })).toBe(
-      "PRACTICETOOL",
-    );
+    expect(
+      (await inLanguage("en")).t("liveGame.modes.PRACTICETOOL", { defaultValue: "PRACTICETOOL" }),
+    ).toBe("PRACTICETOOL");
   });
 
   it.each([

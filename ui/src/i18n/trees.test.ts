@@ -153,7 +153,11 @@ describe("texts", () => {
     ["common.none", "Ninguno", "None"],
     ["common.close", "Cerrar", "Close"],
     ["onboarding.title", "Bienvenido a Quillmere", "Welcome to Quillmere"],
-    ["onboarding.errors.invalid", "Formato inválido. Usa: Nombre#TAG", "Invalid format. Use: Name#TAG"],
+    [
+      "onboarding.errors.invalid",
+      "Formato inválido. Usa: Nombre#TAG",
+      "Invalid format. Use: Name#TAG",
+    ],
     [
       "onboarding.errors.missingTag",
       "Falta el #TAG (ejemplo: Vantrel#KR1)",
@@ -176,8 +180,16 @@ describe("texts", () => {
       "No pudimos localizar los datos tácticos de este campeón. Por favor, intenta de nuevo.",
       "We couldn't locate tactical data for this champion. Please try again.",
     ],
-    ["settings.resolution.error", "No se pudo cambiar la resolución", "Could not change resolution"],
-    ["settings.updater.error", "Error al instalar la actualización", "Failed to install the update"],
+    [
+      "settings.resolution.error",
+      "No se pudo cambiar la resolución",
+      "Could not change resolution",
+    ],
+    [
+      "settings.updater.error",
+      "Error al instalar la actualización",
+      "Failed to install the update",
+    ],
     [
       "liveGame.status.clientNotDetected",
       "Cliente de League no detectado. Abre el cliente de League of Legends.",
@@ -223,7 +235,11 @@ describe("texts", () => {
       "Estás en la zona. Ni Vantrel te pararía ahora mismo.",
       "You're in the zone. Not even Vantrel could stop you right now.",
     ],
-    ["memes.tiers.default", "El verdadero terror de las normales.", "The true terror of normal games."],
+    [
+      "memes.tiers.default",
+      "El verdadero terror de las normales.",
+      "The true terror of normal games.",
+    ],
     [
       "memes.tiers.limbo",
       "En un limbo existencial entre divisiones.",
@@ -235,13 +251,13 @@ describe("texts", () => {
       "50% greets you. You're the perfect NPC to fill lobbies.",
     ],
     ["memes.match.win.smurfVantrel", "Smurf poseído por Vantrel", "Smurf possessed by Vantrel"],
-    ["memes.match.win.motherOrsolva", "Madre Orsolva (Support God)", "Mother Orsolva (Support God)"],
-    ["memes.match.win.miracle", "Victoria (Un milagro)", "Victory (A miracle)"],
     [
-      "memes.match.loss.jungleFault",
-      "Derrota (La culpa es del jungla)",
-      "Loss (Jungle's fault)",
+      "memes.match.win.motherOrsolva",
+      "Madre Orsolva (Support God)",
+      "Mother Orsolva (Support God)",
     ],
+    ["memes.match.win.miracle", "Victoria (Un milagro)", "Victory (A miracle)"],
+    ["memes.match.loss.jungleFault", "Derrota (La culpa es del jungla)", "Loss (Jungle's fault)"],
   ])("%s reads %j in Spanish and %j in English", (key, spanish, english) => {
     expect(esTexts.get(key)).toBe(spanish);
     expect(enTexts.get(key)).toBe(english);

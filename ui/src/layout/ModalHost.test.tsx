@@ -16,16 +16,27 @@ const content = () => document.querySelector<HTMLElement>('[data-slot="modal-vie
 // Stand-in views: each shows its name and its selection, and the match detail opens the
 // timeline from inside like the real one.
 function MatchDetail() {
-  const match = uiStore((state) => dialogOf(state, "matchDetail")?.match) as { match_id?: string } | undefined;
+  const match = uiStore((state) => dialogOf(state, "matchDetail")?.match) as
+    { match_id?: string } | undefined;
   return (
     <div>
       <p>match detail {String(match?.match_id)}</p>
-      <button onClick={() => uiStore.getState().openDialog({ name: "matchTimeline", match, puuid: "p-1" })}>timeline</button>
+      <button
+        onClick={() =>
+          uiStore.getState().openDialog({ name: "matchTimeline", match, puuid: "p-1" })
+        }
+      >
+        timeline
+      </button>
     </div>
   );
 }
-const MatchTimeline = () => <p>match timeline {String(uiStore((s) => dialogOf(s, "matchTimeline")?.puuid))}</p>;
-const ScoringHelp = ({ onClose }: ModalViewProps) => <button onClick={onClose}>cerrar ayuda</button>;
+const MatchTimeline = () => (
+  <p>match timeline {String(uiStore((s) => dialogOf(s, "matchTimeline")?.puuid))}</p>
+);
+const ScoringHelp = ({ onClose }: ModalViewProps) => (
+  <button onClick={onClose}>cerrar ayuda</button>
+);
 const Settings = () => <p>settings view</p>;
 
 const testViews: ModalViews = {
@@ -97,9 +108,24 @@ describe("ModalHost", () => {
   });
 
   it.each([
-    ["settings", () => uiStore.getState().openDialog({ name: "settings" }), "max-w-[32rem]", "max-h-[85vh]"],
-    ["matchDetail", () => uiStore.getState().openDialog({ name: "matchDetail", match: match }), "max-w-[65vw]", "h-[90vh]"],
-    ["scoringHelp", () => uiStore.getState().openDialog({ name: "scoringHelp" }), "max-w-[min(96vw,56rem)]", "h-[min(92dvh,900px)]"],
+    [
+      "settings",
+      () => uiStore.getState().openDialog({ name: "settings" }),
+      "max-w-[32rem]",
+      "max-h-[85vh]",
+    ],
+    [
+      "matchDetail",
+      () => uiStore.getState().openDialog({ name: "matchDetail", match: match }),
+      "max-w-[65vw]",
+      "h-[90vh]",
+    ],
+    [
+      "scoringHelp",
+      () => uiStore.getState().openDialog({ name: "scoringHelp" }),
+      "max-w-[min(96vw,56rem)]",
+      "h-[min(92dvh,900px)]",
+    ],
   ])("sizes the panel for %s from its entry", (view, opener, width, height) => {
     render(<ModalHost views={testViews} />);
     open(opener);

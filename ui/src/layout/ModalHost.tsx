@@ -55,7 +55,12 @@ export function ModalHost({ views }: { views: ModalViews }) {
         onEscapeKeyDown={backOrClose}
         onPointerDownOutside={backOrClose}
       >
-        <div ref={content} key={activeView} data-slot="modal-view" className="flex min-h-0 flex-1 flex-col">
+        <div
+          ref={content}
+          key={activeView}
+          data-slot="modal-view"
+          className="flex min-h-0 flex-1 flex-col"
+        >
           {View && (
             <KeyedViewErrorBoundary view={activeView} resetKey={activeView}>
               <View onClose={backOrClose} />

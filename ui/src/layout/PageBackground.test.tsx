@@ -4,7 +4,10 @@ import { PageBackground } from "./PageBackground";
 
 // The engine's answer to the 3-D transform query: only an engine that composites says yes.
 function engine(composites: boolean) {
-  vi.stubGlobal("matchMedia", (query: string) => ({ matches: composites && query === "(-webkit-transform-3d)", media: query }));
+  vi.stubGlobal("matchMedia", (query: string) => ({
+    matches: composites && query === "(-webkit-transform-3d)",
+    media: query,
+  }));
 }
 
 // A 2-D context that counts the paints (each starts by setting its transform) and reads every
@@ -33,7 +36,9 @@ function fakeCanvas() {
       return true;
     },
   });
-  vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockImplementation(() => colours as unknown as CanvasRenderingContext2D);
+  vi.spyOn(HTMLCanvasElement.prototype, "getContext").mockImplementation(
+    () => colours as unknown as CanvasRenderingContext2D,
+  );
   return paints;
 }
 
@@ -45,7 +50,8 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
-const background = (root: HTMLElement) => root.querySelector<HTMLElement>('[data-testid="page-background"]')!;
+const background = (root: HTMLElement) =>
+  root.querySelector<HTMLElement>('[data-testid="page-background"]')!;
 
 describe("page background", () => {
   it("where the engine draws in software, is one picture painted once, again only when the window is resized", () => {

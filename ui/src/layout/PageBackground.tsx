@@ -1,6 +1,18 @@
-import { useCallback, useLayoutEffect, useRef, useState, type CSSProperties, type RefObject } from "react";
+import {
+  useCallback,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type CSSProperties,
+  type RefObject,
+} from "react";
 import { applyDrift, engineComposites, useSteppedLoop } from "../components/motion/steppedLoop";
-import { paintBackground, readCanvasColour, type BackgroundLayers, type Rgba } from "./backgroundPicture";
+import {
+  paintBackground,
+  readCanvasColour,
+  type BackgroundLayers,
+  type Rgba,
+} from "./backgroundPicture";
 
 const NOISE_URL =
   "data:image/svg+xml,%3Csvg xmlns='http://www.w3.org/2000/svg' width='200' height='200'%3E%3Cfilter id='n'%3E%3CfeTurbulence type='fractalNoise' baseFrequency='0.65' numOctaves='3' stitchTiles='stitch'/%3E%3C/filter%3E%3Crect width='100%25' height='100%25' filter='url(%23n)'/%3E%3C/svg%3E";
@@ -47,7 +59,8 @@ function blurredEllipse(colour: string, strength: number, profile: number[]) {
 function glowBox(corner: "top-left" | "bottom-right", sizePercent: number): CSSProperties {
   const offset = `-${GLOW_MARGIN_PX}px`;
   const size = `calc(${sizePercent}% + ${2 * GLOW_MARGIN_PX}px)`;
-  const place = corner === "top-left" ? { top: offset, left: offset } : { bottom: offset, right: offset };
+  const place =
+    corner === "top-left" ? { top: offset, left: offset } : { bottom: offset, right: offset };
   return { ...place, width: size, height: size };
 }
 
@@ -64,19 +77,29 @@ function DriftingGlow({ style, frames, periodMs }: DriftingGlowProps) {
 }
 
 /** A colour of the style sheet as the canvas reads it, or null when the canvas cannot. */
-function resolveColour(probe: HTMLElement, context: CanvasRenderingContext2D, colour: string): Rgba | null {
+function resolveColour(
+  probe: HTMLElement,
+  context: CanvasRenderingContext2D,
+  colour: string,
+): Rgba | null {
   for (const text of [colour, `color-mix(in srgb, ${colour} 100%, transparent)`]) {
     probe.style.color = text;
     const computed = getComputedStyle(probe).color;
     context.fillStyle = "#010203";
     context.fillStyle = computed;
     const read = readCanvasColour(String(context.fillStyle));
-    if (read && (context.fillStyle !== "#010203" || computed.replace(/\s/g, "") === "rgb(1,2,3)")) return read;
+    if (read && (context.fillStyle !== "#010203" || computed.replace(/\s/g, "") === "rgb(1,2,3)"))
+      return read;
   }
   return null;
 }
 
-function glowBoxPx(corner: "top-left" | "bottom-right", share: number, width: number, height: number) {
+function glowBoxPx(
+  corner: "top-left" | "bottom-right",
+  share: number,
+  width: number,
+  height: number,
+) {
   const w = width * share + 2 * GLOW_MARGIN_PX;
   const h = height * share + 2 * GLOW_MARGIN_PX;
   return corner === "top-left"
@@ -84,12 +107,20 @@ function glowBoxPx(corner: "top-left" | "bottom-right", share: number, width: nu
     : { x: width + GLOW_MARGIN_PX - w, y: height + GLOW_MARGIN_PX - h, width: w, height: h };
 }
 
-const CORNER_AT: Record<string, readonly [number, number]> = { "0% 0%": [0, 0], "100% 100%": [1, 1], "100% 0%": [1, 0], "0% 100%": [0, 1] };
+const CORNER_AT: Record<string, readonly [number, number]> = {
+  "0% 0%": [0, 0],
+  "100% 100%": [1, 1],
+  "100% 0%": [1, 0],
+  "0% 100%": [0, 1],
+};
 
 // The background painted once into a canvas of the window's size (again when the window is
 // resized, and once more when the noise tile has loaded). Returns false when the style sheet's
 // colours cannot be read into the canvas: the layers are drawn as they are then.
-function useStillPicture(holder: RefObject<HTMLDivElement | null>, canvasRef: RefObject<HTMLCanvasElement | null>) {
+function useStillPicture(
+  holder: RefObject<HTMLDivElement | null>,
+  canvasRef: RefObject<HTMLCanvasElement | null>,
+) {
   const [painted, setPainted] = useState(true);
   useLayoutEffect(() => {
     const box = holder.current;
@@ -103,7 +134,11 @@ function useStillPicture(holder: RefObject<HTMLDivElement | null>, canvasRef: Re
     box.append(probe);
     const colour = (text: string) => resolveColour(probe, context, text);
     const base = colour(getComputedStyle(box).backgroundColor);
-    const corners = CORNERS.map(({ at, colour: text, opacity }) => ({ colour: colour(text), at: CORNER_AT[at], opacity: opacity ?? 1 }));
+    const corners = CORNERS.map(({ at, colour: text, opacity }) => ({
+      colour: colour(text),
+      at: CORNER_AT[at],
+      opacity: opacity ?? 1,
+    }));
     const primary = colour("var(--brand-primary)");
     const accent = colour("var(--brand-accent)");
     probe.remove();
@@ -122,8 +157,18 @@ function useStillPicture(holder: RefObject<HTMLDivElement | null>, canvasRef: Re
         canvas: base,
         corners: corners.map((c) => ({ ...c, colour: c.colour as Rgba })),
         glows: [
-          { colour: primary, strength: 0.1, profile: PROFILE_40, box: glowBoxPx("top-left", 0.4, width, height) },
-          { colour: accent, strength: 0.05, profile: PROFILE_50, box: glowBoxPx("bottom-right", 0.5, width, height) },
+          {
+            colour: primary,
+            strength: 0.1,
+            profile: PROFILE_40,
+            box: glowBoxPx("top-left", 0.4, width, height),
+          },
+          {
+            colour: accent,
+            strength: 0.05,
+            profile: PROFILE_50,
+            box: glowBoxPx("bottom-right", 0.5, width, height),
+          },
         ],
         noise,
       };
@@ -159,7 +204,13 @@ function StillBackground({ onFailed }: { onFailed: () => void }) {
     if (!painted) onFailed();
   }, [painted, onFailed]);
   return (
-    <div ref={holder} aria-hidden data-testid="page-background" data-picture="still" className="pointer-events-none fixed inset-0 -z-10 overflow-hidden bg-canvas">
+    <div
+      ref={holder}
+      aria-hidden
+      data-testid="page-background"
+      data-picture="still"
+      className="pointer-events-none fixed inset-0 -z-10 overflow-hidden bg-canvas"
+    >
       <canvas ref={canvas} className="absolute inset-0 size-full" />
     </div>
   );
@@ -169,16 +220,28 @@ function StillBackground({ onFailed }: { onFailed: () => void }) {
 // composites moving layers, its glows drift; where it draws in software, they rest and the
 // whole background is one still picture.
 export function PageBackground() {
-  const [still, setStill] = useState(() => !engineComposites(typeof window.matchMedia === "function" ? window.matchMedia.bind(window) : undefined));
+  const [still, setStill] = useState(
+    () =>
+      !engineComposites(
+        typeof window.matchMedia === "function" ? window.matchMedia.bind(window) : undefined,
+      ),
+  );
   const layered = useCallback(() => setStill(false), []);
   if (still) return <StillBackground onFailed={layered} />;
   return (
-    <div aria-hidden data-testid="page-background" className="pointer-events-none fixed inset-0 -z-10 overflow-hidden bg-canvas">
+    <div
+      aria-hidden
+      data-testid="page-background"
+      className="pointer-events-none fixed inset-0 -z-10 overflow-hidden bg-canvas"
+    >
       {CORNERS.map(({ at, colour, opacity }) => (
         <div
           key={at}
           className="absolute inset-0"
-          style={{ backgroundImage: `radial-gradient(circle at ${at}, ${colour}, transparent 50%)`, opacity }}
+          style={{
+            backgroundImage: `radial-gradient(circle at ${at}, ${colour}, transparent 50%)`,
+            opacity,
+          }}
         />
       ))}
       <DriftingGlow
@@ -197,7 +260,10 @@ export function PageBackground() {
         frames={{ x: [0, -100, 0], y: [0, -50, 0], scale: [1, 1.5, 1] }}
         periodMs={25_000}
       />
-      <div className="absolute inset-0 opacity-[0.03] mix-blend-overlay" style={{ backgroundImage: NOISE }} />
+      <div
+        className="absolute inset-0 opacity-[0.03] mix-blend-overlay"
+        style={{ backgroundImage: NOISE }}
+      />
       <div
         className="absolute inset-0 opacity-20"
         style={{ backgroundImage: SCAN_LINES, backgroundSize: "100% 4px, 4px 100%" }}

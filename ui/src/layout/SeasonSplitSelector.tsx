@@ -1,7 +1,13 @@
 import { useEffect } from "react";
 import { CalendarDays } from "lucide-react";
 import { useTranslation } from "react-i18next";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "../components/Select";
+import {
+  Select,
+  SelectContent,
+  SelectItem,
+  SelectTrigger,
+  SelectValue,
+} from "../components/Select";
 import { appStore } from "../stores/appStore";
 
 // Taken once, when the page loads.
@@ -66,7 +72,10 @@ export function SeasonSplitSelector({ collapsed }: { collapsed: boolean }) {
             ))}
           </SelectContent>
         </Select>
-        <Select value={String(split)} onValueChange={(value) => setSelectedSplit(year, Number(value))}>
+        <Select
+          value={String(split)}
+          onValueChange={(value) => setSelectedSplit(year, Number(value))}
+        >
           <SelectTrigger size="sm" className={TRIGGER} aria-label={t("layout.splitSelector.split")}>
             <SelectValue placeholder={t("layout.splitSelector.split")} />
           </SelectTrigger>

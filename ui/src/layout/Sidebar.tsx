@@ -76,7 +76,9 @@ function Logo({ collapsed }: { collapsed: boolean }) {
         <sup className="ml-0.5 align-super text-6xs text-muted-foreground">®</sup>
       </span>
       <div className={mergeClasses(FADE_LINE, "my-2 w-full max-w-[200px]")} />
-      <span className="text-4xs font-bold tracking-[0.28em] text-brand-accent uppercase">{t("sidebar.brandTag")}</span>
+      <span className="text-4xs font-bold tracking-[0.28em] text-brand-accent uppercase">
+        {t("sidebar.brandTag")}
+      </span>
     </div>
   );
 }
@@ -112,7 +114,10 @@ function Navigation({ collapsed }: { collapsed: boolean }) {
                     className="absolute top-1/2 left-0 h-6 w-1 -translate-y-1/2 bg-primary"
                   />
                 )}
-                <Icon aria-hidden className="size-5 shrink-0 transition-transform group-hover:scale-110" />
+                <Icon
+                  aria-hidden
+                  className="size-5 shrink-0 transition-transform group-hover:scale-110"
+                />
                 <AnimatePresence initial={false}>
                   {!collapsed && (
                     <m.span
@@ -148,31 +153,56 @@ function Footer({ collapsed }: { collapsed: boolean }) {
   return (
     <div className="flex flex-col gap-3 border-t border-line p-3">
       {collapsed ? (
-        <Button variant="ghost" size="icon-sm" title={settings} aria-label={settings} onClick={openSettings} className="self-center">
+        <Button
+          variant="ghost"
+          size="icon-sm"
+          title={settings}
+          aria-label={settings}
+          onClick={openSettings}
+          className="self-center"
+        >
           <Settings aria-hidden />
         </Button>
       ) : (
-        <Button variant="ghost" size="sm" onClick={openSettings} className="w-full justify-start text-3xs font-black uppercase">
+        <Button
+          variant="ghost"
+          size="sm"
+          onClick={openSettings}
+          className="w-full justify-start text-3xs font-black uppercase"
+        >
           <Settings aria-hidden />
           {settings}
         </Button>
       )}
 
       {summonerData && (
-        <div data-testid="profile" className={mergeClasses("flex items-center gap-3", collapsed && "justify-center")}>
-          <div className="relative size-11 shrink-0 border border-hairline" title={collapsed ? riotId : undefined}>
+        <div
+          data-testid="profile"
+          className={mergeClasses("flex items-center gap-3", collapsed && "justify-center")}
+        >
+          <div
+            className="relative size-11 shrink-0 border border-hairline"
+            title={collapsed ? riotId : undefined}
+          >
             {/* A missing icon shows the web view's broken-image placeholder in the same square. */}
             <img
               src={profileIconUrl(summonerData.profile_icon_id, dataDragonVersion)}
               alt={riotId}
               className="size-full object-cover"
             />
-            <span aria-hidden className="absolute -right-0.5 -bottom-0.5 size-2 rounded-full bg-primary" />
+            <span
+              aria-hidden
+              className="absolute -right-0.5 -bottom-0.5 size-2 rounded-full bg-primary"
+            />
           </div>
           {!collapsed && (
             <div className="flex min-w-0 flex-col gap-1" title={riotId}>
-              <span className="truncate font-display text-xs font-black uppercase">{summonerData.game_name}</span>
-              <span className="truncate font-mono text-3xs text-muted-foreground">#{summonerData.tag_line}</span>
+              <span className="truncate font-display text-xs font-black uppercase">
+                {summonerData.game_name}
+              </span>
+              <span className="truncate font-mono text-3xs text-muted-foreground">
+                #{summonerData.tag_line}
+              </span>
               <div className="flex flex-wrap gap-1">
                 {selectedRegion && (
                   <span className="border border-primary/30 bg-primary/10 px-1.5 text-4xs font-bold text-primary">

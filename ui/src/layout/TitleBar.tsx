@@ -5,7 +5,8 @@ import { currentWindow, dragRegionAttribute } from "../core/bridge";
 import { mergeClasses } from "../components/mergeClasses";
 
 // Window operations fail silently: the button then simply has no effect.
-const quietly = (operation: () => Promise<unknown>) => () => void operation().catch(() => undefined);
+const quietly = (operation: () => Promise<unknown>) => () =>
+  void operation().catch(() => undefined);
 
 const BUTTON =
   "flex h-full w-12 items-center justify-center text-muted-foreground transition-colors outline-none focus-visible:bg-muted [&_svg]:size-4";
@@ -25,10 +26,12 @@ export function TitleBar() {
         () => undefined,
       );
     void refresh();
-    currentWindow.onResized(() => void refresh()).then(
-      (unsubscribe) => (mounted ? (stop = unsubscribe) : unsubscribe()),
-      () => undefined,
-    );
+    currentWindow
+      .onResized(() => void refresh())
+      .then(
+        (unsubscribe) => (mounted ? (stop = unsubscribe) : unsubscribe()),
+        () => undefined,
+      );
     return () => {
       mounted = false;
       stop?.();

@@ -10,7 +10,10 @@
 export type Rgba = readonly [number, number, number, number];
 
 const NUMBER = String.raw`[-+]?(?:\d+\.?\d*|\.\d+)(?:e[-+]?\d+)?`;
-const SRGB = new RegExp(String.raw`^color\(srgb\s+(${NUMBER})\s+(${NUMBER})\s+(${NUMBER})\s*(?:/\s*(${NUMBER})\s*)?\)$`, "i");
+const SRGB = new RegExp(
+  String.raw`^color\(srgb\s+(${NUMBER})\s+(${NUMBER})\s+(${NUMBER})\s*(?:/\s*(${NUMBER})\s*)?\)$`,
+  "i",
+);
 const channel = (share: number) => Math.round(Math.min(1, Math.max(0, share)) * 255);
 
 /** Reads a colour as a 2-D canvas writes it back (`#rrggbb`, `rgba(r, g, b, a)` with an alpha
@@ -21,15 +24,22 @@ export function readCanvasColour(text: string): Rgba | null {
   if (srgb) {
     const [r, g, b] = [Number(srgb[1]), Number(srgb[2]), Number(srgb[3])];
     const a = srgb[4] === undefined ? 1 : Number(srgb[4]);
-    return [r, g, b, a].every(Number.isFinite) ? [channel(r), channel(g), channel(b), Math.min(1, Math.max(0, a))] : null;
+    return [r, g, b, a].every(Number.isFinite)
+      ? [channel(r), channel(g), channel(b), Math.min(1, Math.max(0, a))]
+      : null;
   }
   const hex = /^#([0-9a-f]{2})([0-9a-f]{2})([0-9a-f]{2})$/i.exec(text);
   if (hex) return [parseInt(hex[1], 16), parseInt(hex[2], 16), parseInt(hex[3], 16), 1];
-  const rgba = /^rgba?\(\s*(\d{1,3})\s*,\s*(\d{1,3})\s*,\s*(\d{1,3})\s*(?:,\s*(\d*\.?\d+(?:e-?\d+)?)\s*)?\)$/i.exec(text);
+  const rgba =
+    /^rgba?\(\s*(\d{1,3})\s*,\s*(\d{1,3})\s*,\s*(\d{1,3})\s*(?:,\s*(\d*\.?\d+(?:e-?\d+)?)\s*)?\)$/i.exec(
+      text,
+    );
   if (!rgba) return null;
   const [r, g, b] = [Number(rgba[1]), Number(rgba[2]), Number(rgba[3])];
   const a = rgba[4] === undefined ? 1 : Number(rgba[4]);
-  return [r, g, b, a].every(Number.isFinite) && r <= 255 && g <= 255 && b <= 255 && a >= 0 && a <= 1 ? [r, g, b, a] : null;
+  return [r, g, b, a].every(Number.isFinite) && r <= 255 && g <= 255 && b <= 255 && a >= 0 && a <= 1
+    ? [r, g, b, a]
+    : null;
 }
 
 /** The colour at `alpha` times its own alpha, as canvas colour text. */
@@ -65,7 +75,13 @@ export interface BackgroundLayers {
 
 /** Paints the layers onto a context whose canvas is `width` × `height` CSS pixels at `scale`
  *  device pixels each. */
-export function paintBackground(context: CanvasRenderingContext2D, width: number, height: number, scale: number, layers: BackgroundLayers) {
+export function paintBackground(
+  context: CanvasRenderingContext2D,
+  width: number,
+  height: number,
+  scale: number,
+  layers: BackgroundLayers,
+) {
   context.setTransform(scale, 0, 0, scale, 0, 0);
   context.globalAlpha = 1;
   context.globalCompositeOperation = "source-over";
@@ -95,7 +111,9 @@ export function paintBackground(context: CanvasRenderingContext2D, width: number
     context.scale(w / 2, h / 2);
     const gradient = context.createRadialGradient(0, 0, 0, 0, 0, 1);
     const last = glow.profile.length - 1;
-    glow.profile.forEach((share, i) => gradient.addColorStop(last > 0 ? i / last : 0, withAlpha(glow.colour, glow.strength * share)));
+    glow.profile.forEach((share, i) =>
+      gradient.addColorStop(last > 0 ? i / last : 0, withAlpha(glow.colour, glow.strength * share)),
+    );
     context.fillStyle = gradient;
     context.fillRect(-1, -1, 2, 2);
     context.restore();

@@ -45,9 +45,14 @@ function Where() {
   return <output data-testid="path">{useLocation().pathname}</output>;
 }
 
-const modalViews: ModalViews = { settings: { view: () => <p>vista de configuración</p>, panel: "" } };
+const modalViews: ModalViews = {
+  settings: { view: () => <p>vista de configuración</p>, panel: "" },
+};
 
-function renderFrame(path: string = routes.home.path, element = <MainLayout modalViews={modalViews} />) {
+function renderFrame(
+  path: string = routes.home.path,
+  element = <MainLayout modalViews={modalViews} />,
+) {
   return render(
     <QueryClientProvider client={createQueryClient()}>
       <MemoryRouter initialEntries={[path]}>
@@ -133,7 +138,9 @@ describe("Sidebar", () => {
     expect(within(profile).getByText("#KR1")).toBeTruthy();
     expect(within(profile).getByText("#LAN")).toBeTruthy();
     expect(within(profile).getByText("GOLD")).toBeTruthy();
-    expect(profile.querySelector("img")!.getAttribute("src")).toMatch(/\/cdn\/[^/]+\/img\/profileicon\/4568\.png$/);
+    expect(profile.querySelector("img")!.getAttribute("src")).toMatch(
+      /\/cdn\/[^/]+\/img\/profileicon\/4568\.png$/,
+    );
 
     fireEvent.click(screen.getByText("Configuración"));
     expect(shownDialogName(uiStore.getState())).toBe("settings");
@@ -174,16 +181,20 @@ describe("Sidebar", () => {
     [routes.analytics.path, "Análisis"],
   ])("on %s only the %s entry is active", (path, label) => {
     renderFrame(path, <Sidebar />);
-    const active = screen.getAllByRole("link").filter((link) => link.getAttribute("aria-current") === "page");
+    const active = screen
+      .getAllByRole("link")
+      .filter((link) => link.getAttribute("aria-current") === "page");
     expect(active.map((link) => link.getAttribute("aria-label"))).toEqual([label]);
     expect(within(active[0]).getByTestId("active-entry-bar")).toBeTruthy();
   });
 
   it("shows a name with markup as text", () => {
-    appStore.getState().setSummonerData(
-      { ...account, game_name: '<img src=x onerror="alert(1)">', tag_line: "<b>x</b>" },
-      "constructor",
-    );
+    appStore
+      .getState()
+      .setSummonerData(
+        { ...account, game_name: '<img src=x onerror="alert(1)">', tag_line: "<b>x</b>" },
+        "constructor",
+      );
     renderFrame(routes.home.path, <Sidebar />);
     const profile = screen.getByTestId("profile");
     expect(within(profile).getByText('<img src=x onerror="alert(1)">')).toBeTruthy();
@@ -206,7 +217,8 @@ describe("SeasonSplitSelector", () => {
   const optionState = async (selectName: string, option: string) => {
     fireEvent.keyDown(trigger(selectName), { key: "Enter" });
     await settle();
-    const disabled = screen.getByRole("option", { name: option }).getAttribute("aria-disabled") === "true";
+    const disabled =
+      screen.getByRole("option", { name: option }).getAttribute("aria-disabled") === "true";
     fireEvent.keyDown(document.activeElement!, { key: "Escape" });
     await settle();
     return disabled;

@@ -1,7 +1,13 @@
 // Game-client phases that open the live view.
-export const LIVE_PHASES: ReadonlySet<string> = new Set(["ChampSelect", "InProgress", "GameStart", "Reconnect"]);
+export const LIVE_PHASES: ReadonlySet<string> = new Set([
+  "ChampSelect",
+  "InProgress",
+  "GameStart",
+  "Reconnect",
+]);
 
-export const opensLiveView = (phase: unknown) => typeof phase === "string" && LIVE_PHASES.has(phase);
+export const opensLiveView = (phase: unknown) =>
+  typeof phase === "string" && LIVE_PHASES.has(phase);
 
 // Navigation state of a move to the live view that the program made by itself on a phase.
 export const PHASE_NAVIGATION_STATE = Object.freeze({ byPhase: true });
@@ -13,7 +19,8 @@ export const openedByPhase = (state: unknown) =>
 // when the client's event socket connects, since a phase that began before then sends no event.
 export function phaseOfAnswer(answer: unknown): "ChampSelect" | "InProgress" | null {
   if (typeof answer !== "object" || answer === null) return null;
-  const flag = (key: string) => Object.hasOwn(answer, key) && (answer as Record<string, unknown>)[key] === true;
+  const flag = (key: string) =>
+    Object.hasOwn(answer, key) && (answer as Record<string, unknown>)[key] === true;
   if (flag("is_in_game")) return "InProgress";
   if (flag("is_active")) return "ChampSelect";
   return null;

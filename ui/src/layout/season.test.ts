@@ -56,7 +56,12 @@ describe("seasonRange", () => {
   it("gives local midnights", () => {
     const { start, end } = seasonRange(2026, 2);
     for (const date of [start, end]) {
-      expect([date.getHours(), date.getMinutes(), date.getSeconds(), date.getMilliseconds()]).toEqual([0, 0, 0, 0]);
+      expect([
+        date.getHours(),
+        date.getMinutes(),
+        date.getSeconds(),
+        date.getMilliseconds(),
+      ]).toEqual([0, 0, 0, 0]);
     }
   });
 });

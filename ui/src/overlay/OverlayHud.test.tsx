@@ -20,7 +20,11 @@ describe("OverlayHud across polls", () => {
   it.each<{ poll: string; next: (data: InGameData) => void; touches: string[] }>([
     { poll: "the same answer again", next: () => undefined, touches: [] },
     { poll: "the game a second on", next: (data) => (data.game_time += 1), touches: [] },
-    { poll: "one player's kill", next: (data) => (data.players[0].scores.kills += 1), touches: ["player-card"] },
+    {
+      poll: "one player's kill",
+      next: (data) => (data.players[0].scores.kills += 1),
+      touches: ["player-card"],
+    },
   ])("$poll", ({ next, touches }) => {
     const first = structuredClone(SAMPLE_GAME) as InGameData;
     // At a clock step, with every event behind it and none about to leave the last minute.

@@ -7,9 +7,20 @@ import { mergeClasses } from "../components/mergeClasses";
 import { EventsFeed } from "../components/ingame/EventsFeed";
 import { GameClock } from "../components/ingame/GameClock";
 import { PlayerCard } from "../components/ingame/PlayerCard";
-import { findLocalSide, playersOfTeam, sameCardPlayer, type StoredAccount } from "../components/ingame/rules";
+import {
+  findLocalSide,
+  playersOfTeam,
+  sameCardPlayer,
+  type StoredAccount,
+} from "../components/ingame/rules";
 import { OverlayPanel } from "./OverlayPanel";
-import { defaultPlace, resetPanels, showAllPanels, TEAM_PANEL_WIDTH, type PanelKey } from "./panelStorage";
+import {
+  defaultPlace,
+  resetPanels,
+  showAllPanels,
+  TEAM_PANEL_WIDTH,
+  type PanelKey,
+} from "./panelStorage";
 
 export const leaveEditMode = () =>
   callCommand("set_overlay_edit_mode", { enabled: false }).catch((error: unknown) =>
@@ -34,10 +45,15 @@ function TeamPanelView({
   return (
     <div
       style={{ width: TEAM_PANEL_WIDTH }}
-      className={mergeClasses("flex flex-col gap-1 bg-canvas/80 p-1.5", tone === "red" && "items-end text-right")}
+      className={mergeClasses(
+        "flex flex-col gap-1 bg-canvas/80 p-1.5",
+        tone === "red" && "items-end text-right",
+      )}
     >
       <p className="flex items-center gap-1.5 text-2xs font-bold uppercase">
-        <span className={mergeClasses("size-2 rounded-full", tone === "blue" ? "bg-info" : "bg-error")} />
+        <span
+          className={mergeClasses("size-2 rounded-full", tone === "blue" ? "bg-info" : "bg-error")}
+        />
         {title}
       </p>
       <div className="flex w-full flex-col gap-1 text-left">
@@ -114,18 +130,63 @@ export function OverlayHud({
   const panel = { editMode, collapseLabel: text.collapse, expandLabel: text.expand };
   return (
     <div data-testid="overlay-hud" className="pointer-events-none fixed inset-0 text-foreground">
-      <OverlayPanel key={`clock-${layoutVersion}`} storageKey="clock" defaultPosition={placeOf("clock")} title={text.clock} {...panel}>
-        <GameClock gameTime={data.game_time} layout="pill" className="rounded-full border border-line bg-canvas/85 px-3 py-1" />
+      <OverlayPanel
+        key={`clock-${layoutVersion}`}
+        storageKey="clock"
+        defaultPosition={placeOf("clock")}
+        title={text.clock}
+        {...panel}
+      >
+        <GameClock
+          gameTime={data.game_time}
+          layout="pill"
+          className="rounded-full border border-line bg-canvas/85 px-3 py-1"
+        />
       </OverlayPanel>
-      <OverlayPanel key={`ally-${layoutVersion}`} storageKey="ally" defaultPosition={placeOf("ally")} title={text.yourTeam} {...panel}>
-        <TeamPanel title={text.yourTeam} tone="blue" players={playersOfTeam(data.players, side.myTeam)} myName={side.myName} gameTime={data.game_time} />
+      <OverlayPanel
+        key={`ally-${layoutVersion}`}
+        storageKey="ally"
+        defaultPosition={placeOf("ally")}
+        title={text.yourTeam}
+        {...panel}
+      >
+        <TeamPanel
+          title={text.yourTeam}
+          tone="blue"
+          players={playersOfTeam(data.players, side.myTeam)}
+          myName={side.myName}
+          gameTime={data.game_time}
+        />
       </OverlayPanel>
-      <OverlayPanel key={`enemy-${layoutVersion}`} storageKey="enemy" defaultPosition={placeOf("enemy")} title={text.enemies} {...panel}>
-        <TeamPanel title={text.enemies} tone="red" players={playersOfTeam(data.players, side.enemyTeam)} myName={side.myName} gameTime={data.game_time} />
+      <OverlayPanel
+        key={`enemy-${layoutVersion}`}
+        storageKey="enemy"
+        defaultPosition={placeOf("enemy")}
+        title={text.enemies}
+        {...panel}
+      >
+        <TeamPanel
+          title={text.enemies}
+          tone="red"
+          players={playersOfTeam(data.players, side.enemyTeam)}
+          myName={side.myName}
+          gameTime={data.game_time}
+        />
       </OverlayPanel>
-      <OverlayPanel key={`events-${layoutVersion}`} storageKey="events" defaultPosition={placeOf("events")} title={text.events} {...panel}>
+      <OverlayPanel
+        key={`events-${layoutVersion}`}
+        storageKey="events"
+        defaultPosition={placeOf("events")}
+        title={text.events}
+        {...panel}
+      >
         <div className="w-[300px] overflow-hidden bg-canvas/80 p-2" style={{ maxHeight: "40vh" }}>
-          <EventsFeed events={data.events} gameTime={data.game_time} players={data.players} className="max-h-[calc(40vh-1rem)]" />
+          <EventsFeed
+            events={data.events}
+            gameTime={data.game_time}
+            players={data.players}
+            className="max-h-[calc(40vh-1rem)]"
+          />
         </div>
       </OverlayPanel>
       {editMode && (

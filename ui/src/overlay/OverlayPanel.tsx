@@ -1,7 +1,14 @@
 import { useLayoutEffect, useRef, useState, type PointerEvent, type ReactNode } from "react";
 import { ChevronDown, Eye } from "lucide-react";
 import { mergeClasses } from "../components/mergeClasses";
-import { clampPlace, readCollapsed, readPlace, writeCollapsed, writePlace, type Place } from "./panelStorage";
+import {
+  clampPlace,
+  readCollapsed,
+  readPlace,
+  writeCollapsed,
+  writePlace,
+  type Place,
+} from "./panelStorage";
 
 interface Drag {
   pointerId: number;
@@ -62,14 +69,22 @@ export function OverlayPanel({
     event.preventDefault();
     event.stopPropagation();
     event.currentTarget.setPointerCapture(event.pointerId);
-    drag.current = { pointerId: event.pointerId, startX: event.clientX, startY: event.clientY, origin: place };
+    drag.current = {
+      pointerId: event.pointerId,
+      startX: event.clientX,
+      startY: event.clientY,
+      origin: place,
+    };
   };
   const onPointerMove = (event: PointerEvent<HTMLDivElement>) => {
     const current = drag.current;
     if (!current || current.pointerId !== event.pointerId) return;
     const rect = element.current?.getBoundingClientRect();
     const next = clampPlace(
-      { x: current.origin.x + event.clientX - current.startX, y: current.origin.y + event.clientY - current.startY },
+      {
+        x: current.origin.x + event.clientX - current.startX,
+        y: current.origin.y + event.clientY - current.startY,
+      },
       { width: rect?.width ?? 0, height: rect?.height ?? 0 },
       { width: window.innerWidth, height: window.innerHeight },
     );
@@ -103,7 +118,9 @@ export function OverlayPanel({
       }}
       className={mergeClasses(
         "absolute touch-none select-none",
-        editMode ? "pointer-events-auto cursor-move ring-2 ring-brand-primary" : "pointer-events-none",
+        editMode
+          ? "pointer-events-auto cursor-move ring-2 ring-brand-primary"
+          : "pointer-events-none",
       )}
     >
       {collapsed ? (

@@ -86,7 +86,11 @@ export function OverlayRoot() {
   }
   // Each answer is a new try: one answer the HUD cannot draw hides it until the next poll.
   return (
-    <KeyedErrorBoundary view="overlay" resetKey={String(dataUpdatedAt)} fallback={() => <OverlayErrorNote />}>
+    <KeyedErrorBoundary
+      view="overlay"
+      resetKey={String(dataUpdatedAt)}
+      fallback={() => <OverlayErrorNote />}
+    >
       <div data-view="overlay">
         <OverlayHud data={data} editMode={editMode} account={account} />
       </div>

@@ -74,10 +74,17 @@ describe("stored places", () => {
     };
     seed();
     showAllPanels();
-    expect(Object.keys(localStorage).sort()).toEqual(["my-overlay-panel-pos:x", "overlay-panel-pos:ally", "quillmere-storage"]);
+    expect(Object.keys(localStorage).sort()).toEqual([
+      "my-overlay-panel-pos:x",
+      "overlay-panel-pos:ally",
+      "quillmere-storage",
+    ]);
     seed();
     resetPanels();
-    expect(Object.keys(localStorage).sort()).toEqual(["my-overlay-panel-pos:x", "quillmere-storage"]);
+    expect(Object.keys(localStorage).sort()).toEqual([
+      "my-overlay-panel-pos:x",
+      "quillmere-storage",
+    ]);
   });
 });
 
@@ -97,11 +104,25 @@ describe("clampPlace", () => {
   const page = { width: 1920, height: 1080 };
   const panel = { width: 190, height: 300 };
   it.each([
-    [{ x: 5000, y: 10 }, { x: 1730, y: 10 }],
-    [{ x: -40, y: -1 }, { x: 0, y: 0 }],
-    [{ x: 100, y: 2000 }, { x: 100, y: 780 }],
-  ])("%o goes to %o", (place, expected) => expect(clampPlace(place, panel, page)).toEqual(expected));
+    [
+      { x: 5000, y: 10 },
+      { x: 1730, y: 10 },
+    ],
+    [
+      { x: -40, y: -1 },
+      { x: 0, y: 0 },
+    ],
+    [
+      { x: 100, y: 2000 },
+      { x: 100, y: 780 },
+    ],
+  ])("%o goes to %o", (place, expected) =>
+    expect(clampPlace(place, panel, page)).toEqual(expected),
+  );
 
   it("puts a panel larger than the page at 0", () =>
-    expect(clampPlace({ x: 50, y: 50 }, { width: 3000, height: 2000 }, page)).toEqual({ x: 0, y: 0 }));
+    expect(clampPlace({ x: 50, y: 50 }, { width: 3000, height: 2000 }, page)).toEqual({
+      x: 0,
+      y: 0,
+    }));
 });

@@ -51,7 +51,11 @@ export function readCollapsed(key: string, store: Store | undefined = storage())
   }
 }
 
-export function writeCollapsed(key: string, collapsed: boolean, store: Store | undefined = storage()) {
+export function writeCollapsed(
+  key: string,
+  collapsed: boolean,
+  store: Store | undefined = storage(),
+) {
   try {
     if (collapsed) store?.setItem(PANEL_COLLAPSED_PREFIX + key, "1");
     else store?.removeItem(PANEL_COLLAPSED_PREFIX + key);
@@ -75,7 +79,8 @@ function removeEntries(prefixes: readonly string[], store: Store | undefined = s
   }
 }
 
-export const showAllPanels = (store?: Store) => removeEntries([PANEL_COLLAPSED_PREFIX], store ?? storage());
+export const showAllPanels = (store?: Store) =>
+  removeEntries([PANEL_COLLAPSED_PREFIX], store ?? storage());
 export const resetPanels = (store?: Store) =>
   removeEntries([PANEL_POS_PREFIX, PANEL_COLLAPSED_PREFIX], store ?? storage());
 
@@ -97,7 +102,14 @@ export function defaultPlace(key: PanelKey, width: number, height: number): Plac
 }
 
 /** Keeps a dragged panel inside the page; a panel larger than the page sticks to its corner. */
-export function clampPlace(place: Place, panel: { width: number; height: number }, page: { width: number; height: number }): Place {
+export function clampPlace(
+  place: Place,
+  panel: { width: number; height: number },
+  page: { width: number; height: number },
+): Place {
   const clamp = (value: number, max: number) => Math.min(Math.max(0, value), Math.max(0, max));
-  return { x: clamp(place.x, page.width - panel.width), y: clamp(place.y, page.height - panel.height) };
+  return {
+    x: clamp(place.x, page.width - panel.width),
+    y: clamp(place.y, page.height - panel.height),
+  };
 }

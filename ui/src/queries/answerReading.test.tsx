@@ -43,7 +43,11 @@ const notRecords: [string, unknown][] = [
 ];
 
 describe("answers read in the query function", () => {
-  it.each(commands.flatMap((command) => notRecords.map(([name, value]) => [command, name, value] as const)))(
+  it.each(
+    commands.flatMap((command) =>
+      notRecords.map(([name, value]) => [command, name, value] as const),
+    ),
+  )(
     "%s: %s fails",
     async (command, _name, value) => {
       shell.script(command, { value });
@@ -53,9 +57,13 @@ describe("answers read in the query function", () => {
     60_000,
   );
 
-  it.each(commands)("%s: an empty record is an answer", async (command) => {
-    shell.script(command, { value: {} });
-    renderQuery(command);
-    expect(await screen.findByText("success", {}, { timeout: 30_000 })).toBeTruthy();
-  }, 60_000);
+  it.each(commands)(
+    "%s: an empty record is an answer",
+    async (command) => {
+      shell.script(command, { value: {} });
+      renderQuery(command);
+      expect(await screen.findByText("success", {}, { timeout: 30_000 })).toBeTruthy();
+    },
+    60_000,
+  );
 });

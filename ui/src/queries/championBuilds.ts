@@ -15,7 +15,9 @@ export function useChampionBuilds(assetId: string | undefined) {
     queryKey: championBuildsKey(assetId, version, locale),
     queryFn: async () => {
       try {
-        return readItemSets(await callCommand("get_champion_builds", { championId: assetId ?? "", version, locale }));
+        return readItemSets(
+          await callCommand("get_champion_builds", { championId: assetId ?? "", version, locale }),
+        );
       } catch (error) {
         console.error("Error al cargar las builds:", error);
         throw error;

@@ -21,7 +21,11 @@ export interface ChampionDetailRecord {
 
 /** An ability image of the static-data service ("passive" or "spell" folder); the document's
  *  file name is one path segment. */
-export function abilityImageUrl(folder: "passive" | "spell", file: unknown, version?: string | null): string {
+export function abilityImageUrl(
+  folder: "passive" | "spell",
+  file: unknown,
+  version?: string | null,
+): string {
   if (typeof file !== "string" || file === "") return "";
   return `${services.staticData}/cdn/${addressVersion(version)}/img/${folder}/${encodeURIComponent(file)}`;
 }

@@ -4,7 +4,13 @@ import type { CommandArgs } from "../core/commands";
 import { appStore } from "../stores/appStore";
 import { runesDataUrl } from "../static-data/urls";
 import { addressVersion } from "../core/version";
-import { filterClientPages, importTarget, readRuneTrees, type ImportTarget, type RunePageRecord } from "../core/records/runes";
+import {
+  filterClientPages,
+  importTarget,
+  readRuneTrees,
+  type ImportTarget,
+  type RunePageRecord,
+} from "../core/records/runes";
 import { DAY, MINUTE } from "./staleTimes";
 
 export interface ClientRunePages {
@@ -25,7 +31,8 @@ export const invalidateChampionRunes = (queryClient: QueryClient, championId: nu
 
 /** Writes a rune page into the game client: over `pageId` when given, else over a page the
  *  backend picks. The caller asks the client's pages again once it is written. */
-export const importRunePage = (page: CommandArgs<"import_rune_page">) => callCommand("import_rune_page", page);
+export const importRunePage = (page: CommandArgs<"import_rune_page">) =>
+  callCommand("import_rune_page", page);
 
 export const runesDataKey = (version: string) => ["runes-data", version] as const;
 

@@ -18,7 +18,13 @@ type SeasonCommand = "get_dashboard" | "get_analytics";
 
 interface SeasonQuery<C extends SeasonCommand> {
   command: C;
-  key: (region: string, puuid: string, count: number, year: number, split: number) => readonly unknown[];
+  key: (
+    region: string,
+    puuid: string,
+    count: number,
+    year: number,
+    split: number,
+  ) => readonly unknown[];
   read: (answer: unknown) => CommandMap[C]["answer"];
   region: string;
   puuid: string;
@@ -32,7 +38,8 @@ interface SeasonQuery<C extends SeasonCommand> {
 // One account's season answer for the selected year and split; a seasonal query asks
 // for every game of it (-1), whatever count was passed.
 export function useSeasonQuery<C extends SeasonCommand>(query: SeasonQuery<C>) {
-  const { command, key, read, region, puuid, matchCount, isSeasonal, enabled, staleTime, gcTime } = query;
+  const { command, key, read, region, puuid, matchCount, isSeasonal, enabled, staleTime, gcTime } =
+    query;
   const year = appStore((state) => state.selectedYear);
   const split = appStore((state) => state.selectedSplit);
   const count = isSeasonal ? -1 : matchCount;

@@ -30,7 +30,10 @@ beforeEach(async () => {
     vi.fn(async (url: string) => {
       requested.push(url);
       const answer = serveOutside(url);
-      return new Response(answer.body as BodyInit, { status: answer.status, headers: { "Content-Type": answer.type } });
+      return new Response(answer.body as BodyInit, {
+        status: answer.status,
+        headers: { "Content-Type": answer.type },
+      });
     }),
   );
 });
@@ -75,7 +78,10 @@ describe("useSoloQueueEmblem", () => {
   ];
 
   it("stores the solo-queue tier and loads the local emblem through the local-file scheme", async () => {
-    shell.script("get_emblem_path", { match: { tier: "GOLD" }, value: "/home/u/.local/share/com.velmarra.quillmere/ranked-emblem/emblem-gold.png" });
+    shell.script("get_emblem_path", {
+      match: { tier: "GOLD" },
+      value: "/home/u/.local/share/com.velmarra.quillmere/ranked-emblem/emblem-gold.png",
+    });
     const { result } = renderHook(() => useSoloQueueEmblem(leagues), { wrapper });
     await waitFor(() => expect(result.current.emblemUrl).toBeDefined());
     expect(uiStore.getState().userRankTier).toBe("GOLD");
@@ -106,7 +112,11 @@ describe("useSoloQueueEmblem", () => {
     ["an empty solo tier", [{ queue_type: "RANKED_SOLO_5x5", tier: "" }], null],
     ["an UNRANKED solo entry", [{ queue_type: "RANKED_SOLO_5x5", tier: "UNRANKED" }], null],
     ["a solo tier naming no tier", [{ queue_type: "RANKED_SOLO_5x5", tier: "<b>WOOD</b>" }], null],
-    ["a solo tier in another letter case", [{ queue_type: "RANKED_SOLO_5x5", tier: " emerald " }], "EMERALD"],
+    [
+      "a solo tier in another letter case",
+      [{ queue_type: "RANKED_SOLO_5x5", tier: " emerald " }],
+      "EMERALD",
+    ],
     ["no answer yet", undefined, "DIAMOND"],
   ])("%s leaves the stored tier %j", async (_name, answer, tier) => {
     uiStore.getState().setUserRankTier("DIAMOND");
@@ -118,7 +128,13 @@ describe("useSoloQueueEmblem", () => {
   });
 
   it("drops the tier when another account, or none, is chosen", () => {
-    const account = (puuid: string) => ({ puuid, game_name: "A", tag_line: "LAN", profile_icon_id: 1, summoner_level: 30 });
+    const account = (puuid: string) => ({
+      puuid,
+      game_name: "A",
+      tag_line: "LAN",
+      profile_icon_id: 1,
+      summoner_level: 30,
+    });
     appStore.getState().setSummonerData(account("p1"), "la1");
     uiStore.getState().setUserRankTier("GOLD");
     appStore.getState().setSelectedSplit(2026, 2);
@@ -134,9 +150,16 @@ describe("useSoloQueueEmblem", () => {
   });
 
   it("asks nothing without a solo-queue league", async () => {
-    const { result } = renderHook(() => useSoloQueueEmblem([{ queue_type: "RANKED_FLEX_SR", tier: "GOLD" }]), { wrapper });
+    const { result } = renderHook(
+      () => useSoloQueueEmblem([{ queue_type: "RANKED_FLEX_SR", tier: "GOLD" }]),
+      { wrapper },
+    );
     await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
-    expect(result.current).toEqual({ soloQueue: undefined, emblemUrl: undefined, userRankTier: null });
+    expect(result.current).toEqual({
+      soloQueue: undefined,
+      emblemUrl: undefined,
+      userRankTier: null,
+    });
     expect(shell.callsTo("get_emblem_path")).toHaveLength(0);
   });
 });

@@ -7,9 +7,10 @@ import { championDataUrl, itemDataUrl } from "../static-data/urls";
 import { addressVersion, staticDataLocale } from "../core/version";
 import { DAY } from "./staleTimes";
 
-export const championsDataKey = (version: string, locale: string) => ["champions-data", version, locale] as const;
-export const itemsDataKey = (version: string, locale: string) => ["items-data", version, locale] as const;
-
+export const championsDataKey = (version: string, locale: string) =>
+  ["champions-data", version, locale] as const;
+export const itemsDataKey = (version: string, locale: string) =>
+  ["items-data", version, locale] as const;
 
 // The version and locale every static-data query of a view uses: the stored version and
 // the active interface language.

@@ -5,11 +5,14 @@ import { quietWhileHidden } from "../components/motion/pageShown";
 import { readChampSelectState } from "../core/records/live";
 import { champSelectGate } from "./champSelectGate";
 
-export const champSelectKey = (region: string | null | undefined) => ["champ-select", region ?? null] as const;
+export const champSelectKey = (region: string | null | undefined) =>
+  ["champ-select", region ?? null] as const;
 
 /** Asks the champion-select answer again now, rather than at the next poll. */
-export const invalidateChampSelect = (queryClient: QueryClient, region: string | null | undefined) =>
-  queryClient.invalidateQueries({ queryKey: champSelectKey(region) });
+export const invalidateChampSelect = (
+  queryClient: QueryClient,
+  region: string | null | undefined,
+) => queryClient.invalidateQueries({ queryKey: champSelectKey(region) });
 
 const CHAMP_SELECT_POLL_MS = 5000;
 const ENDED_REFRESH_DELAYS_MS = [0, 1500, 3500] as const;
@@ -46,7 +49,7 @@ export function useChampSelect(region: string | null | undefined) {
     const stops: (() => void)[] = [];
     const timers = new Set<number>();
     const refresh = () => void invalidateChampSelect(queryClient, region);
-    const listen = <T,>(name: string, handler: (payload: T) => void) =>
+    const listen = <T>(name: string, handler: (payload: T) => void) =>
       subscribeEvent<T>(name, ({ payload }) => {
         if (mounted) handler(payload);
       }).then(

@@ -3,7 +3,8 @@ import { callCommand } from "../core/bridge";
 import { readChampionMastery, type ChampionMasteryEntry } from "../core/records/summoner";
 import { MINUTE } from "./staleTimes";
 
-export const championMasteryKey = (region: string | null, puuid: string | undefined) => ["champion-mastery", region, puuid] as const;
+export const championMasteryKey = (region: string | null, puuid: string | undefined) =>
+  ["champion-mastery", region, puuid] as const;
 
 // The account's champion mastery; a rejection is logged and read as no mastery.
 export function useChampionMastery(region: string | null, puuid: string | undefined) {

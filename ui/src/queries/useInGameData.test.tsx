@@ -29,7 +29,9 @@ describe("useInGameData while the page is hidden", () => {
     await screen.findByText("100");
     setVisibility("hidden");
     shell.script("get_in_game_data", { value: { game_time: 102 } });
-    await waitFor(() => expect(client.getQueryData<{ game_time: number }>(["in-game", "la1"])?.game_time).toBe(102));
+    await waitFor(() =>
+      expect(client.getQueryData<{ game_time: number }>(["in-game", "la1"])?.game_time).toBe(102),
+    );
     setVisibility("visible");
     expect(screen.getByTestId("time").textContent).toBe("102");
     shell.script("get_in_game_data", { value: { game_time: 104 } });

@@ -4,7 +4,8 @@ import type { InGameData } from "../core/records/live";
 import { quietWhileHidden, usePageShown } from "../components/motion/pageShown";
 import { readInGameData } from "../core/records/live";
 
-export const inGameKey = (region: string | null | undefined) => ["in-game", region ?? null] as const;
+export const inGameKey = (region: string | null | undefined) =>
+  ["in-game", region ?? null] as const;
 
 const IN_GAME_POLL_WITH_DATA_MS = 2000;
 const IN_GAME_POLL_WITHOUT_DATA_MS = 5000;

@@ -12,7 +12,9 @@ export function useTimelineAnimation(region: string, matchId: string) {
   return useQuery({
     queryKey: timelineAnimationKey(region, matchId),
     queryFn: async () => {
-      const animation = readTimelineAnimation(await callCommand("get_timeline_animation", { region, matchId }));
+      const animation = readTimelineAnimation(
+        await callCommand("get_timeline_animation", { region, matchId }),
+      );
       if (!animation) throw new Error("the timeline animation is no record");
       return animation;
     },

@@ -4,7 +4,9 @@ import { FallbackImage } from "./FallbackImage";
 
 describe("FallbackImage", () => {
   it("switches to the fallback once and stays there when it fails too", () => {
-    const { getByRole, rerender } = render(<FallbackImage src="https://a/x.png" fallback="https://b/y.png" alt="e" />);
+    const { getByRole, rerender } = render(
+      <FallbackImage src="https://a/x.png" fallback="https://b/y.png" alt="e" />,
+    );
     const img = getByRole("img");
     expect(img.getAttribute("src")).toBe("https://a/x.png");
     fireEvent.error(img);

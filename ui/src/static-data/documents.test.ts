@@ -2,7 +2,10 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import { fetchDataMap, findChampionByKey, ownEntry } from "./documents";
 
 function serve(status: number, body: string) {
-  vi.stubGlobal("fetch", vi.fn(async () => new Response(body, { status })));
+  vi.stubGlobal(
+    "fetch",
+    vi.fn(async () => new Response(body, { status })),
+  );
 }
 afterEach(() => vi.unstubAllGlobals());
 
@@ -14,7 +17,10 @@ const champions = {
 describe("fetchDataMap", () => {
   it("gives the data member, where prototype names find nothing", async () => {
     serve(200, JSON.stringify({ type: "champion", version: "15.2.1", data: champions }));
-    const map = await fetchDataMap<{ name: string }>("https://x/champion.json", "Failed to fetch champions data");
+    const map = await fetchDataMap<{ name: string }>(
+      "https://x/champion.json",
+      "Failed to fetch champions data",
+    );
     expect(ownEntry(map, "Ahri")?.name).toBe("Ahri");
     expect(map["constructor"]).toBeUndefined();
     expect(ownEntry(map, "toString")).toBeUndefined();

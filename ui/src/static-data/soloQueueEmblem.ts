@@ -11,7 +11,9 @@ export interface RankedLeagueLike {
   [member: string]: unknown;
 }
 
-export function soloQueueLeague<T extends RankedLeagueLike>(leagues: readonly T[] | null | undefined) {
+export function soloQueueLeague<T extends RankedLeagueLike>(
+  leagues: readonly T[] | null | undefined,
+) {
   return leagues?.find(
     (league) => typeof league?.queue_type === "string" && league.queue_type.includes("RANKED_SOLO"),
   );
@@ -39,7 +41,9 @@ export function useSoloQueueEmblem<T extends RankedLeagueLike>(
   // Only a tier the pages know is stored: the chip shows it as it is, and an "UNRANKED" entry
   // is an account without a solo-queue tier.
   const named = typeof league?.tier === "string" ? league.tier.trim().toLowerCase() : "";
-  const leagueTier = (RANKED_TIERS as readonly string[]).includes(named) ? named.toUpperCase() : null;
+  const leagueTier = (RANKED_TIERS as readonly string[]).includes(named)
+    ? named.toUpperCase()
+    : null;
   const answered = Array.isArray(leagues);
   const userRankTier = uiStore((state) => state.userRankTier);
   const setUserRankTier = uiStore((state) => state.setUserRankTier);

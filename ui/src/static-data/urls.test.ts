@@ -70,10 +70,14 @@ describe("static-data addresses", () => {
   });
 
   it("keeps outside values inside their own path segment", () => {
-    expect(itemIconUrl("../../x?y", "15.2.1")).toBe(`${DD}/cdn/15.2.1/img/item/..%2F..%2Fx%3Fy.png`);
+    expect(itemIconUrl("../../x?y", "15.2.1")).toBe(
+      `${DD}/cdn/15.2.1/img/item/..%2F..%2Fx%3Fy.png`,
+    );
     expect(championIconUrl("a/b#c")).toBe(`${DD}/cdn/14.5.1/img/champion/A%2Fb%23c.png`);
     expect(staticImageUrl("../../../api/x?.png")).toBe(`${DD}/cdn/img/api/x%3F.png`);
-    expect(championDataUrl("15.2.1", "es_MX/../../x")).toBe(`${DD}/cdn/15.2.1/data/es_MX/champion.json`);
+    expect(championDataUrl("15.2.1", "es_MX/../../x")).toBe(
+      `${DD}/cdn/15.2.1/data/es_MX/champion.json`,
+    );
   });
 });
 
@@ -136,7 +140,8 @@ describe("roles, locales and page emblems", () => {
     ["fr", "en_US"],
     [undefined, "en_US"],
   ])("staticDataLocale(%j) is %j", (language, locale) =>
-    expect(staticDataLocale(language)).toBe(locale));
+    expect(staticDataLocale(language)).toBe(locale),
+  );
 
   it.each([
     [" gold ", true],
@@ -146,5 +151,6 @@ describe("roles, locales and page emblems", () => {
     ["", false],
     [null, false],
   ])("pageEmblem(%j) has an image: %s", (tier, has) =>
-    expect(typeof pageEmblem(tier) === "string").toBe(has));
+    expect(typeof pageEmblem(tier) === "string").toBe(has),
+  );
 });

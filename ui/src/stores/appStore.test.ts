@@ -37,7 +37,13 @@ describe("appStore actions", () => {
     ]);
     expect(appStore.getState().recentAccounts[0].data.game_name).toBe("renamed");
     for (const id of ["d", "e", "f"]) setSummonerData(account(id), "la1");
-    expect(appStore.getState().recentAccounts.map((r) => r.data.puuid)).toEqual(["f", "e", "d", "a", "c"]);
+    expect(appStore.getState().recentAccounts.map((r) => r.data.puuid)).toEqual([
+      "f",
+      "e",
+      "d",
+      "a",
+      "c",
+    ]);
   });
 
   it("keeps two accounts with the same Riot ID in different regions", () => {
@@ -138,11 +144,23 @@ describe("appStore restore", () => {
   });
 
   it.each([
-    ["a version that is no version", { dataDragonVersion: "14.5.1/../../x" }, { dataDragonVersion: "14.5.1" }],
+    [
+      "a version that is no version",
+      { dataDragonVersion: "14.5.1/../../x" },
+      { dataDragonVersion: "14.5.1" },
+    ],
     ["a split out of range", { selectedSplit: 7 }, { selectedSplit: 0 }],
     ["a year that is no integer", { selectedYear: "2025" }, { selectedYear: 0 }],
-    ["an account without puuid", { summonerData: { game_name: "x" }, selectedRegion: "la1" }, { summonerData: null, selectedRegion: null }],
-    ["an account without region", { summonerData: account("a"), selectedRegion: null }, { summonerData: null }],
+    [
+      "an account without puuid",
+      { summonerData: { game_name: "x" }, selectedRegion: "la1" },
+      { summonerData: null, selectedRegion: null },
+    ],
+    [
+      "an account without region",
+      { summonerData: account("a"), selectedRegion: null },
+      { summonerData: null },
+    ],
     ["recent accounts that are no list", { recentAccounts: { 0: 1 } }, { recentAccounts: [] }],
   ])("keeps the default for %s", async (_, damaged, expected) => {
     const state = await restoreFrom(record({ ...full, ...damaged }));
@@ -182,7 +200,9 @@ describe("appStore restore", () => {
   });
 
   it("reads inherited names as nothing", async () => {
-    const state = await restoreFrom('{"state":{"__proto__":{"selectedSplit":2},"constructor":1},"version":0}');
+    const state = await restoreFrom(
+      '{"state":{"__proto__":{"selectedSplit":2},"constructor":1},"version":0}',
+    );
     expect(state.selectedSplit).toBe(0);
     expect(Object.getPrototypeOf(state)).toBe(Object.prototype);
   });

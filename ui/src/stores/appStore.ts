@@ -101,7 +101,8 @@ function restoreAppState(saved: unknown): Partial<AppSavedState> {
   const restored: Partial<AppSavedState> = {};
   const summoner = ownField(saved, "summonerData");
   if (summoner === null || isSummonerData(summoner)) restored.summonerData = summoner;
-  else if (summoner !== undefined) console.warn("Dropped the saved account: it is not a whole account record");
+  else if (summoner !== undefined)
+    console.warn("Dropped the saved account: it is not a whole account record");
   const region = ownField(saved, "selectedRegion");
   if (region === null || typeof region === "string") restored.selectedRegion = region;
   const recent = restoredRecentAccounts(ownField(saved, "recentAccounts"));

@@ -34,7 +34,10 @@ describe("uiStore dialog views", () => {
     expect(ui().navigationStack.map((view) => view.name)).toEqual(["matchDetail", "matchTimeline"]);
     expect(dialogOf(ui(), "matchTimeline")?.puuid).toBe("puuid-1");
     ui().goBack();
-    expect([shownDialogName(ui()), shownDialog(ui())]).toEqual(["matchDetail", { name: "matchDetail", match }]);
+    expect([shownDialogName(ui()), shownDialog(ui())]).toEqual([
+      "matchDetail",
+      { name: "matchDetail", match },
+    ]);
     ui().goBack();
     expect([shownDialogName(ui()), ui().navigationStack]).toEqual(["none", []]);
     ui().goBack();
@@ -80,7 +83,11 @@ describe("uiStore dialog views", () => {
     ui().openDialog({ name: "championDetail", champion });
     ui().openDialog({ name: "releaseNotes" });
     ui().closeAllModals();
-    expect([shownDialogName(ui()), ui().navigationStack, ui().releaseNotes]).toEqual(["none", [], "notas"]);
+    expect([shownDialogName(ui()), ui().navigationStack, ui().releaseNotes]).toEqual([
+      "none",
+      [],
+      "notas",
+    ]);
   });
 
   it("never saves the dialog state", () => {
@@ -122,7 +129,11 @@ describe("uiStore language", () => {
   it.each([
     ["an unknown language", { language: "constructor" }, { language: "es" }],
     ["a collapsed flag that is text", { sidebarCollapsed: "yes" }, { sidebarCollapsed: false }],
-    ["a shortcut that is no text", { overlayShortcut: 5 }, { overlayShortcut: "CommandOrControl+Space" }],
+    [
+      "a shortcut that is no text",
+      { overlayShortcut: 5 },
+      { overlayShortcut: "CommandOrControl+Space" },
+    ],
   ])("restores the default for %s", async (_, damaged, expected) => {
     await i18next.changeLanguage("es");
     localStorage.setItem(UI_STORAGE_KEY, JSON.stringify({ state: damaged, version: 0 }));
@@ -149,11 +160,17 @@ describe("uiStore loaded before anything else", () => {
   });
 
   it("restores every saved setting and the saved language", async () => {
-    const { default: library, createInstance } = await vi.importActual<typeof import("i18next")>("i18next");
+    const { default: library, createInstance } =
+      await vi.importActual<typeof import("i18next")>("i18next");
     const fresh = createInstance();
     vi.doMock("i18next", () => ({ ...library, default: fresh, createInstance }));
     vi.resetModules();
-    const saved = { ...uiDefaults, sidebarCollapsed: true, language: "en", resolution: "1920x1080" };
+    const saved = {
+      ...uiDefaults,
+      sidebarCollapsed: true,
+      language: "en",
+      resolution: "1920x1080",
+    };
     localStorage.setItem(UI_STORAGE_KEY, JSON.stringify({ state: saved, version: 0 }));
 
     const { uiStore: loneStore } = await import("./uiStore");
@@ -178,7 +195,17 @@ describe("regionTag", () => {
 
   it("offers eleven regions with la1 sixth", () => {
     expect(regions.map((r) => r.value)).toEqual([
-      "br1", "eun1", "euw1", "jp1", "kr", "la1", "la2", "na1", "oc1", "tr1", "ru",
+      "br1",
+      "eun1",
+      "euw1",
+      "jp1",
+      "kr",
+      "la1",
+      "la2",
+      "na1",
+      "oc1",
+      "tr1",
+      "ru",
     ]);
   });
 });

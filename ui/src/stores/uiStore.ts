@@ -130,13 +130,16 @@ export const uiStore = create<UiState>()(
         navigationStack: [],
         userRankTier: null,
 
-        openDialog: (view) => set((state) => ({ navigationStack: [...state.navigationStack, view] })),
+        openDialog: (view) =>
+          set((state) => ({ navigationStack: [...state.navigationStack, view] })),
         // The player the shown timeline follows, kept with that view.
         setMatchTimelinePuuid: (puuid) =>
           set((state) => {
             const shown = state.navigationStack.at(-1);
             if (shown?.name !== "matchTimeline") return {};
-            return { navigationStack: [...state.navigationStack.slice(0, -1), { ...shown, puuid }] };
+            return {
+              navigationStack: [...state.navigationStack.slice(0, -1), { ...shown, puuid }],
+            };
           }),
         goBack: () => set((state) => ({ navigationStack: state.navigationStack.slice(0, -1) })),
         closeAllModals: () => set({ navigationStack: [] }),

@@ -19,7 +19,11 @@ const PIXEL_TEXT = /(?<![\w-])(?:[\w-]+:)*text-\[\d+(?:\.\d+)?px\]/g;
 
 function uses(pattern: RegExp) {
   return sources.flatMap(({ path, text }) =>
-    text.split("\n").flatMap((line, index) => [...line.matchAll(pattern)].map((m) => `${path}:${index + 1} ${m[0]}`)),
+    text
+      .split("\n")
+      .flatMap((line, index) =>
+        [...line.matchAll(pattern)].map((m) => `${path}:${index + 1} ${m[0]}`),
+      ),
   );
 }
 

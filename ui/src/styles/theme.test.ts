@@ -38,7 +38,8 @@ function withoutBlocks(source: string, opening: RegExp): string {
 
 function declarations(block: string): Map<string, string> {
   const result = new Map<string, string>();
-  for (const match of block.matchAll(/(--[\w-]+)\s*:\s*([^;]+);/g)) result.set(match[1], match[2].trim());
+  for (const match of block.matchAll(/(--[\w-]+)\s*:\s*([^;]+);/g))
+    result.set(match[1], match[2].trim());
   return result;
 }
 
@@ -67,7 +68,9 @@ describe("theme tokens", () => {
 
   it("makes every colour token a colour name of the style framework", () => {
     // Shadows (values with lengths) and the radius are not colours.
-    const colours = [...rootTokens].filter(([, value]) => !/\dpx/.test(value)).map(([name]) => name);
+    const colours = [...rootTokens]
+      .filter(([, value]) => !/\dpx/.test(value))
+      .map(([name]) => name);
     expect(colours).toContain("--sidebar-glow");
     expect(colours.length).toBeGreaterThan(80);
     for (const name of colours) {

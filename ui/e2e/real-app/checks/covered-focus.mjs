@@ -17,27 +17,40 @@ after(async () => {
 
 test("the page takes keys again after its window was covered and is focused", async () => {
   const { app } = demo;
-  const window = await waitUntil(() => {
-    try {
-      return xdotool("search", "--onlyvisible", "--pid", String(app.pid)).split("\n")[0] || null;
-    } catch {
-      return null;
-    }
-  }, { what: "the main window" });
+  const window = await waitUntil(
+    () => {
+      try {
+        return xdotool("search", "--onlyvisible", "--pid", String(app.pid)).split("\n")[0] || null;
+      } catch {
+        return null;
+      }
+    },
+    { what: "the main window" },
+  );
   xdotool("windowfocus", "--sync", window);
   await app.waitFor("return document.hasFocus();", { what: "the page with the focus" });
 
-  const cover = spawn("xmessage", ["-geometry", "1920x1080+0+0", "-title", "game stand-in", "in game"], { stdio: "ignore" });
+  const cover = spawn(
+    "xmessage",
+    ["-geometry", "1920x1080+0+0", "-title", "game stand-in", "in game"],
+    { stdio: "ignore" },
+  );
   try {
-    await app.waitFor("return document.visibilityState === 'hidden';", { what: "the covered main window taken off the screen" });
+    await app.waitFor("return document.visibilityState === 'hidden';", {
+      what: "the covered main window taken off the screen",
+    });
   } finally {
     cover.kill();
   }
-  await app.waitFor("return document.visibilityState === 'visible';", { what: "the uncovered main window shown again" });
+  await app.waitFor("return document.visibilityState === 'visible';", {
+    what: "the uncovered main window shown again",
+  });
   xdotool("windowfocus", "--sync", window);
   await app.waitFor("return document.hasFocus();", { what: "the page with the focus again" });
 
   await app.eval("document.querySelector('#onboarding-riot-id').focus(); return true;");
   xdotool("type", "Vantrel");
-  await app.waitFor("return document.querySelector('#onboarding-riot-id').value === 'Vantrel';", { what: "the typed name in the field" });
+  await app.waitFor("return document.querySelector('#onboarding-riot-id').value === 'Vantrel';", {
+    what: "the typed name in the field",
+  });
 });

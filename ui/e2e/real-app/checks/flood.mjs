@@ -18,29 +18,42 @@ after(async () => {
   await demo?.stop();
 });
 
-const treeBytes = (pid) => [pid, ...descendants(pid).map((p) => p.pid)].reduce((sum, p) => sum + residentBytes(p), 0);
+const treeBytes = (pid) =>
+  [pid, ...descendants(pid).map((p) => p.pid)].reduce((sum, p) => sum + residentBytes(p), 0);
 
 test("a flood of session updates stays bounded and a later phase still arrives", async () => {
   const { app, peers } = demo;
-  await waitUntil(async () => {
-    const { subscriptions } = await peers.ctl("status");
-    return subscriptions.includes(SESSION_TOPIC) && subscriptions.includes(PHASE_TOPIC);
-  }, { what: "the program to subscribe to the session and phase events" });
+  await waitUntil(
+    async () => {
+      const { subscriptions } = await peers.ctl("status");
+      return subscriptions.includes(SESSION_TOPIC) && subscriptions.includes(PHASE_TOPIC);
+    },
+    { what: "the program to subscribe to the session and phase events" },
+  );
   // The live view listens to the session events.
   const moved = await peers.ctl("goto 10");
   assert.equal(moved.phase, "ChampSelect");
   await app.waitFor("return location.hash === '#/partidas-vivo';", { what: "the live route" });
   await app.eval("location.hash = '#/'; return true;");
-  await app.waitFor("return location.hash === '#/' || location.hash === '';", { what: "the home route" });
+  await app.waitFor("return location.hash === '#/' || location.hash === '';", {
+    what: "the home route",
+  });
   const before = treeBytes(app.pid);
 
   await peers.ctl(`flood ${FLOOD}`);
   // Sent after the flood on the same socket: the page sees it only once the flood is through.
   await peers.ctl("goto 0");
   await peers.ctl("goto 10");
-  await app.waitFor("return location.hash === '#/partidas-vivo';", { what: "the live route after the flood" });
+  await app.waitFor("return location.hash === '#/partidas-vivo';", {
+    what: "the live route after the flood",
+  });
 
   const growth = treeBytes(app.pid) - before;
-  assert.ok(growth < GROWTH_LIMIT, `the program's processes grew by ${Math.round(growth / 1048576)} MiB`);
-  await app.waitFor("return document.querySelector('[data-view=live]') !== null;", { what: "the live view" });
+  assert.ok(
+    growth < GROWTH_LIMIT,
+    `the program's processes grew by ${Math.round(growth / 1048576)} MiB`,
+  );
+  await app.waitFor("return document.querySelector('[data-view=live]') !== null;", {
+    what: "the live view",
+  });
 });

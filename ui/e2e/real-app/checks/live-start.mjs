@@ -11,29 +11,42 @@ before(async () => (demo = await openDemo({ account: DEMO_ACCOUNT, env: { LANG: 
 after(() => demo?.stop());
 
 const puts = (requests) =>
-  requests.filter((r) => r.sim === "game_client" && r.method === "PUT" && r.path.startsWith("/lol-perks/v1/pages"));
+  requests.filter(
+    (r) =>
+      r.sim === "game_client" && r.method === "PUT" && r.path.startsWith("/lol-perks/v1/pages"),
+  );
 
 test("the sample's import button is disabled, says why, and writes nothing", async () => {
   const { app, peers } = demo;
   const from = (await peers.ctl("log")).next;
   await app.eval("location.hash = '#/partidas-vivo'; return true;");
-  await app.waitFor("return document.querySelector('[data-view=live][data-screen-name=preview_champ_select]') !== null;", {
-    what: "the sample champion select",
-  });
+  await app.waitFor(
+    "return document.querySelector('[data-view=live][data-screen-name=preview_champ_select]') !== null;",
+    {
+      what: "the sample champion select",
+    },
+  );
   const button = await app.waitFor(
     `const b = document.querySelector('[data-testid=rune-import]');
      return b && { disabled: b.disabled, preview: b.hasAttribute('data-preview') };`,
     { what: "the sample's import button" },
   );
   assert.deepEqual(button, { disabled: true, preview: true });
-  await app.eval("document.querySelector('[data-testid=rune-import-preview]').focus(); return true;");
+  await app.eval(
+    "document.querySelector('[data-testid=rune-import-preview]').focus(); return true;",
+  );
   const tip = await app.text("[data-testid=rune-import-tooltip]");
   assert.equal(tip, "Solo se importa en una selección de campeones real");
   // Clicks reach neither the button nor the client.
-  await app.eval("document.querySelector('[data-testid=rune-import]').click(); document.querySelector('[data-testid=rune-import-preview]').click(); return true;");
+  await app.eval(
+    "document.querySelector('[data-testid=rune-import]').click(); document.querySelector('[data-testid=rune-import-preview]').click(); return true;",
+  );
   await app.screenshot("real-app-live-sample-import");
   // The runes query of the sample never asks the client either; a poll of the view comes and goes.
-  await app.waitFor("return document.querySelector('[data-testid=rune-import]')?.dataset.state === 'idle';", { what: "the button at rest" });
+  await app.waitFor(
+    "return document.querySelector('[data-testid=rune-import]')?.dataset.state === 'idle';",
+    { what: "the button at rest" },
+  );
   const { requests } = await peers.ctl(`log ${from}`);
   assert.deepEqual(puts(requests), []);
 });
@@ -45,10 +58,15 @@ test("started again during a champion select, the program opens it by itself wit
   // Held there, the client sends no further phase event: the new program only learns of the
   // select by asking.
   const app = await restartApp(demo, { env: { LANG: "C.UTF-8" } });
-  await app.waitFor("return location.hash === '#/partidas-vivo';", { what: "the move to the live view at start" });
-  await app.waitFor("return document.querySelector('[data-view=live][data-screen-name=champ_select]') !== null;", {
-    what: "the real champion select",
+  await app.waitFor("return location.hash === '#/partidas-vivo';", {
+    what: "the move to the live view at start",
   });
+  await app.waitFor(
+    "return document.querySelector('[data-view=live][data-screen-name=champ_select]') !== null;",
+    {
+      what: "the real champion select",
+    },
+  );
   assert.equal(await app.text("[data-testid=local-riot-id]"), "Vantrel#LAN");
   await app.screenshot("real-app-live-started-in-select");
 });
@@ -64,7 +82,11 @@ test("ban suggestions name no champion already banned or picked", async () => {
      return suggested.length > 0 && bans.length > 0 && picks.length > 0 && { suggested, taken: [...bans, ...picks, local] };`,
     { what: "ban suggestions beside bans and picks" },
   );
-  for (const id of seen.suggested) assert.ok(!seen.taken.includes(id), `${id} is suggested but banned or picked (${seen.taken.join(", ")})`);
+  for (const id of seen.suggested)
+    assert.ok(
+      !seen.taken.includes(id),
+      `${id} is suggested but banned or picked (${seen.taken.join(", ")})`,
+    );
   await app.screenshot("real-app-live-ban-suggestions");
 });
 
@@ -80,7 +102,10 @@ test("failed analyses read as unavailable, not as no history", async () => {
       { what: "every filled row saying the records are unavailable" },
     );
     assert.ok(rows > 0);
-    assert.doesNotMatch(await app.eval("return document.querySelector('[data-view=live]').innerText;"), /Sin datos|Sin historial/);
+    assert.doesNotMatch(
+      await app.eval("return document.querySelector('[data-view=live]').innerText;"),
+      /Sin datos|Sin historial/,
+    );
     await app.screenshot("real-app-live-analysis-unavailable");
   } finally {
     await peers.ctl("set analysis-fail off");

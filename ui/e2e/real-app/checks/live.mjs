@@ -16,21 +16,28 @@ before(async () => {
 after(async () => demo?.stop());
 
 const subscribed = () =>
-  waitUntil(async () => (await demo.peers.ctl("status")).subscriptions.length > 0, { what: "the program's event socket" });
+  waitUntil(async () => (await demo.peers.ctl("status")).subscriptions.length > 0, {
+    what: "the program's event socket",
+  });
 
 const xdotool = (...args) => execFileSync("xdotool", args, { stdio: "ignore" });
 
 // The live view's screen once it shows what the query holds.
 const screenIs = (name) =>
-  demo.app.waitFor(`return document.querySelector('[data-view=live][data-screen-name="${name}"]') !== null;`, {
-    what: `the live view's ${name} screen`,
-  });
+  demo.app.waitFor(
+    `return document.querySelector('[data-view=live][data-screen-name="${name}"]') !== null;`,
+    {
+      what: `the live view's ${name} screen`,
+    },
+  );
 
 test("a champion select with bans and picks shows its players, with no sample in between", async () => {
   const { app, peers } = demo;
   await subscribed();
   await peers.ctl("goto 40");
-  await app.waitFor("return location.hash === '#/partidas-vivo';", { what: "the move to the live view" });
+  await app.waitFor("return location.hash === '#/partidas-vivo';", {
+    what: "the move to the live view",
+  });
   // Opened by the program, the view shows the real champion select, not its sample.
   await screenIs("champ_select");
   const riotId = await app.text("[data-testid=local-riot-id]");
@@ -45,7 +52,10 @@ test("a champion select with bans and picks shows its players, with no sample in
     "return [...document.querySelectorAll('[data-testid=enemy-list] [data-testid=champion-row]')].length;",
   );
   assert.equal(rows, 5);
-  assert.doesNotMatch(await app.eval("return document.querySelector('[data-view=live]').innerText;"), /NaN|liveGame\./);
+  assert.doesNotMatch(
+    await app.eval("return document.querySelector('[data-view=live]').innerText;"),
+    /NaN|liveGame\./,
+  );
   await app.screenshot("real-app-live-champ-select");
 });
 
@@ -71,12 +81,21 @@ test("a rune import writes the client's page and names the page it replaces", as
   );
   const from = (await peers.ctl("log")).next;
   await app.click("[data-testid=rune-import]");
-  await app.waitFor("return document.querySelector('[data-testid=rune-import]')?.dataset.state === 'success';", {
-    what: "the import's success",
-  });
+  await app.waitFor(
+    "return document.querySelector('[data-testid=rune-import]')?.dataset.state === 'success';",
+    {
+      what: "the import's success",
+    },
+  );
   const { requests } = await peers.ctl(`log ${from}`);
-  const put = requests.find((r) => r.sim === "game_client" && r.method === "PUT" && r.path.startsWith("/lol-perks/v1/pages/"));
-  assert.ok(put, `a PUT of a rune page among ${requests.map((r) => `${r.method} ${r.path}`).join(", ")}`);
+  const put = requests.find(
+    (r) =>
+      r.sim === "game_client" && r.method === "PUT" && r.path.startsWith("/lol-perks/v1/pages/"),
+  );
+  assert.ok(
+    put,
+    `a PUT of a rune page among ${requests.map((r) => `${r.method} ${r.path}`).join(", ")}`,
+  );
   const body = JSON.parse(put.body);
   assert.match(body.name, /^Quillmere — /);
   assert.equal(body.selectedPerkIds.length, 9);
@@ -93,34 +112,61 @@ test("the game shows its clock, ten cards and the feed", async () => {
   const { app, peers } = demo;
   await peers.ctl("goto 100");
   await screenIs("in_game");
-  await app.waitFor("return document.querySelectorAll('[data-testid=player-card]').length === 10;", { what: "ten player cards" });
+  await app.waitFor(
+    "return document.querySelectorAll('[data-testid=player-card]').length === 10;",
+    { what: "ten player cards" },
+  );
   const clock = await app.text("[data-testid=game-clock]");
   const [minutes] = clock.split(":").map(Number);
   assert.ok(minutes >= 6, `clock ${clock}`);
-  await app.waitFor("return document.querySelectorAll('[data-testid=feed-row]').length > 0;", { what: "the events feed" });
-  assert.equal(await app.eval("return document.querySelectorAll('[data-testid=my-team] [data-active]').length;"), 1);
-  assert.doesNotMatch(await app.eval("return document.querySelector('[data-view=live]').innerText;"), /NaN|liveGame\./);
+  await app.waitFor("return document.querySelectorAll('[data-testid=feed-row]').length > 0;", {
+    what: "the events feed",
+  });
+  assert.equal(
+    await app.eval(
+      "return document.querySelectorAll('[data-testid=my-team] [data-active]').length;",
+    ),
+    1,
+  );
+  assert.doesNotMatch(
+    await app.eval("return document.querySelector('[data-view=live]').innerText;"),
+    /NaN|liveGame\./,
+  );
   await app.screenshot("real-app-live-game");
 });
 
 test("a main window covered by the game rests, keeps its timers and draws again once uncovered", async () => {
   const { app } = demo;
   const clock = () => app.text("[data-testid=game-clock]");
-  const cover = spawn("xmessage", ["-geometry", "1920x1080+0+0", "-title", "game stand-in", "in game"], { stdio: "ignore" });
+  const cover = spawn(
+    "xmessage",
+    ["-geometry", "1920x1080+0+0", "-title", "game stand-in", "in game"],
+    { stdio: "ignore" },
+  );
   try {
-    await app.waitFor("return document.visibilityState === 'hidden';", { what: "the covered main window taken off the screen" });
-    const shown = await clock();
-    await app.waitFor(`return document.querySelector('[data-testid=game-clock]')?.textContent !== ${JSON.stringify(shown)};`, {
-      what: "the clock going on while covered",
+    await app.waitFor("return document.visibilityState === 'hidden';", {
+      what: "the covered main window taken off the screen",
     });
+    const shown = await clock();
+    await app.waitFor(
+      `return document.querySelector('[data-testid=game-clock]')?.textContent !== ${JSON.stringify(shown)};`,
+      {
+        what: "the clock going on while covered",
+      },
+    );
   } finally {
     cover.kill();
   }
-  await app.waitFor("return document.visibilityState === 'visible';", { what: "the uncovered main window shown again" });
-  const shown = await clock();
-  await app.waitFor(`return document.querySelector('[data-testid=game-clock]')?.textContent !== ${JSON.stringify(shown)};`, {
-    what: "the clock going on once uncovered",
+  await app.waitFor("return document.visibilityState === 'visible';", {
+    what: "the uncovered main window shown again",
   });
+  const shown = await clock();
+  await app.waitFor(
+    `return document.querySelector('[data-testid=game-clock]')?.textContent !== ${JSON.stringify(shown)};`,
+    {
+      what: "the clock going on once uncovered",
+    },
+  );
   await app.screenshot("real-app-live-uncovered");
 });
 
@@ -140,10 +186,14 @@ test("the overlay shortcut shows the HUD; the edit shortcut lets a panel be drag
     "the ally panel placed",
   );
   xdotool("key", "ctrl+shift+space");
-  await overlay("return document.querySelector('[data-testid=edit-bar]') !== null;", "the edit bar");
+  await overlay(
+    "return document.querySelector('[data-testid=edit-bar]') !== null;",
+    "the edit bar",
+  );
   xdotool("mousemove", String(start.x + 30), String(start.y + 30));
   xdotool("mousedown", "1");
-  for (const step of [1, 2, 3, 4, 5]) xdotool("mousemove", String(start.x + 30 + step * 60), String(start.y + 30 + step * 40));
+  for (const step of [1, 2, 3, 4, 5])
+    xdotool("mousemove", String(start.x + 30 + step * 60), String(start.y + 30 + step * 40));
   xdotool("mouseup", "1");
   const stored = await overlay(
     "const v = localStorage.getItem('overlay-panel-pos:ally'); return v && JSON.parse(v);",
@@ -152,7 +202,10 @@ test("the overlay shortcut shows the HUD; the edit shortcut lets a panel be drag
   assert.deepEqual(stored, { x: start.x + 300, y: start.y + 200 });
   await app.screenshot("real-app-overlay-edit", { window: "overlay" });
   xdotool("key", "Escape");
-  await overlay("return document.querySelector('[data-testid=edit-bar]') === null;", "edit mode ended by Escape");
+  await overlay(
+    "return document.querySelector('[data-testid=edit-bar]') === null;",
+    "edit mode ended by Escape",
+  );
 });
 
 test("the panel's place survives a restart", async () => {
@@ -163,7 +216,10 @@ test("the panel's place survives a restart", async () => {
      return r && r.width > 0 && { x: Math.round(r.x), y: Math.round(r.y) };`,
     { window: "overlay", what: "the ally panel after the restart" },
   );
-  const stored = await demo.app.eval("return JSON.parse(localStorage.getItem('overlay-panel-pos:ally'));", { window: "overlay" });
+  const stored = await demo.app.eval(
+    "return JSON.parse(localStorage.getItem('overlay-panel-pos:ally'));",
+    { window: "overlay" },
+  );
   assert.deepEqual(place, stored);
   assert.notDeepEqual(place, { x: 12, y: 12 });
 });

@@ -13,20 +13,30 @@ after(async () => {
 });
 
 // The pages' console lines reach the program's standard error.
-const savedAccount = "return JSON.parse(localStorage.getItem('quillmere-storage') ?? 'null')?.state?.summonerData ?? null;";
+const savedAccount =
+  "return JSON.parse(localStorage.getItem('quillmere-storage') ?? 'null')?.state?.summonerData ?? null;";
 
 test("a searched account whose name is an object is not kept and the onboarding stays", async () => {
   const { app, peers } = demo;
   await peers.ctl("set malformed summoner");
   await app.type("#onboarding-riot-id", `${DEMO_ACCOUNT.gameName}#${DEMO_ACCOUNT.tagLine}`);
   await app.press("#onboarding-riot-id", "Enter");
-  await waitUntil(async () => (await peers.ctl("log")).requests.some((r) => r.sim === "backend" && r.path === "/api/summoner"), {
-    what: "the search to reach the backend",
-  });
+  await waitUntil(
+    async () =>
+      (await peers.ctl("log")).requests.some(
+        (r) => r.sim === "backend" && r.path === "/api/summoner",
+      ),
+    {
+      what: "the search to reach the backend",
+    },
+  );
   // The search is over once its field takes text again.
-  await app.waitFor("const field = document.querySelector('#onboarding-riot-id'); return field !== null && !field.disabled;", {
-    what: "the search to end",
-  });
+  await app.waitFor(
+    "const field = document.querySelector('#onboarding-riot-id'); return field !== null && !field.disabled;",
+    {
+      what: "the search to end",
+    },
+  );
   assert.equal(await app.exists("[data-testid=onboarding]"), true);
   assert.equal(await app.eval(savedAccount), null);
 });
@@ -38,16 +48,23 @@ test("a saved account whose name is an object is dropped at the next start", asy
       "{ puuid: 'p', game_name: { first: 'Vantrel' }, tag_line: 'LAN', profile_icon_id: 1, summoner_level: 1 } } })); return true;",
   );
   await app.eval("setTimeout(() => location.reload(), 0); return true;");
-  await waitUntil(() => app.output.stderr.includes("Dropped the saved account"), { what: "the dropped record's log line" });
-  await app.waitFor("return document.querySelector('[data-testid=onboarding]') !== null;", { what: "the onboarding" });
+  await waitUntil(() => app.output.stderr.includes("Dropped the saved account"), {
+    what: "the dropped record's log line",
+  });
+  await app.waitFor("return document.querySelector('[data-testid=onboarding]') !== null;", {
+    what: "the onboarding",
+  });
 });
 
 test("a dashboard with its leagues as an object still shows the home view in its frame", async () => {
   const { app, peers } = demo;
   await peers.ctl("set malformed dashboard");
   await signIn(app, DEMO_ACCOUNT);
-  await app.waitFor("return document.querySelector('[data-view=home]') !== null && document.querySelector('[data-testid=profile]') !== null;", {
-    what: "the home view and the frame",
-  });
+  await app.waitFor(
+    "return document.querySelector('[data-view=home]') !== null && document.querySelector('[data-testid=profile]') !== null;",
+    {
+      what: "the home view and the frame",
+    },
+  );
   assert.notEqual((await app.eval("return document.body.innerText.trim();")).length, 0);
 });

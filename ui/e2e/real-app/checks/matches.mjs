@@ -21,15 +21,24 @@ test("the newest match of the history opens in the timeline, whose events tab te
     { what: "the history's first page drawn" },
   );
   assert.ok(rows > 0 && rows <= 10, `rows of the first page: ${rows}`);
-  assert.doesNotMatch(await app.eval("return document.querySelector('[data-view=history]').innerText;"), /NaN|Infinity|undefined/);
+  assert.doesNotMatch(
+    await app.eval("return document.querySelector('[data-view=history]').innerText;"),
+    /NaN|Infinity|undefined/,
+  );
   await app.screenshot("real-app-history");
 
   await app.click("[data-slot=history-row]");
-  await app.waitFor("return document.querySelector('[data-view=match-detail][data-state=ready]') !== null;", { what: "the match detail" });
+  await app.waitFor(
+    "return document.querySelector('[data-view=match-detail][data-state=ready]') !== null;",
+    { what: "the match detail" },
+  );
   await app.click("[data-view=match-detail] [data-slot=view-details]");
-  await app.waitFor("return document.querySelector('[data-view=match-timeline][data-state=ready]') !== null;", {
-    what: "the match's timeline loaded",
-  });
+  await app.waitFor(
+    "return document.querySelector('[data-view=match-timeline][data-state=ready]') !== null;",
+    {
+      what: "the match's timeline loaded",
+    },
+  );
   assert.equal(await app.exists("[data-slot=timeline-error]"), false);
 
   await app.click("[data-slot=tab-events]");

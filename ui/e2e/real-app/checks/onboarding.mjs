@@ -50,7 +50,10 @@ test("the automation channel answers values and reports failures", async () => {
     { script: "return 1 + 1;", value: 2 },
     { script: "return undefined;", value: null },
     { script: "return { a: [1, 'b'], c: null };", value: { a: [1, "b"], c: null } },
-    { script: "return await new Promise((r) => setTimeout(() => r('later'), 10));", value: "later" },
+    {
+      script: "return await new Promise((r) => setTimeout(() => r('later'), 10));",
+      value: "later",
+    },
     { script: "return args.x * 2;", args: { x: 21 }, value: 42 },
     { script: "throw new Error('boom');", error: /boom/ },
     { script: "return Promise.reject(new Error('refused'));", error: /refused/ },

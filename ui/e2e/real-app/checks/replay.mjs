@@ -16,15 +16,24 @@ after(async () => {
 test("the newest match's analysis lists its fights and replays one on the map", async () => {
   const { app } = demo;
   await app.eval("location.hash = '#/historial'; return true;");
-  await app.waitFor("return document.querySelector('[data-view=history][data-state=ready] [data-slot=history-row]') !== null;", {
-    what: "the history's first page drawn",
-  });
+  await app.waitFor(
+    "return document.querySelector('[data-view=history][data-state=ready] [data-slot=history-row]') !== null;",
+    {
+      what: "the history's first page drawn",
+    },
+  );
   await app.click("[data-slot=history-row]");
-  await app.waitFor("return document.querySelector('[data-view=match-detail][data-state=ready]') !== null;", { what: "the match detail" });
+  await app.waitFor(
+    "return document.querySelector('[data-view=match-detail][data-state=ready]') !== null;",
+    { what: "the match detail" },
+  );
   await app.click("[data-view=match-detail] [data-slot=view-details]");
-  await app.waitFor("return document.querySelector('[data-view=match-timeline][data-state=ready] [data-slot=analysis-tab]') !== null;", {
-    what: "the timeline's analysis tab",
-  });
+  await app.waitFor(
+    "return document.querySelector('[data-view=match-timeline][data-state=ready] [data-slot=analysis-tab]') !== null;",
+    {
+      what: "the timeline's analysis tab",
+    },
+  );
   // Every player selected, so the lists are the whole analysis.
   await app.clickText("Seleccionar Todo", { selector: "[data-slot=selector-bar] button" });
   const lists = await app.waitFor(
@@ -47,6 +56,9 @@ test("the newest match's analysis lists its fights and replays one on the map", 
   );
   assert.ok(markers <= 10, `participant markers: ${markers}`);
   await app.click("[data-slot=replay-play]");
-  await app.waitFor("return document.querySelector('[data-slot=elapsed]').textContent !== '00:00';", { what: "the replay clock running" });
+  await app.waitFor(
+    "return document.querySelector('[data-slot=elapsed]').textContent !== '00:00';",
+    { what: "the replay clock running" },
+  );
   await app.screenshot("real-app-replay");
 });

@@ -24,11 +24,17 @@ test("the home view shows the demo account's rank and top champion, which opens 
      return { rank: rank.innerText.trim(), champion: champion.textContent.trim(), text: view.innerText };`,
     { what: "the home view with the rank and the top champion drawn" },
   );
-  assert.match(home.rank, /^(IRON|BRONZE|SILVER|GOLD|PLATINUM|EMERALD|DIAMOND|MASTER|GRANDMASTER|CHALLENGER|Sin rango)\b/);
+  assert.match(
+    home.rank,
+    /^(IRON|BRONZE|SILVER|GOLD|PLATINUM|EMERALD|DIAMOND|MASTER|GRANDMASTER|CHALLENGER|Sin rango)\b/,
+  );
   assert.ok(home.champion.length > 0);
   assert.doesNotMatch(home.text, /NaN|Infinity|undefined|commandCenter\./);
   const { requests } = await demo.peers.ctl("log");
-  assert.ok(requests.some((r) => r.sim === "backend" && r.path.startsWith("/api/dashboard")), "the dashboard came from the simulated backend");
+  assert.ok(
+    requests.some((r) => r.sim === "backend" && r.path.startsWith("/api/dashboard")),
+    "the dashboard came from the simulated backend",
+  );
   await app.screenshot("real-app-home");
 
   await app.click("[data-testid=champion-card]");
@@ -41,6 +47,9 @@ test("the home view shows the demo account's rank and top champion, which opens 
     "return document.querySelector('[data-testid=build-block], [data-testid=builds-unavailable], [data-testid=builds-empty]') !== null;",
     { what: "the builds section settled" },
   );
-  assert.doesNotMatch(await app.eval("return document.querySelector('[data-testid=champion-detail]').innerText;"), /NaN|undefined/);
+  assert.doesNotMatch(
+    await app.eval("return document.querySelector('[data-testid=champion-detail]').innerText;"),
+    /NaN|undefined/,
+  );
   await app.screenshot("real-app-champion-detail");
 });

@@ -24,29 +24,40 @@ const RELOADED = "the web process of window `main` ended (it crashed): loading i
 const NOT_AGAIN = "the web process of window `main` ended again (it crashed)";
 
 async function killWebProcesses(app) {
-  const pids = await waitUntil(() => {
-    const found = webProcesses(app.pid);
-    return found.length > 0 ? found : null;
-  }, { what: "the program's web process" });
+  const pids = await waitUntil(
+    () => {
+      const found = webProcesses(app.pid);
+      return found.length > 0 ? found : null;
+    },
+    { what: "the program's web process" },
+  );
   for (const pid of pids) process.kill(pid, "SIGKILL");
 }
 
 test("a killed web process is replaced and the window loads its page again", async () => {
   const { app } = demo;
   await app.waitFor("return document.querySelector('[data-view]') !== null;");
-  await waitUntil(() => count(app.output.stderr, FIRST_CALL) === 1, { what: "the page's first call" });
+  await waitUntil(() => count(app.output.stderr, FIRST_CALL) === 1, {
+    what: "the page's first call",
+  });
 
   await killWebProcesses(app);
-  await waitUntil(() => app.output.stderr.includes(RELOADED), { what: "the reload after the crash" });
+  await waitUntil(() => app.output.stderr.includes(RELOADED), {
+    what: "the reload after the crash",
+  });
   // A new page load reaches the shell, and the window answers again.
-  await waitUntil(() => count(app.output.stderr, FIRST_CALL) === 2, { what: "the new page's first call" });
+  await waitUntil(() => count(app.output.stderr, FIRST_CALL) === 2, {
+    what: "the new page's first call",
+  });
   await app.waitFor("return document.querySelector('[data-view]') !== null;");
 });
 
 test("a second end soon after is not retried", async () => {
   const { app } = demo;
   await killWebProcesses(app);
-  await waitUntil(() => app.output.stderr.includes(NOT_AGAIN), { what: "the refusal to reload again" });
+  await waitUntil(() => app.output.stderr.includes(NOT_AGAIN), {
+    what: "the refusal to reload again",
+  });
   assert.equal(count(app.output.stderr, RELOADED), 1);
   assert.equal(count(app.output.stderr, FIRST_CALL), 2);
 });

@@ -21,7 +21,8 @@ const kill = (id: number, time: number, killer: string): InGameEvent => ({
 const player = (summoner_name: string, champion_name: string): InGamePlayer =>
   ({ summoner_name, champion_name }) as InGamePlayer;
 
-const avatars = () => screen.getAllByTestId("feed-avatar").map((avatar) => avatar.getAttribute("title"));
+const avatars = () =>
+  screen.getAllByTestId("feed-avatar").map((avatar) => avatar.getAttribute("title"));
 const times = () => screen.getAllByTestId("feed-time").map((time) => time.textContent);
 
 // Rows already shown are kept from one answer to the next; what changes must still reach them.
@@ -59,7 +60,11 @@ describe("EventsFeed across answers", () => {
 
 describe("rows of one player's feat", () => {
   const players = [player("Cy#LAN", "Ahri")];
-  const feat = (event_name: string, killer_name: string | null, killer_champion: string | null = null): InGameEvent => ({
+  const feat = (
+    event_name: string,
+    killer_name: string | null,
+    killer_champion: string | null = null,
+  ): InGameEvent => ({
     ...kill(9, 100, ""),
     event_name,
     killer_name,
@@ -75,7 +80,13 @@ describe("rows of one player's feat", () => {
     expect(screen.getByTestId("feed-champion").textContent).toBe(champion);
   });
   it("an ace names the champion of the kill that completed it", () => {
-    render(<EventsFeed events={[kill(8, 99, "Cy#LAN"), feat("Ace", null)]} gameTime={120} players={players} />);
+    render(
+      <EventsFeed
+        events={[kill(8, 99, "Cy#LAN"), feat("Ace", null)]}
+        gameTime={120}
+        players={players}
+      />,
+    );
     expect(screen.getAllByTestId("feed-champion").map((e) => e.textContent)).toEqual(["Ahri"]);
   });
   it("shows the bare icon when nobody is named", () => {

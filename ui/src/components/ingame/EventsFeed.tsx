@@ -54,7 +54,12 @@ function eventStyle(event: InGameEvent): IconStyle {
     case "GameEnd":
       return { icon: "nexus", tile: "border-brand-primary", row: "border-l-brand-primary" };
     default:
-      return { icon: "kill", tile: "border-line text-muted-foreground", row: "border-l-line", faded: true };
+      return {
+        icon: "kill",
+        tile: "border-line text-muted-foreground",
+        row: "border-l-line",
+        faded: true,
+      };
   }
 }
 
@@ -94,9 +99,16 @@ function EventIcon({ style }: { style: IconStyle }) {
     <span
       data-testid="event-icon"
       data-icon={style.icon}
-      className={mergeClasses("inline-flex size-8 shrink-0 items-center justify-center border bg-canvas/60", style.tile)}
+      className={mergeClasses(
+        "inline-flex size-8 shrink-0 items-center justify-center border bg-canvas/60",
+        style.tile,
+      )}
     >
-      <img src={eventIconUrl(style.icon)} alt="" className={mergeClasses("size-6", style.faded && "opacity-40")} />
+      <img
+        src={eventIconUrl(style.icon)}
+        alt=""
+        className={mergeClasses("size-6", style.faded && "opacity-40")}
+      />
     </span>
   );
 }
@@ -120,20 +132,36 @@ const sameChampions = (a: RowChampions, b: RowChampions) =>
   a.assisters.length === b.assisters.length &&
   a.assisters.every((champion, index) => champion === b.assisters[index]);
 
-function FeedRowView({ event, champions, version }: { event: InGameEvent; champions: RowChampions; version: string }) {
+function FeedRowView({
+  event,
+  champions,
+  version,
+}: {
+  event: InGameEvent;
+  champions: RowChampions;
+  version: string;
+}) {
   const style = eventStyle(event);
   return (
     <li
       data-testid="feed-row"
       data-event={event.event_name}
-      className={mergeClasses("flex items-center gap-2 border-l-4 bg-panel/70 px-2 py-1", style.row)}
+      className={mergeClasses(
+        "flex items-center gap-2 border-l-4 bg-panel/70 px-2 py-1",
+        style.row,
+      )}
     >
       <div className="flex min-w-0 flex-1 items-center gap-1.5">
         {event.event_name === "ChampionKill" ? (
           <>
             <Avatar champion={champions.killer} name={event.killer_name} version={version} />
             <Swords className="size-4 shrink-0 text-error" aria-hidden />
-            <Avatar champion={champions.victim} name={event.victim_name} version={version} className="opacity-60" />
+            <Avatar
+              champion={champions.victim}
+              name={event.victim_name}
+              version={version}
+              className="opacity-60"
+            />
             {event.assisters.length > 0 && (
               <span className="ml-1 flex -space-x-1.5">
                 {event.assisters.slice(0, 4).map((name, i) => (
@@ -177,7 +205,10 @@ function FeedRowView({ event, champions, version }: { event: InGameEvent; champi
 // shown are not drawn again. Events and champions are compared by value.
 const FeedRow = memo(
   FeedRowView,
-  (a, b) => a.version === b.version && sameEvent(a.event, b.event) && sameChampions(a.champions, b.champions),
+  (a, b) =>
+    a.version === b.version &&
+    sameEvent(a.event, b.event) &&
+    sameChampions(a.champions, b.champions),
 );
 
 // The resolver is built again only when a player's name or champion changes, not with every
@@ -202,7 +233,10 @@ function FeedBodyView({ shown, champions, version, className }: FeedBodyProps) {
   const { t } = useTranslation();
   const keys = useMemo(() => stableKeys(shown.map((event) => event.event_id)), [shown]);
   return (
-    <section data-testid="events-feed" className={mergeClasses("flex min-h-0 flex-col gap-2", className)}>
+    <section
+      data-testid="events-feed"
+      className={mergeClasses("flex min-h-0 flex-col gap-2", className)}
+    >
       <h3 className="text-xs font-bold tracking-wide text-muted-foreground uppercase">
         {t("liveGame.events.title")}
       </h3>
@@ -214,7 +248,12 @@ function FeedBodyView({ shown, champions, version, className }: FeedBodyProps) {
         <ol className="custom-scrollbar flex min-h-0 flex-col gap-1 overflow-y-auto">
           {shown.map((event, index) => (
             // Ids come from outside and may repeat.
-            <FeedRow key={keys[index]} event={event} champions={champions[index]} version={version} />
+            <FeedRow
+              key={keys[index]}
+              event={event}
+              champions={champions[index]}
+              version={version}
+            />
           ))}
         </ol>
       )}
@@ -250,7 +289,10 @@ function EventsFeedView({
     () => feedEvents(events, gameTime).map((event) => withAcer(event, events)),
     [events, gameTime],
   );
-  const champions = useMemo(() => shown.map((event) => eventChampions(event, resolve)), [shown, resolve]);
+  const champions = useMemo(
+    () => shown.map((event) => eventChampions(event, resolve)),
+    [shown, resolve],
+  );
   return <FeedBody shown={shown} champions={champions} version={version} className={className} />;
 }
 

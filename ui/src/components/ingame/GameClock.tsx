@@ -2,7 +2,14 @@ import { memo, useEffect, useReducer, useState } from "react";
 import { useTranslation } from "react-i18next";
 import { mergeClasses } from "../mergeClasses";
 import { finite } from "../../core/records/read";
-import { clockAt, formatClock, GAME_PHASE_CLASS, gamePhase, msToNextSecond, type GamePhase } from "./rules";
+import {
+  clockAt,
+  formatClock,
+  GAME_PHASE_CLASS,
+  gamePhase,
+  msToNextSecond,
+  type GamePhase,
+} from "./rules";
 
 // The game clock runs on by itself between answers and is set again to the answer's time only
 // when that time enters a new three-second step, so a steady poll does not make it jump back.
@@ -23,10 +30,13 @@ function useGameClock(gameTime: number): number {
   useEffect(() => {
     let timer: number;
     const schedule = () => {
-      timer = window.setTimeout(() => {
-        redraw();
-        schedule();
-      }, msToNextSecond(setAt, Date.now()));
+      timer = window.setTimeout(
+        () => {
+          redraw();
+          schedule();
+        },
+        msToNextSecond(setAt, Date.now()),
+      );
     };
     schedule();
     return () => window.clearTimeout(timer);
@@ -38,7 +48,10 @@ function useGameClock(gameTime: number): number {
 const PhaseLabel = memo(function PhaseLabel({ phase }: { phase: GamePhase }) {
   const { t } = useTranslation();
   return (
-    <span data-testid="game-phase" className={mergeClasses("font-bold uppercase", GAME_PHASE_CLASS[phase])}>
+    <span
+      data-testid="game-phase"
+      className={mergeClasses("font-bold uppercase", GAME_PHASE_CLASS[phase])}
+    >
       {t(`liveGame.phases.${phase}`)}
     </span>
   );

@@ -21,18 +21,65 @@ const tags = () => screen.queryAllByTestId("live-tag").map((tag) => tag.textCont
 // Every poll brings new records and a new time; a card that skips a redraw must still show
 // what changed.
 describe("PlayerCard across answers", () => {
-  it.each<{ change: string; isOverlay: boolean; next: (p: InGamePlayer) => void; nextTime?: number; shows: () => unknown; expected: unknown }>([
-    { change: "a kill", isOverlay: true, next: (p) => (p.scores.kills = 2), shows: () => card().textContent, expected: expect.stringContaining("2 / 1 / 1") },
-    { change: "creep score", isOverlay: true, next: (p) => (p.scores.creep_score = 61), shows: () => card().textContent, expected: expect.stringContaining("61 CS") },
-    { change: "a death with its wait", isOverlay: true, next: (p) => Object.assign(p, { is_dead: true, respawn_timer: 20.2 }), shows: () => screen.getByTestId("respawn").textContent, expected: "21s" },
-    { change: "an item bought", isOverlay: true, next: (p) => p.items.push({ item_id: 3031, display_name: "Infinity Edge", slot: 1 }), shows: () => screen.getAllByTestId("item-slot").filter((slot) => slot.querySelector("img")).length, expected: 2 },
+  it.each<{
+    change: string;
+    isOverlay: boolean;
+    next: (p: InGamePlayer) => void;
+    nextTime?: number;
+    shows: () => unknown;
+    expected: unknown;
+  }>([
+    {
+      change: "a kill",
+      isOverlay: true,
+      next: (p) => (p.scores.kills = 2),
+      shows: () => card().textContent,
+      expected: expect.stringContaining("2 / 1 / 1"),
+    },
+    {
+      change: "creep score",
+      isOverlay: true,
+      next: (p) => (p.scores.creep_score = 61),
+      shows: () => card().textContent,
+      expected: expect.stringContaining("61 CS"),
+    },
+    {
+      change: "a death with its wait",
+      isOverlay: true,
+      next: (p) => Object.assign(p, { is_dead: true, respawn_timer: 20.2 }),
+      shows: () => screen.getByTestId("respawn").textContent,
+      expected: "21s",
+    },
+    {
+      change: "an item bought",
+      isOverlay: true,
+      next: (p) => p.items.push({ item_id: 3031, display_name: "Infinity Edge", slot: 1 }),
+      shows: () =>
+        screen.getAllByTestId("item-slot").filter((slot) => slot.querySelector("img")).length,
+      expected: 2,
+    },
     // The ward score shows nowhere but in a full card's vision tag, from minute 8.
-    { change: "a ward score that reaches a tag", isOverlay: false, next: (p) => (p.scores.ward_score = 20.1), shows: tags, expected: ["Good vision"] },
-    { change: "the minute a tag starts", isOverlay: false, next: (p) => (p.scores.ward_score = 3), nextTime: 480, shows: tags, expected: ["Low vision"] },
+    {
+      change: "a ward score that reaches a tag",
+      isOverlay: false,
+      next: (p) => (p.scores.ward_score = 20.1),
+      shows: tags,
+      expected: ["Good vision"],
+    },
+    {
+      change: "the minute a tag starts",
+      isOverlay: false,
+      next: (p) => (p.scores.ward_score = 3),
+      nextTime: 480,
+      shows: tags,
+      expected: ["Low vision"],
+    },
   ])("$change", ({ isOverlay, next, nextTime, shows, expected }) => {
     const first = player();
     const props = { isActivePlayer: false, analysis: null, isOverlay };
-    const { rerender } = render(<PlayerCard player={first} gameTime={nextTime ? 470 : 600} {...props} />);
+    const { rerender } = render(
+      <PlayerCard player={first} gameTime={nextTime ? 470 : 600} {...props} />,
+    );
     const changed = structuredClone(first);
     next(changed);
     rerender(<PlayerCard player={changed} gameTime={nextTime ?? 602} {...props} />);

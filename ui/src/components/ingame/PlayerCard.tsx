@@ -18,7 +18,11 @@ const VISION_COLOURS = new Map<string, { tile: string; text: string }>([
   ["low_vision", { tile: "bg-error/25 border-error", text: "text-error" }],
 ]);
 const AMBER = { tile: "bg-warning/25 border-warning", text: "text-warning" };
-const VISION_TOOLTIPS = keysByName("liveGame.player.visionTooltip.", ["high_vision", "avg_vision", "low_vision"]);
+const VISION_TOOLTIPS = keysByName("liveGame.player.visionTooltip.", [
+  "high_vision",
+  "avg_vision",
+  "low_vision",
+]);
 
 function VisionMedal({ tag, version }: { tag: SmartTag; version: string }) {
   const { t } = useTranslation();
@@ -53,7 +57,13 @@ export interface PlayerCardProps {
   isOverlay: boolean;
 }
 
-function PlayerCardView({ player, isActivePlayer, gameTime, analysis, isOverlay }: PlayerCardProps) {
+function PlayerCardView({
+  player,
+  isActivePlayer,
+  gameTime,
+  analysis,
+  isOverlay,
+}: PlayerCardProps) {
   const { t } = useTranslation();
   const version = appStore((state) => state.dataDragonVersion);
   const compact = isOverlay;
@@ -102,7 +112,10 @@ function PlayerCardView({ player, isActivePlayer, gameTime, analysis, isOverlay 
           )}
         </div>
         {player.is_dead && (
-          <span data-testid="respawn" className="flex shrink-0 items-center gap-0.5 text-xs text-error">
+          <span
+            data-testid="respawn"
+            className="flex shrink-0 items-center gap-0.5 text-xs text-error"
+          >
             <Skull className="size-3.5" aria-hidden />
             {respawn}
           </span>
@@ -114,14 +127,20 @@ function PlayerCardView({ player, isActivePlayer, gameTime, analysis, isOverlay 
         <span className="text-error">{player.scores.deaths}</span>
         {" / "}
         <span className="text-info">{player.scores.assists}</span>
-        <span className="text-muted-foreground">{" · "}{player.scores.creep_score} CS</span>
+        <span className="text-muted-foreground">
+          {" · "}
+          {player.scores.creep_score} CS
+        </span>
       </p>
       <div className="flex gap-0.5">
         {slots.map((item, slot) => (
           <span
             key={slot}
             data-testid="item-slot"
-            className={mergeClasses("shrink-0 border border-line bg-canvas/60", compact ? "size-4" : "size-6")}
+            className={mergeClasses(
+              "shrink-0 border border-line bg-canvas/60",
+              compact ? "size-4" : "size-6",
+            )}
           >
             {item && (
               <img
@@ -148,7 +167,9 @@ function PlayerCardView({ player, isActivePlayer, gameTime, analysis, isOverlay 
                     data-testid="live-tag"
                     className={mergeClasses(
                       "border px-1.5 py-0.5 text-3xs font-bold",
-                      tag.positive ? "border-success/50 text-success" : "border-error/50 text-error",
+                      tag.positive
+                        ? "border-success/50 text-success"
+                        : "border-error/50 text-error",
                     )}
                   >
                     {t(tag.key, { count: tag.count })}
@@ -172,7 +193,9 @@ function PlayerCardView({ player, isActivePlayer, gameTime, analysis, isOverlay 
                       data-testid="medal"
                       className={mergeClasses(
                         "border px-1.5 py-0.5 text-3xs font-bold",
-                        tag.positive ? "border-info/50 text-info" : "border-ember-500/50 text-ember-400",
+                        tag.positive
+                          ? "border-info/50 text-info"
+                          : "border-ember-500/50 text-ember-400",
                       )}
                     >
                       {tag.label}
@@ -192,12 +215,19 @@ function PlayerCardView({ player, isActivePlayer, gameTime, analysis, isOverlay 
 // and for a full card its live tags (the game time and the scores matter to them only through
 // their thresholds); the compact card has no tags.
 function sameCard(a: PlayerCardProps, b: PlayerCardProps) {
-  if (a.isActivePlayer !== b.isActivePlayer || a.analysis !== b.analysis || a.isOverlay !== b.isOverlay) {
+  if (
+    a.isActivePlayer !== b.isActivePlayer ||
+    a.analysis !== b.analysis ||
+    a.isOverlay !== b.isOverlay
+  ) {
     return false;
   }
   if (a.player === b.player && (a.isOverlay || a.gameTime === b.gameTime)) return true;
   if (!sameCardPlayer(a.player, b.player)) return false;
-  return a.isOverlay || sameLiveTags(computeLiveTags(a.player, a.gameTime), computeLiveTags(b.player, b.gameTime));
+  return (
+    a.isOverlay ||
+    sameLiveTags(computeLiveTags(a.player, a.gameTime), computeLiveTags(b.player, b.gameTime))
+  );
 }
 
 export const PlayerCard = memo(PlayerCardView, sameCard);

@@ -5,7 +5,9 @@ export function watchChanges(root: Element): () => string[] {
   const note = (records: MutationRecord[]) => {
     for (const record of records) {
       const node = record.target instanceof Element ? record.target : record.target.parentElement;
-      touched.push(node?.closest("[data-testid]")?.getAttribute("data-testid") ?? node?.tagName ?? "?");
+      touched.push(
+        node?.closest("[data-testid]")?.getAttribute("data-testid") ?? node?.tagName ?? "?",
+      );
     }
   };
   const observer = new MutationObserver(note);

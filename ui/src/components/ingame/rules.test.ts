@@ -21,18 +21,37 @@ import {
   withAcer,
 } from "./rules";
 
-const player = (over: Partial<InGamePlayer> & { k?: number; d?: number; a?: number; cs?: number; wards?: number } = {}): InGamePlayer => ({
+const player = (
+  over: Partial<InGamePlayer> & {
+    k?: number;
+    d?: number;
+    a?: number;
+    cs?: number;
+    wards?: number;
+  } = {},
+): InGamePlayer => ({
   summoner_name: over.summoner_name ?? "Ana",
   champion_name: over.champion_name ?? "Ahri",
   level: 10,
   team: over.team ?? "ORDER",
   is_dead: false,
   respawn_timer: 0,
-  scores: { kills: over.k ?? 0, deaths: over.d ?? 0, assists: over.a ?? 0, creep_score: over.cs ?? 0, ward_score: over.wards ?? 0 },
+  scores: {
+    kills: over.k ?? 0,
+    deaths: over.d ?? 0,
+    assists: over.a ?? 0,
+    creep_score: over.cs ?? 0,
+    ward_score: over.wards ?? 0,
+  },
   items: over.items ?? [],
 });
 
-const event = (id: number, name: string, time: number, over: Partial<InGameEvent> = {}): InGameEvent => ({
+const event = (
+  id: number,
+  name: string,
+  time: number,
+  over: Partial<InGameEvent> = {},
+): InGameEvent => ({
   event_id: id,
   event_name: name,
   event_time: time,
@@ -85,24 +104,50 @@ describe("itemSlots", () => {
       { item_id: 3031, display_name: "Later", slot: 1 },
       { item_id: 3340, display_name: "Ward", slot: 6 },
     ]);
-    expect(slots.map((item) => item?.item_id ?? null)).toEqual([1001, 3078, null, null, null, null]);
+    expect(slots.map((item) => item?.item_id ?? null)).toEqual([
+      1001,
+      3078,
+      null,
+      null,
+      null,
+      null,
+    ]);
   });
 });
 
 describe("feedEvents", () => {
   it("keeps events at most 60 s old", () => {
-    expect(feedEvents([event(1, "ChampionKill", 100), event(2, "ChampionKill", 161)], 161).map((e) => e.event_id)).toEqual([2]);
+    expect(
+      feedEvents([event(1, "ChampionKill", 100), event(2, "ChampionKill", 161)], 161).map(
+        (e) => e.event_id,
+      ),
+    ).toEqual([2]);
     expect(feedEvents([event(1, "ChampionKill", 101)], 161)).toHaveLength(1);
   });
 
   it("lists the twelve newest, newest first", () => {
     const events = Array.from({ length: 20 }, (_, i) => event(i + 1, "ChampionKill", 100 + i));
-    expect(feedEvents(events, 120).map((e) => e.event_id)).toEqual([20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9]);
+    expect(feedEvents(events, 120).map((e) => e.event_id)).toEqual([
+      20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9,
+    ]);
   });
 
   it("never shows events outside its nine names", () => {
-    const names = ["FirstBlood", "MinionsSpawning", "GameStart", "FirstBrick", "constructor", "Ace", "GameEnd"];
-    expect(feedEvents(names.map((name, i) => event(i, name, 10)), 10).map((e) => e.event_name)).toEqual(["GameEnd", "Ace"]);
+    const names = [
+      "FirstBlood",
+      "MinionsSpawning",
+      "GameStart",
+      "FirstBrick",
+      "constructor",
+      "Ace",
+      "GameEnd",
+    ];
+    expect(
+      feedEvents(
+        names.map((name, i) => event(i, name, 10)),
+        10,
+      ).map((e) => e.event_name),
+    ).toEqual(["GameEnd", "Ace"]);
   });
 });
 
@@ -136,7 +181,11 @@ describe("name resolver", () => {
       assisters: ["Ana", "Mañana Sin Fin"],
       assister_champions: [null, "Zed"],
     });
-    expect(eventChampions(kill, resolve)).toEqual({ killer: "Lux", victim: undefined, assisters: ["Ahri", "Zed"] });
+    expect(eventChampions(kill, resolve)).toEqual({
+      killer: "Lux",
+      victim: undefined,
+      assisters: ["Ahri", "Zed"],
+    });
   });
 });
 
@@ -156,12 +205,33 @@ describe("dragonIcon", () => {
 });
 
 describe("findLocalSide", () => {
-  const red = [player({ summoner_name: "Other#EUW", team: "ORDER" }), player({ summoner_name: "Vantrel#LAN", team: "CHAOS" })];
+  const red = [
+    player({ summoner_name: "Other#EUW", team: "ORDER" }),
+    player({ summoner_name: "Vantrel#LAN", team: "CHAOS" }),
+  ];
   it.each([
     ["the active player's name", "Vantrel#LAN", null, "CHAOS", "Vantrel#LAN"],
-    ["the stored account with its tag, any case", "", { game_name: "VANTREL", tag_line: "lan" }, "CHAOS", "Vantrel#LAN"],
-    ["the stored game name alone", "", { game_name: "Other#EUW", tag_line: "" }, "ORDER", "Other#EUW"],
-    ["an active name no player has falls back to the account", "Spectator", { game_name: "vantrel", tag_line: "LAN" }, "CHAOS", "Vantrel#LAN"],
+    [
+      "the stored account with its tag, any case",
+      "",
+      { game_name: "VANTREL", tag_line: "lan" },
+      "CHAOS",
+      "Vantrel#LAN",
+    ],
+    [
+      "the stored game name alone",
+      "",
+      { game_name: "Other#EUW", tag_line: "" },
+      "ORDER",
+      "Other#EUW",
+    ],
+    [
+      "an active name no player has falls back to the account",
+      "Spectator",
+      { game_name: "vantrel", tag_line: "LAN" },
+      "CHAOS",
+      "Vantrel#LAN",
+    ],
     ["nobody: ORDER, nobody active", "", { game_name: "Nadie", tag_line: "X" }, "ORDER", ""],
   ])("by %s", (_, active, account, team, name) => {
     const side = findLocalSide(red, active, account);
@@ -221,10 +291,13 @@ describe("the clock counted from when it was set", () => {
     { set: 1423, after: 61_500, reads: 1484, next: 500 },
     // A system clock set back counts as no time passed.
     { set: 1423, after: -5000, reads: 1423, next: 1000 },
-  ])("set to $set, $after ms later reads $reads, next second in $next ms", ({ set, after, reads, next }) => {
-    expect(clockAt(set, 10_000, 10_000 + after)).toBe(reads);
-    expect(msToNextSecond(10_000, 10_000 + after)).toBe(next);
-  });
+  ])(
+    "set to $set, $after ms later reads $reads, next second in $next ms",
+    ({ set, after, reads, next }) => {
+      expect(clockAt(set, 10_000, 10_000 + after)).toBe(reads);
+      expect(msToNextSecond(10_000, 10_000 + after)).toBe(next);
+    },
+  );
 });
 
 // Each answer brings new records: what a card or a feed row shows must still be told apart.
@@ -239,7 +312,11 @@ describe("comparing what a card shows", () => {
     ["a new record of the same player", () => undefined, true],
     ["another ward score", (p) => (p.scores.ward_score = 12.9), true],
     ["a respawn wait within the same second", (p) => (p.respawn_timer = 21.9), true],
-    ["an item in the trinket slot", (p) => p.items.push({ item_id: 3340, display_name: "Ward", slot: 6 }), true],
+    [
+      "an item in the trinket slot",
+      (p) => p.items.push({ item_id: 3340, display_name: "Ward", slot: 6 }),
+      true,
+    ],
     ["a kill", (p) => (p.scores.kills = 4), false],
     ["a death", (p) => (p.scores.deaths = 2), false],
     ["an assist", (p) => (p.scores.assists = 5), false],
@@ -250,7 +327,11 @@ describe("comparing what a card shows", () => {
     ["another name", (p) => (p.summoner_name = "Bo"), false],
     ["another champion", (p) => (p.champion_name = "Zed"), false],
     ["streamer mode", (p) => (p.streamer_mode = true), false],
-    ["an item bought", (p) => p.items.push({ item_id: 3031, display_name: "Infinity Edge", slot: 1 }), false],
+    [
+      "an item bought",
+      (p) => p.items.push({ item_id: 3031, display_name: "Infinity Edge", slot: 1 }),
+      false,
+    ],
     ["an item's name", (p) => (p.items[0] = { ...p.items[0], display_name: "Fuerza" }), false],
   ])("%s: same card %s", (_, change, same) => {
     const next = structuredClone(base());
@@ -261,7 +342,12 @@ describe("comparing what a card shows", () => {
 
 describe("comparing events of two answers", () => {
   const kill = () =>
-    event(7, "ChampionKill", 100, { killer_name: "Cy", victim_name: "Bo", assisters: ["Da"], assister_champions: [null] });
+    event(7, "ChampionKill", 100, {
+      killer_name: "Cy",
+      victim_name: "Bo",
+      assisters: ["Da"],
+      assister_champions: [null],
+    });
   it.each<[string, Partial<InGameEvent>, boolean]>([
     ["a new record of the same event", {}, true],
     ["another time", { event_time: 101 }, false],
@@ -281,8 +367,11 @@ describe("comparing events of two answers", () => {
   });
 
   it("tells rosters apart by every name and champion, whatever they hold", () => {
-    const roster = (...pairs: [string, string][]) => pairs.map(([name, champion]) => player({ summoner_name: name, champion_name: champion }));
-    expect(rosterKey(roster(["Cy", "Ahri"]))).toBe(rosterKey([{ ...player({ summoner_name: "Cy", champion_name: "Ahri" }), level: 18 }]));
+    const roster = (...pairs: [string, string][]) =>
+      pairs.map(([name, champion]) => player({ summoner_name: name, champion_name: champion }));
+    expect(rosterKey(roster(["Cy", "Ahri"]))).toBe(
+      rosterKey([{ ...player({ summoner_name: "Cy", champion_name: "Ahri" }), level: 18 }]),
+    );
     expect(rosterKey(roster(["Cy", "Ahri"]))).not.toBe(rosterKey(roster(["Cy", "Zed"])));
     expect(rosterKey(roster(['a","b', "c"]))).not.toBe(rosterKey(roster(["a", 'b","c'])));
   });
@@ -293,7 +382,12 @@ describe("withAcer", () => {
     event(id, "ChampionKill", time, { killer_name: killer, killer_champion: champion });
   const ace = event(9, "Ace", 300);
   it.each<[string, InGameEvent[], string | null, string | null]>([
-    ["the kill just before it", [kill(1, 250, "Bo"), kill(2, 300, "Cy", "Lux"), event(3, "Multikill", 300), ace], "Cy", "Lux"],
+    [
+      "the kill just before it",
+      [kill(1, 250, "Bo"), kill(2, 300, "Cy", "Lux"), event(3, "Multikill", 300), ace],
+      "Cy",
+      "Lux",
+    ],
     ["no kill before it", [event(1, "DragonKill", 290, { killer_name: "Bo" }), ace], null, null],
     ["a kill after its time cannot be it", [kill(1, 310, "Bo"), ace], null, null],
   ])("an ace takes its player from %s", (_, events, name, champion) => {
@@ -303,5 +397,7 @@ describe("withAcer", () => {
   it.each([
     ["an ace that names its player", event(9, "Ace", 300, { killer_name: "Ana" })],
     ["another event", event(9, "Multikill", 300)],
-  ])("leaves %s as it is", (_, own) => expect(withAcer(own, [event(1, "ChampionKill", 300, { killer_name: "Bo" }), own])).toBe(own));
+  ])("leaves %s as it is", (_, own) =>
+    expect(withAcer(own, [event(1, "ChampionKill", 300, { killer_name: "Bo" }), own])).toBe(own),
+  );
 });

@@ -1,7 +1,12 @@
 // Rules of the in-game display shared by the main window's live game screen and the overlay:
 // the local team, live tags, item slots, the events feed and its
 // name resolver, the clock. Plain functions, no React.
-import type { InGameEvent, InGameItem, InGamePlayer, PlayerAnalysis } from "../../core/records/live";
+import type {
+  InGameEvent,
+  InGameItem,
+  InGamePlayer,
+  PlayerAnalysis,
+} from "../../core/records/live";
 import { finite } from "../../core/records/read";
 import type { TranslationKey } from "../../i18n/keys";
 
@@ -123,15 +128,23 @@ export function computeLiveTags(player: InGamePlayer, gameTime: number): LiveTag
   const minutes = finite(gameTime) / 60;
   const kda = d === 0 ? k + a : (k + a) / d;
   const tags: LiveTag[] = [];
-  if (k >= 3 && kda >= 4) tags.push({ id: "dominando", key: "liveGame.tags.dominando", positive: true });
+  if (k >= 3 && kda >= 4)
+    tags.push({ id: "dominando", key: "liveGame.tags.dominando", positive: true });
   else if (d >= 5)
     tags.push({ id: "muchas_muertes", key: "liveGame.tags.muchas_muertes", positive: false });
   if (k >= 7)
-    tags.push({ id: "gran_eliminador", key: "liveGame.tags.gran_eliminador", count: k, positive: true });
+    tags.push({
+      id: "gran_eliminador",
+      key: "liveGame.tags.gran_eliminador",
+      count: k,
+      positive: true,
+    });
   if (minutes >= 5) {
     const perMinute = cs / minutes;
-    if (perMinute >= 8) tags.push({ id: "buen_farm", key: "liveGame.tags.buen_farm", positive: true });
-    else if (perMinute < 4) tags.push({ id: "mal_farm", key: "liveGame.tags.mal_farm", positive: false });
+    if (perMinute >= 8)
+      tags.push({ id: "buen_farm", key: "liveGame.tags.buen_farm", positive: true });
+    else if (perMinute < 4)
+      tags.push({ id: "mal_farm", key: "liveGame.tags.mal_farm", positive: false });
   }
   if (minutes >= 8) {
     if (wards >= 20)
@@ -162,10 +175,14 @@ const sameItem = (a: InGameItem | null | undefined, b: InGameItem | null | undef
 
 const sameSlots = (a: readonly InGameItem[], b: readonly InGameItem[]) => {
   // The same list item by item, as most answers bring it, shows the same slots.
-  if (a === b || (a.length === b.length && a.every((item, index) => sameItem(item, b[index])))) return true;
+  if (a === b || (a.length === b.length && a.every((item, index) => sameItem(item, b[index]))))
+    return true;
   const before = itemSlots(a);
   const after = itemSlots(b);
-  return before.every((item, slot) => item?.item_id === after[slot]?.item_id && item?.display_name === after[slot]?.display_name);
+  return before.every(
+    (item, slot) =>
+      item?.item_id === after[slot]?.item_id && item?.display_name === after[slot]?.display_name,
+  );
 };
 
 /** Whether two answers' records of a player draw the same card, its live tags aside. Every poll
@@ -189,7 +206,8 @@ export function sameCardPlayer(a: InGamePlayer, b: InGamePlayer): boolean {
 }
 
 export const sameLiveTags = (a: readonly LiveTag[], b: readonly LiveTag[]) =>
-  a.length === b.length && a.every((tag, index) => tag.id === b[index].id && tag.count === b[index].count);
+  a.length === b.length &&
+  a.every((tag, index) => tag.id === b[index].id && tag.count === b[index].count);
 
 // --- Events feed.
 
@@ -235,7 +253,7 @@ export function withAcer(event: InGameEvent, events: readonly InGameEvent[]): In
   return event;
 }
 
-const sameList = <T,>(a: readonly T[], b: readonly T[]) =>
+const sameList = <T>(a: readonly T[], b: readonly T[]) =>
   a === b || (a.length === b.length && a.every((item, index) => item === b[index]));
 
 /** Whether two answers carry the same event: each answer brings the whole list anew. */
@@ -290,7 +308,9 @@ export function eventChampions(event: InGameEvent, resolve: NameResolver) {
   return {
     killer: event.killer_champion ?? resolve(event.killer_name),
     victim: event.victim_champion ?? resolve(event.victim_name),
-    assisters: event.assisters.map((name, index) => event.assister_champions[index] ?? resolve(name)),
+    assisters: event.assisters.map(
+      (name, index) => event.assister_champions[index] ?? resolve(name),
+    ),
   };
 }
 

@@ -6,7 +6,13 @@ import { mergeClasses } from "../mergeClasses";
 // stepped by the pages' decorative timer instead of redrawing every frame; it rests while the
 // window is hidden or unfocused, as the overlay over a game always is.
 
-const PULSE = { frames: { opacity: [1, 0.45, 1] }, periodMs: 2000, stepMs: 100, curve: "sine" as const, apply: applyOpacity };
+const PULSE = {
+  frames: { opacity: [1, 0.45, 1] },
+  periodMs: 2000,
+  stepMs: 100,
+  curve: "sine" as const,
+  apply: applyOpacity,
+};
 
 const SPIN = {
   frames: { turn: [0, 360] },

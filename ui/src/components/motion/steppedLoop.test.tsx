@@ -1,7 +1,15 @@
 import { act, render } from "@testing-library/react";
 import { useRef } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { applyDrift, applyOpacity, engineComposites, loopsMayMove, nextStepDelay, sampleLoop, useSteppedLoop } from "./steppedLoop";
+import {
+  applyDrift,
+  applyOpacity,
+  engineComposites,
+  loopsMayMove,
+  nextStepDelay,
+  sampleLoop,
+  useSteppedLoop,
+} from "./steppedLoop";
 
 describe("sampleLoop", () => {
   const drift = { x: [0, 100, 0], y: [0, 50, 0], scale: [1, 1.2, 1] };
@@ -54,7 +62,10 @@ describe("nextStepDelay", () => {
 });
 
 describe("engineComposites", () => {
-  const engine = (media: string, matches: boolean) => (query: string) => ({ media: media || query, matches });
+  const engine = (media: string, matches: boolean) => (query: string) => ({
+    media: media || query,
+    matches,
+  });
   it.each([
     ["a web view drawing in software (WebKit without compositing)", engine("", false), false],
     ["a compositing engine", engine("", true), true],
@@ -105,7 +116,13 @@ describe("useSteppedLoop", () => {
 
   function Pulse() {
     const ref = useRef<HTMLDivElement>(null);
-    useSteppedLoop(ref, { frames: { opacity: [0.6, 1, 0.6] }, periodMs: 4000, stepMs: 100, curve: "sine", apply: applyOpacity });
+    useSteppedLoop(ref, {
+      frames: { opacity: [0.6, 1, 0.6] },
+      periodMs: 4000,
+      stepMs: 100,
+      curve: "sine",
+      apply: applyOpacity,
+    });
     return <div ref={ref} data-testid="pulse" />;
   }
 

@@ -46,7 +46,9 @@ export function sampleLoop<Key extends string>(
  *  everything under and over it, gradients and filters rasterised again, at a large share of a
  *  core for a window-sized layer; the decorative loops rest there. WebKit reports 3-D transforms
  *  only while it composites; an engine that cannot answer counts as compositing. */
-export function engineComposites(matchMedia: ((query: string) => { matches: boolean; media: string }) | undefined): boolean {
+export function engineComposites(
+  matchMedia: ((query: string) => { matches: boolean; media: string }) | undefined,
+): boolean {
   if (typeof matchMedia !== "function") return true;
   const query = matchMedia("(-webkit-transform-3d)");
   // An unknown feature makes the whole query "not all".
@@ -55,13 +57,23 @@ export function engineComposites(matchMedia: ((query: string) => { matches: bool
 
 /** Whether decorative loops may move: the page is shown, its window has the focus (the game
  *  does, as a rule, while the player plays) and the engine composites the moving layers. */
-export function loopsMayMove(page: { visible: boolean; focused: boolean; composites: boolean }): boolean {
+export function loopsMayMove(page: {
+  visible: boolean;
+  focused: boolean;
+  composites: boolean;
+}): boolean {
   return page.visible && page.focused && page.composites;
 }
 
 function watched(): boolean {
-  const composites = engineComposites(typeof window.matchMedia === "function" ? window.matchMedia.bind(window) : undefined);
-  return loopsMayMove({ visible: document.visibilityState === "visible", focused: document.hasFocus(), composites });
+  const composites = engineComposites(
+    typeof window.matchMedia === "function" ? window.matchMedia.bind(window) : undefined,
+  );
+  return loopsMayMove({
+    visible: document.visibilityState === "visible",
+    focused: document.hasFocus(),
+    composites,
+  });
 }
 
 // Decorative time runs only while the loops may move, so a resting loop resumes where it

@@ -84,12 +84,60 @@ export interface RatingCategory {
 
 // The combat rating's six categories in display order. Weights are labels only.
 export const RATING_CATEGORIES: readonly RatingCategory[] = [
-  { id: "kda", weight: "20%", valueField: "avg_kda", valueDecimals: 2, valueSuffix: "", benchmarkDecimals: 1, benchmarkSuffix: " KDA" },
-  { id: "cs", weight: "20%", valueField: "avg_cs_per_min", valueDecimals: 1, valueSuffix: "", benchmarkDecimals: 1, benchmarkSuffix: " CS/m" },
-  { id: "vision", weight: "10%", valueField: "avg_vision_efficiency", valueDecimals: 1, valueSuffix: "%", benchmarkDecimals: 0, benchmarkSuffix: "% Eff." },
-  { id: "objectives", weight: "25%", valueField: "avg_objective_participation", valueDecimals: 1, valueSuffix: "%", benchmarkDecimals: 0, benchmarkSuffix: "% Part." },
-  { id: "gold", weight: "15%", valueField: "avg_gold_share", valueDecimals: 1, valueSuffix: "%", benchmarkDecimals: 0, benchmarkSuffix: "% Share" },
-  { id: "pressure", weight: "10%", valueField: "avg_map_pressure", valueDecimals: 1, valueSuffix: "%", benchmarkDecimals: 0, benchmarkSuffix: "% Pres." },
+  {
+    id: "kda",
+    weight: "20%",
+    valueField: "avg_kda",
+    valueDecimals: 2,
+    valueSuffix: "",
+    benchmarkDecimals: 1,
+    benchmarkSuffix: " KDA",
+  },
+  {
+    id: "cs",
+    weight: "20%",
+    valueField: "avg_cs_per_min",
+    valueDecimals: 1,
+    valueSuffix: "",
+    benchmarkDecimals: 1,
+    benchmarkSuffix: " CS/m",
+  },
+  {
+    id: "vision",
+    weight: "10%",
+    valueField: "avg_vision_efficiency",
+    valueDecimals: 1,
+    valueSuffix: "%",
+    benchmarkDecimals: 0,
+    benchmarkSuffix: "% Eff.",
+  },
+  {
+    id: "objectives",
+    weight: "25%",
+    valueField: "avg_objective_participation",
+    valueDecimals: 1,
+    valueSuffix: "%",
+    benchmarkDecimals: 0,
+    benchmarkSuffix: "% Part.",
+  },
+  {
+    id: "gold",
+    weight: "15%",
+    valueField: "avg_gold_share",
+    valueDecimals: 1,
+    valueSuffix: "%",
+    benchmarkDecimals: 0,
+    benchmarkSuffix: "% Share",
+  },
+  {
+    id: "pressure",
+    weight: "10%",
+    valueField: "avg_map_pressure",
+    valueDecimals: 1,
+    valueSuffix: "%",
+    benchmarkDecimals: 0,
+    benchmarkSuffix: "% Pres.",
+  },
 ];
 
 // min(1, value / benchmark) × 100. A value at or above its benchmark scores 100; a benchmark

@@ -167,8 +167,12 @@ function readAnalysis(value: unknown): PlayerAnalysis | undefined {
     top_champions: list(member(value, "top_champions")).flatMap((entry) => readTop(entry) ?? []),
     tags: list(member(value, "tags")).flatMap((entry) => readTag(entry) ?? []),
     is_local_player: member(value, "is_local_player") === true,
-    matchup_history: list(member(value, "matchup_history")).flatMap((entry) => readEntry(entry) ?? []),
-    synergy_history: list(member(value, "synergy_history")).flatMap((entry) => readEntry(entry) ?? []),
+    matchup_history: list(member(value, "matchup_history")).flatMap(
+      (entry) => readEntry(entry) ?? [],
+    ),
+    synergy_history: list(member(value, "synergy_history")).flatMap(
+      (entry) => readEntry(entry) ?? [],
+    ),
     current_champ_stats: readStats(member(value, "current_champ_stats")),
     failed: member(value, "failed") === true,
   };

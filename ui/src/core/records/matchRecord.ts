@@ -142,7 +142,10 @@ function readMatchRecord(value: Record<string, unknown>): Match {
     allies: list(member(participants, "allies")).map(readParticipant),
     enemies: list(member(participants, "enemies")).map(readParticipant),
     objectives: isRecord(objectives)
-      ? { allies: readObjectives(member(objectives, "allies")), enemies: readObjectives(member(objectives, "enemies")) }
+      ? {
+          allies: readObjectives(member(objectives, "allies")),
+          enemies: readObjectives(member(objectives, "enemies")),
+        }
       : null,
     raw: value,
   };

@@ -49,7 +49,10 @@ describe("outside-data readers", () => {
   });
 
   it.each<[unknown, unknown[]]>([
-    [[1, "a"], [1, "a"]],
+    [
+      [1, "a"],
+      [1, "a"],
+    ],
     [{ 0: "a", length: 1 }, []],
     ["ab", []],
     [null, []],

@@ -3,11 +3,19 @@ import { filterClientPages, importTarget, runePageName } from "./runes";
 
 describe("filterClientPages", () => {
   const perks = [8010, 9111, 9104, 8014, 8304, 8347, 5008, 5002, 5001];
-  const page = (over: Record<string, unknown> = {}) => ({ primaryStyleId: 8000, subStyleId: 8300, selectedPerkIds: perks, isEditable: true, ...over });
+  const page = (over: Record<string, unknown> = {}) => ({
+    primaryStyleId: 8000,
+    subStyleId: 8300,
+    selectedPerkIds: perks,
+    isEditable: true,
+    ...over,
+  });
 
   it("keeps at most five pages in the client's order", () => {
     const pages = Array.from({ length: 7 }, (_, i) => page({ primaryStyleId: 8000 + i * 100 }));
-    expect(filterClientPages(pages).map((p) => p.primaryStyleId)).toEqual([8000, 8100, 8200, 8300, 8400]);
+    expect(filterClientPages(pages).map((p) => p.primaryStyleId)).toEqual([
+      8000, 8100, 8200, 8300, 8400,
+    ]);
   });
 
   it.each([
@@ -25,7 +33,13 @@ describe("filterClientPages", () => {
     const [result] = filterClientPages([
       { perks: [...perks, 1, 2], primaryPerkStyleId: 8100, secondaryPerkStyleId: 8200 },
     ]);
-    expect(result).toEqual({ primaryStyleId: 8100, subStyleId: 8200, selectedPerkIds: perks, games: 0, winRate: 0 });
+    expect(result).toEqual({
+      primaryStyleId: 8100,
+      subStyleId: 8200,
+      selectedPerkIds: perks,
+      games: 0,
+      winRate: 0,
+    });
   });
 
   it("gives nothing for an answer that is not a list, and says so", () => {
@@ -37,9 +51,30 @@ describe("filterClientPages", () => {
 
 describe("importTarget", () => {
   it.each([
-    ["a page written before wins", [{ id: 1, name: "Mine", isEditable: true }, { id: 2, name: "Quillmere — Ahri", isEditable: true }], { id: 2, name: "Quillmere — Ahri" }],
-    ["else the first editable page", [{ id: 1, name: "Fixed", isEditable: false }, { id: 3, name: "Mine", isEditable: true }], { id: 3, name: "Mine" }],
-    ["a page of ours that is not editable does not count", [{ id: 1, name: "Quillmere — Zed", isEditable: false }, { id: 4, name: "Mine", isEditable: true }], { id: 4, name: "Mine" }],
+    [
+      "a page written before wins",
+      [
+        { id: 1, name: "Mine", isEditable: true },
+        { id: 2, name: "Quillmere — Ahri", isEditable: true },
+      ],
+      { id: 2, name: "Quillmere — Ahri" },
+    ],
+    [
+      "else the first editable page",
+      [
+        { id: 1, name: "Fixed", isEditable: false },
+        { id: 3, name: "Mine", isEditable: true },
+      ],
+      { id: 3, name: "Mine" },
+    ],
+    [
+      "a page of ours that is not editable does not count",
+      [
+        { id: 1, name: "Quillmere — Zed", isEditable: false },
+        { id: 4, name: "Mine", isEditable: true },
+      ],
+      { id: 4, name: "Mine" },
+    ],
     ["a missing flag is not editable for the backend", [{ id: 1, name: "A" }], null],
     ["an id that is no whole number", [{ id: "7", name: "A", isEditable: true }], null],
     ["not a list", { id: 1 }, null],

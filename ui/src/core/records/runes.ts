@@ -27,17 +27,37 @@ export function filterClientPages(answer: unknown, log: Log = () => undefined): 
     if (!isRecord(element)) continue;
     const selected = member(element, "selectedPerkIds");
     const alternative = member(element, "perks");
-    const perks = Array.isArray(selected) ? selected : Array.isArray(alternative) ? alternative : [];
-    const primary = finite(member(element, "primaryStyleId") ?? member(element, "primaryPerkStyleId"));
-    const secondary = finite(member(element, "subStyleId") ?? member(element, "secondaryPerkStyleId"));
+    const perks = Array.isArray(selected)
+      ? selected
+      : Array.isArray(alternative)
+        ? alternative
+        : [];
+    const primary = finite(
+      member(element, "primaryStyleId") ?? member(element, "primaryPerkStyleId"),
+    );
+    const secondary = finite(
+      member(element, "subStyleId") ?? member(element, "secondaryPerkStyleId"),
+    );
     const nine = perks.slice(0, 9).map(perkId);
     // A perk that is no whole number would be sent as null and refused by the import.
     if (perks.length < 9 || primary === 0 || secondary === 0 || !nine.every(Number.isSafeInteger)) {
-      log("[useChampionRunes] entrada inválida:", member(element, "name"), perks.length, primary, secondary);
+      log(
+        "[useChampionRunes] entrada inválida:",
+        member(element, "name"),
+        perks.length,
+        primary,
+        secondary,
+      );
       continue;
     }
     if (member(element, "isEditable") === false) continue;
-    pages.push({ primaryStyleId: primary, subStyleId: secondary, selectedPerkIds: nine, games: 0, winRate: 0 });
+    pages.push({
+      primaryStyleId: primary,
+      subStyleId: secondary,
+      selectedPerkIds: nine,
+      games: 0,
+      winRate: 0,
+    });
     if (pages.length === 5) break;
   }
   return pages;

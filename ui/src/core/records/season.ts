@@ -107,7 +107,8 @@ export function readLeague(value: Record<string, unknown>): RankedLeague {
   };
 }
 
-const texts = (value: unknown) => list(value).filter((entry): entry is string => typeof entry === "string");
+const texts = (value: unknown) =>
+  list(value).filter((entry): entry is string => typeof entry === "string");
 const optionalTexts = (value: unknown) => (value === undefined ? undefined : texts(value));
 
 function readMatchSummary(value: Record<string, unknown>): MatchSummary {
@@ -137,7 +138,8 @@ function readMatchSummary(value: Record<string, unknown>): MatchSummary {
 }
 
 function readTopChampion(value: Record<string, unknown>): TopChampionStats {
-  const optional = (key: string) => (member(value, key) === undefined ? undefined : finite(member(value, key)));
+  const optional = (key: string) =>
+    member(value, key) === undefined ? undefined : finite(member(value, key));
   return {
     ...value,
     champion_id: finite(value.champion_id),

@@ -15,7 +15,10 @@ export interface SummonerRecord {
  *  or kept: that answer is a failure, not an account. */
 export function readSummonerRecord(value: unknown): SummonerRecord | null {
   if (!isRecord(value) || typeof member(value, "puuid") !== "string") return null;
-  if (typeof member(value, "game_name") !== "string" || typeof member(value, "tag_line") !== "string") {
+  if (
+    typeof member(value, "game_name") !== "string" ||
+    typeof member(value, "tag_line") !== "string"
+  ) {
     throw new Error("The account search answered an account without a readable Riot ID");
   }
   return {
@@ -66,7 +69,12 @@ export interface ItemSet {
 }
 
 function readItemId(value: unknown): number | null {
-  const id = typeof value === "number" ? value : typeof value === "string" && /^\d+$/.test(value) ? Number(value) : Number.NaN;
+  const id =
+    typeof value === "number"
+      ? value
+      : typeof value === "string" && /^\d+$/.test(value)
+        ? Number(value)
+        : Number.NaN;
   return Number.isInteger(id) && id >= 0 ? id : null;
 }
 

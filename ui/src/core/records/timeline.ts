@@ -16,7 +16,8 @@ import type {
 } from "./matches";
 import { finite, isRecord, list, member, text } from "./read";
 
-const isFiniteNumber = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value);
+const isFiniteNumber = (value: unknown): value is number =>
+  typeof value === "number" && Number.isFinite(value);
 
 const optionalNumber = (value: unknown) => (isFiniteNumber(value) ? value : undefined);
 const optionalText = (value: unknown) => (typeof value === "string" ? value : undefined);
@@ -151,7 +152,8 @@ export function readMatchTimeline(value: unknown): MatchTimeline | null {
   for (const entry of list(member(value, "participants"))) {
     const id = member(entry, "participant_id");
     const puuid = member(entry, "puuid");
-    if (isFiniteNumber(id) && typeof puuid === "string") participants.push({ participant_id: id, puuid });
+    if (isFiniteNumber(id) && typeof puuid === "string")
+      participants.push({ participant_id: id, puuid });
   }
   const events: TimelineEvent[] = [];
   for (const entry of list(member(value, "events"))) {

@@ -65,7 +65,9 @@ describe("account search", () => {
     expect(shell.callsTo("get_summoner").map((c) => c.args)).toEqual([
       { region: "la1", gameName: "Vantrel ", tagLine: "LAN" },
     ]);
-    await waitFor(() => expect(appStore.getState()).toMatchObject({ summonerData: vantrel, selectedRegion: "la1" }));
+    await waitFor(() =>
+      expect(appStore.getState()).toMatchObject({ summonerData: vantrel, selectedRegion: "la1" }),
+    );
   });
 
   it.each([
@@ -75,7 +77,9 @@ describe("account search", () => {
   ])("treats %s as not found", async (_, answer) => {
     shell.script("get_summoner", { value: answer });
     const field = await searchFor("Nadie#LAN");
-    expect(await screen.findByText("No se encontró el invocador. Verifica el nombre y tag.")).toBeTruthy();
+    expect(
+      await screen.findByText("No se encontró el invocador. Verifica el nombre y tag."),
+    ).toBeTruthy();
     expect(appStore.getState().summonerData).toBeNull();
     expect((field as HTMLInputElement).value).toBe("Nadie#LAN");
   });
@@ -124,7 +128,10 @@ describe("recent accounts", () => {
     fireEvent.click(buttons[1]);
     expect(shell.callsTo("get_summoner")).toHaveLength(0);
     expect(appStore.getState().selectedRegion).toBe("la1");
-    expect(appStore.getState().recentAccounts.map((r) => r.data.puuid)).toEqual(["p-vantrel", "p-other"]);
+    expect(appStore.getState().recentAccounts.map((r) => r.data.puuid)).toEqual([
+      "p-vantrel",
+      "p-other",
+    ]);
   });
 
   it("one chosen while a search runs gives way to the account the search then finds", async () => {
@@ -143,7 +150,8 @@ describe("recent accounts", () => {
 
     answer({ value: vantrel });
     await waitFor(
-      () => expect(appStore.getState()).toMatchObject({ summonerData: vantrel, selectedRegion: "la1" }),
+      () =>
+        expect(appStore.getState()).toMatchObject({ summonerData: vantrel, selectedRegion: "la1" }),
       { timeout: 30_000 },
     );
     expect(shell.callsTo("get_summoner")).toHaveLength(1);

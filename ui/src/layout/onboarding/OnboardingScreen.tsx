@@ -81,8 +81,7 @@ function Backdrop() {
         ref={glow}
         className="absolute inset-0"
         style={{
-          background:
-            "radial-gradient(circle at center, var(--brand-accent) 0%, transparent 55%)",
+          background: "radial-gradient(circle at center, var(--brand-accent) 0%, transparent 55%)",
         }}
       />
       <div
@@ -159,7 +158,14 @@ interface ContentProps {
   onSearch: (gameName: string, tagLine: string) => void;
 }
 
-function OnboardingContent({ region, onRegionChange, error, onError, searching, onSearch }: ContentProps) {
+function OnboardingContent({
+  region,
+  onRegionChange,
+  error,
+  onError,
+  searching,
+  onSearch,
+}: ContentProps) {
   const { t } = useTranslation();
   const search = (text: string) => {
     const checked = checkRiotId(text);

@@ -15,7 +15,9 @@ function RegionText({ value }: { value: string }) {
     <span className="flex min-w-0 items-baseline gap-2">
       <span className="shrink-0 font-bold">#{region?.tag ?? value}</span>
       {region ? (
-        <span className="truncate text-3xs uppercase text-muted-foreground">{t(region.labelKey)}</span>
+        <span className="truncate text-3xs uppercase text-muted-foreground">
+          {t(region.labelKey)}
+        </span>
       ) : null}
     </span>
   );

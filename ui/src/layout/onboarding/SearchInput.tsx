@@ -14,7 +14,14 @@ export interface SearchInputProps {
 }
 
 // A text field with a square search button; Enter or the button searches the field's text.
-export function SearchInput({ placeholder, onSearch, disabled, error, onChange, id }: SearchInputProps) {
+export function SearchInput({
+  placeholder,
+  onSearch,
+  disabled,
+  error,
+  onChange,
+  id,
+}: SearchInputProps) {
   const { t } = useTranslation();
   const [text, setText] = useState("");
   const search = () => {

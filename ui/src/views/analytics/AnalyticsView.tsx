@@ -16,7 +16,13 @@ import { EvolutionChart } from "./charts/EvolutionChart";
 import { HourlyChart } from "./charts/HourlyChart";
 import { buildRadarData, evolutionSeries, hourlyBuckets, type Granularity } from "./charts/indices";
 import { PerformanceRadar } from "./charts/PerformanceRadar";
-import { cleanMatchups, findChampionByName, matchupsByRole, mergeMatchups, roleEntries } from "./matchups";
+import {
+  cleanMatchups,
+  findChampionByName,
+  matchupsByRole,
+  mergeMatchups,
+  roleEntries,
+} from "./matchups";
 import { MasteryGrid } from "./MasteryGrid";
 import { MatchupAnalysis } from "./MatchupAnalysis";
 import { finite } from "../../core/records/read";
@@ -32,7 +38,10 @@ function Backdrop() {
           where the page is drawn without a GPU. */}
       <div
         className="absolute -left-32 top-10 size-[28rem]"
-        style={{ background: "radial-gradient(closest-side, color-mix(in oklch, var(--brand-accent) 12%, transparent), transparent)" }}
+        style={{
+          background:
+            "radial-gradient(closest-side, color-mix(in oklch, var(--brand-accent) 12%, transparent), transparent)",
+        }}
       />
       <div
         className="absolute right-0 top-1/3 size-[32rem]"
@@ -41,7 +50,8 @@ function Backdrop() {
       <div
         className="absolute inset-0 opacity-[0.04]"
         style={{
-          backgroundImage: "linear-gradient(#fff 1px, transparent 1px), linear-gradient(90deg, #fff 1px, transparent 1px)",
+          backgroundImage:
+            "linear-gradient(#fff 1px, transparent 1px), linear-gradient(90deg, #fff 1px, transparent 1px)",
           backgroundSize: "56px 56px",
         }}
       />
@@ -68,14 +78,22 @@ export default function AnalyticsView() {
   });
   const data = query.data;
   const champions = useChampionsData();
-  const { userRankTier } = useSoloQueueEmblem(data ? (Array.isArray(data.ranked_leagues) ? data.ranked_leagues : []) : undefined);
+  const { userRankTier } = useSoloQueueEmblem(
+    data ? (Array.isArray(data.ranked_leagues) ? data.ranked_leagues : []) : undefined,
+  );
   const tierBorder = tierBorderClass(userRankTier);
 
   const games = useMemo(() => (Array.isArray(data?.recent_games) ? data.recent_games : []), [data]);
   // Computed per answer; texts also per language.
-  const series = useMemo(() => evolutionSeries(games, granularity, i18n.language, t), [games, granularity, i18n.language, t]);
+  const series = useMemo(
+    () => evolutionSeries(games, granularity, i18n.language, t),
+    [games, granularity, i18n.language, t],
+  );
   const radarAll = useMemo(() => buildRadarData(data, "ALL", t), [data, t]);
-  const radarRoleData = useMemo(() => (radarRole === "ALL" ? radarAll : buildRadarData(data, radarRole, t)), [data, radarRole, radarAll, t]);
+  const radarRoleData = useMemo(
+    () => (radarRole === "ALL" ? radarAll : buildRadarData(data, radarRole, t)),
+    [data, radarRole, radarAll, t],
+  );
   const hours = useMemo(() => hourlyBuckets(games), [games]);
   const roles = useMemo(() => roleEntries(data?.role_stats), [data]);
   const merged = useMemo(() => mergeMatchups(data?.raw_matchups), [data]);
@@ -84,18 +102,34 @@ export default function AnalyticsView() {
   const insights = useMemo(
     () =>
       data?.recent_games && data.ranked_summary
-        ? computeTacticalInsights(data.recent_games, data.ranked_summary, data.role_stats, data.raw_matchups, t)
+        ? computeTacticalInsights(
+            data.recent_games,
+            data.ranked_summary,
+            data.role_stats,
+            data.raw_matchups,
+            t,
+          )
         : [],
     [data, t],
   );
   const championsDocument = champions.data;
-  const byId = useCallback((id: number) => findChampionByKey(championsDocument, id), [championsDocument]);
-  const byName = useCallback((name: string) => findChampionByName(championsDocument, name), [championsDocument]);
+  const byId = useCallback(
+    (id: number) => findChampionByKey(championsDocument, id),
+    [championsDocument],
+  );
+  const byName = useCallback(
+    (name: string) => findChampionByName(championsDocument, name),
+    [championsDocument],
+  );
 
   if (!hydrated || (query.isLoading && !data)) {
     return (
       <section data-view="analytics" className="flex h-[80vh] items-center justify-center">
-        <div role="status" aria-label={t("common.loading")} className="size-10 animate-spin rounded-full border-2 border-brand-accent border-t-transparent" />
+        <div
+          role="status"
+          aria-label={t("common.loading")}
+          className="size-10 animate-spin rounded-full border-2 border-brand-accent border-t-transparent"
+        />
       </section>
     );
   }
@@ -107,16 +141,25 @@ export default function AnalyticsView() {
   const summary = data?.ranked_summary;
   const totalGames = finite(summary?.total_ranked_games);
   return (
-    <section data-view="analytics" data-state={data ? "ready" : failed ? "failed" : "empty"} className="relative mx-auto w-full max-w-[1480px] space-y-6 p-6">
+    <section
+      data-view="analytics"
+      data-state={data ? "ready" : failed ? "failed" : "empty"}
+      className="relative mx-auto w-full max-w-[1480px] space-y-6 p-6"
+    >
       <Backdrop />
       {query.isError ? <RetryLine onRetry={retry} retrying={query.isFetching} /> : null}
       <header className="flex flex-wrap items-end justify-between gap-6 border border-line bg-panel/60 p-6">
         <div>
           <div className="mb-3 flex flex-wrap items-center gap-2 text-xs">
-            <span className="border border-line px-2 py-1 font-bold uppercase">{seasonLabel(year, split, " • ")}</span>
+            <span className="border border-line px-2 py-1 font-bold uppercase">
+              {seasonLabel(year, split, " • ")}
+            </span>
             <span className="border border-line px-2 py-1 font-mono">v{version}</span>
             {failed ? null : (
-              <span className="flex items-center gap-2 border border-line px-2 py-1" data-games-analyzed={totalGames}>
+              <span
+                className="flex items-center gap-2 border border-line px-2 py-1"
+                data-games-analyzed={totalGames}
+              >
                 <Pulse as="span" className="size-2 rounded-full bg-success-400" />
                 {t("analytics.gamesAnalyzed", { count: totalGames })}
               </span>
@@ -138,49 +181,75 @@ export default function AnalyticsView() {
           <p className="text-sm text-muted-foreground">{t("analytics.subtitle")}</p>
         </div>
         {failed ? null : (
-        <div className="flex gap-3">
-          <div className="border border-line bg-background/40 px-5 py-3 text-right">
-            <div className="text-3xs uppercase tracking-wider text-muted-foreground">{t("analytics.efficiencyIndex")}</div>
-            <div className="font-mono text-2xl font-bold text-brand-accent" data-figure="efficiency">{finite(summary?.combat_rating).toFixed(2)}</div>
+          <div className="flex gap-3">
+            <div className="border border-line bg-background/40 px-5 py-3 text-right">
+              <div className="text-3xs uppercase tracking-wider text-muted-foreground">
+                {t("analytics.efficiencyIndex")}
+              </div>
+              <div
+                className="font-mono text-2xl font-bold text-brand-accent"
+                data-figure="efficiency"
+              >
+                {finite(summary?.combat_rating).toFixed(2)}
+              </div>
+            </div>
+            <div className="border border-line bg-background/40 px-5 py-3 text-right">
+              <div className="text-3xs uppercase tracking-wider text-muted-foreground">
+                {t("analytics.winRateGlobal")}
+              </div>
+              <div className="font-mono text-2xl font-bold" data-figure="winRate">
+                {finite(summary?.overall_win_rate).toFixed(1)}%
+              </div>
+            </div>
           </div>
-          <div className="border border-line bg-background/40 px-5 py-3 text-right">
-            <div className="text-3xs uppercase tracking-wider text-muted-foreground">{t("analytics.winRateGlobal")}</div>
-            <div className="font-mono text-2xl font-bold" data-figure="winRate">{finite(summary?.overall_win_rate).toFixed(1)}%</div>
-          </div>
-        </div>
         )}
       </header>
       {failed ? null : (
-      <>
-      <div className="grid gap-6 lg:grid-cols-12">
-        <div className="space-y-6 lg:col-span-8">
-          <EvolutionChart data={series} granularity={granularity} onGranularityChange={setGranularity} tierBorder={tierBorder} />
-          <div className={`border border-line bg-panel/60 p-5 ${tierBorder}`}>
-            <ActivityCalendar games={games} year={year} split={split} />
+        <>
+          <div className="grid gap-6 lg:grid-cols-12">
+            <div className="space-y-6 lg:col-span-8">
+              <EvolutionChart
+                data={series}
+                granularity={granularity}
+                onGranularityChange={setGranularity}
+                tierBorder={tierBorder}
+              />
+              <div className={`border border-line bg-panel/60 p-5 ${tierBorder}`}>
+                <ActivityCalendar games={games} year={year} split={split} />
+              </div>
+              <div className="grid gap-6 md:grid-cols-2">
+                <SpecializationPanel entries={roles} />
+                <section data-section="hourly" className="border border-line bg-panel/60 p-5">
+                  <h2 className="font-display text-lg font-bold uppercase tracking-wide">
+                    {t("analytics.hourly.title")}
+                  </h2>
+                  <p className="mb-4 text-xs text-muted-foreground">
+                    {t("analytics.hourly.subtitle")}
+                  </p>
+                  <HourlyChart buckets={hours} />
+                </section>
+              </div>
+            </div>
+            <div className="space-y-6 lg:sticky lg:top-6 lg:col-span-4 lg:self-start">
+              <PerformanceRadar data={radarRoleData} role={radarRole} onRoleChange={setRadarRole} />
+              <TacticalList insights={insights} />
+            </div>
           </div>
-          <div className="grid gap-6 md:grid-cols-2">
-            <SpecializationPanel entries={roles} />
-            <section data-section="hourly" className="border border-line bg-panel/60 p-5">
-              <h2 className="font-display text-lg font-bold uppercase tracking-wide">{t("analytics.hourly.title")}</h2>
-              <p className="mb-4 text-xs text-muted-foreground">{t("analytics.hourly.subtitle")}</p>
-              <HourlyChart buckets={hours} />
-            </section>
-          </div>
-        </div>
-        <div className="space-y-6 lg:sticky lg:top-6 lg:col-span-4 lg:self-start">
-          <PerformanceRadar data={radarRoleData} role={radarRole} onRoleChange={setRadarRole} />
-          <TacticalList insights={insights} />
-        </div>
-      </div>
-      <MasteryGrid
-        champions={Array.isArray(data?.top_champions) ? data.top_champions : []}
-        matchups={rawMatchups}
-        version={version}
-        byId={byId}
-        byName={byName}
-      />
-      <MatchupAnalysis byRole={byRole} merged={merged} version={version} byName={byName} totalGames={totalGames} />
-      </>
+          <MasteryGrid
+            champions={Array.isArray(data?.top_champions) ? data.top_champions : []}
+            matchups={rawMatchups}
+            version={version}
+            byId={byId}
+            byName={byName}
+          />
+          <MatchupAnalysis
+            byRole={byRole}
+            merged={merged}
+            version={version}
+            byName={byName}
+            totalGames={totalGames}
+          />
+        </>
       )}
     </section>
   );

@@ -23,7 +23,9 @@ export function TacticalList({ insights }: { insights: TacticalInsight[] }) {
   const { t } = useTranslation();
   return (
     <section data-section="tactical" className="border border-line bg-panel/60 p-5">
-      <h2 className="mb-3 font-display text-lg font-bold uppercase tracking-wide">{t("analytics.tactical.title")}</h2>
+      <h2 className="mb-3 font-display text-lg font-bold uppercase tracking-wide">
+        {t("analytics.tactical.title")}
+      </h2>
       {insights.length === 0 ? (
         <p className="text-sm text-muted-foreground">{t("analytics.tactical.processing")}</p>
       ) : (

@@ -5,7 +5,15 @@ import { useTranslation } from "react-i18next";
 
 // A modal of the analytics view itself (not a view of the modal host): Escape, a press outside
 // or the close button closes it. Escape stops here so that the host's dialog stays as it is.
-export function ViewModal({ name, onClose, children }: { name: string; onClose: () => void; children: ReactNode }) {
+export function ViewModal({
+  name,
+  onClose,
+  children,
+}: {
+  name: string;
+  onClose: () => void;
+  children: ReactNode;
+}) {
   const { t } = useTranslation();
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
@@ -24,7 +32,11 @@ export function ViewModal({ name, onClose, children }: { name: string; onClose: 
         if (event.target === event.currentTarget) onClose();
       }}
     >
-      <div role="dialog" aria-modal="true" className="relative flex max-h-[85vh] w-full max-w-5xl flex-col overflow-hidden border border-line bg-background shadow-2xl">
+      <div
+        role="dialog"
+        aria-modal="true"
+        className="relative flex max-h-[85vh] w-full max-w-5xl flex-col overflow-hidden border border-line bg-background shadow-2xl"
+      >
         <button
           type="button"
           onClick={onClose}

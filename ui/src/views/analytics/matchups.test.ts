@@ -37,23 +37,62 @@ describe("mergeMatchups", () => {
     const input = [
       raw("Zed", { total: 2, wins: 1, win_rate: 50, avg_kills: 6, avg_deaths: 3, avg_assists: 3 }),
       raw("Ahri"),
-      raw("Zed", { total: 4, wins: 1, win_rate: 25, avg_kills: 3, avg_deaths: 6, avg_assists: 6, user_champion: "Yasuo" }),
+      raw("Zed", {
+        total: 4,
+        wins: 1,
+        win_rate: 25,
+        avg_kills: 3,
+        avg_deaths: 6,
+        avg_assists: 6,
+        user_champion: "Yasuo",
+      }),
     ];
     const copy = structuredClone(input);
     const merged = mergeMatchups(input);
     expect(merged.map((entry) => entry.name)).toEqual(["Zed", "Ahri"]);
-    expect(merged[0]).toMatchObject({ total: 6, wins: 2, avg_kills: 4, avg_deaths: 5, avg_assists: 5, user_champion: "Ahri" });
+    expect(merged[0]).toMatchObject({
+      total: 6,
+      wins: 2,
+      avg_kills: 4,
+      avg_deaths: 5,
+      avg_assists: 5,
+      user_champion: "Ahri",
+    });
     expect(merged[0].win_rate).toBeCloseTo(33.333, 3);
     expect(input).toEqual(copy);
   });
 
   it.each([
-    ["names with the separator stay apart", [raw("A-B", { role: "C" }), raw("A", { role: "B-C" })], 2],
-    ["another role is another entry", [raw("Zed", { role: "TOP" }), raw("Zed", { role: "MIDDLE" })], 2],
-    ["no role and the text 'undefined' stay apart", [raw("Zed", { role: undefined }), raw("Zed", { role: "undefined" })], 2],
-    ["two role-less entries merge", [raw("Zed", { role: undefined }), raw("Zed", { role: undefined })], 1],
-    ["dotted and blank names are their own keys", [raw("Dr. Mundo"), raw("Dr Mundo"), raw("Dr. Mundo ")], 3],
-    ["'__proto__' and 'constructor' are ordinary names", [raw("__proto__"), raw("constructor"), raw("__proto__")], 2],
+    [
+      "names with the separator stay apart",
+      [raw("A-B", { role: "C" }), raw("A", { role: "B-C" })],
+      2,
+    ],
+    [
+      "another role is another entry",
+      [raw("Zed", { role: "TOP" }), raw("Zed", { role: "MIDDLE" })],
+      2,
+    ],
+    [
+      "no role and the text 'undefined' stay apart",
+      [raw("Zed", { role: undefined }), raw("Zed", { role: "undefined" })],
+      2,
+    ],
+    [
+      "two role-less entries merge",
+      [raw("Zed", { role: undefined }), raw("Zed", { role: undefined })],
+      1,
+    ],
+    [
+      "dotted and blank names are their own keys",
+      [raw("Dr. Mundo"), raw("Dr Mundo"), raw("Dr. Mundo ")],
+      3,
+    ],
+    [
+      "'__proto__' and 'constructor' are ordinary names",
+      [raw("__proto__"), raw("constructor"), raw("__proto__")],
+      2,
+    ],
   ])("%s", (_name, input, count) => {
     expect(mergeMatchups(input)).toHaveLength(count);
   });
@@ -65,14 +104,22 @@ describe("mergeMatchups", () => {
       null as unknown as RawMatchup,
     ]);
     expect(merged).toHaveLength(1);
-    expect(Object.values(merged[0]).filter((value) => typeof value === "number").every(Number.isFinite)).toBe(true);
+    expect(
+      Object.values(merged[0])
+        .filter((value) => typeof value === "number")
+        .every(Number.isFinite),
+    ).toBe(true);
   });
 });
 
 describe("matchupsByRole", () => {
   const group = (count: number, oneGame: number) => [
-    ...Array.from({ length: count - oneGame }, (_, index) => raw(`P${index}`, { total: 3, wins: 2, win_rate: 66.7 })),
-    ...Array.from({ length: oneGame }, (_, index) => raw(`One${index}`, { total: 1, wins: 1, win_rate: 100 })),
+    ...Array.from({ length: count - oneGame }, (_, index) =>
+      raw(`P${index}`, { total: 3, wins: 2, win_rate: 66.7 }),
+    ),
+    ...Array.from({ length: oneGame }, (_, index) =>
+      raw(`One${index}`, { total: 1, wins: 1, win_rate: 100 }),
+    ),
   ];
 
   it.each([
@@ -102,16 +149,20 @@ describe("matchupsByRole", () => {
   });
 
   it("gives an empty best when every rate is below 50, and files role-less rows under UNKNOWN", () => {
-    const roles = matchupsByRole(mergeMatchups([raw("Zed", { win_rate: 40 }), raw("Ahri", { role: undefined })]));
+    const roles = matchupsByRole(
+      mergeMatchups([raw("Zed", { win_rate: 40 }), raw("Ahri", { role: undefined })]),
+    );
     expect(roles.get("MIDDLE")!.best).toEqual([]);
     expect([...roles.keys()]).toEqual(["MIDDLE", "UNKNOWN"]);
   });
 
   it("search keeps matching names ignoring case and hides empty roles", () => {
-    const roles = matchupsByRole(mergeMatchups([raw("Zed"), raw("Ziggs"), raw("Ahri", { role: "TOP" })]));
-    expect(searchRoleMatchups(roles, "ze").map(([role, entry]) => [role, entry.best.map((m) => m.name)])).toEqual([
-      ["MIDDLE", ["Zed"]],
-    ]);
+    const roles = matchupsByRole(
+      mergeMatchups([raw("Zed"), raw("Ziggs"), raw("Ahri", { role: "TOP" })]),
+    );
+    expect(
+      searchRoleMatchups(roles, "ze").map(([role, entry]) => [role, entry.best.map((m) => m.name)]),
+    ).toEqual([["MIDDLE", ["Zed"]]]);
     expect(searchRoleMatchups(roles, "ZED")[0][1].best[0].name).toBe("Zed");
     expect(searchRoleMatchups(roles, "").map(([role]) => role)).toEqual(["MIDDLE", "TOP"]);
   });
@@ -123,8 +174,16 @@ describe("matchupsByRole", () => {
       raw("C", { total: 2, win_rate: 100 }),
       raw("D", { total: 9, win_rate: 50, role: "TOP" }),
     ]);
-    expect(roleModalMatchups(merged, "MIDDLE", "games").map((m) => m.name)).toEqual(["B", "C", "A"]);
-    expect(roleModalMatchups(merged, "MIDDLE", "winRate").map((m) => m.name)).toEqual(["C", "A", "B"]);
+    expect(roleModalMatchups(merged, "MIDDLE", "games").map((m) => m.name)).toEqual([
+      "B",
+      "C",
+      "A",
+    ]);
+    expect(roleModalMatchups(merged, "MIDDLE", "winRate").map((m) => m.name)).toEqual([
+      "C",
+      "A",
+      "B",
+    ]);
   });
 });
 

@@ -35,7 +35,9 @@ function cleanMatchup(entry: Partial<RawMatchup>): Matchup {
 
 // The raw record, checked but not merged (the mastery modal lists it as it is).
 export function cleanMatchups(raw: readonly Partial<RawMatchup>[] | null | undefined): Matchup[] {
-  return Array.isArray(raw) ? raw.filter((entry) => entry && typeof entry === "object").map(cleanMatchup) : [];
+  return Array.isArray(raw)
+    ? raw.filter((entry) => entry && typeof entry === "object").map(cleanMatchup)
+    : [];
 }
 
 export const matchupRole = (matchup: { role?: unknown }) =>
@@ -113,17 +115,29 @@ export function searchRoleMatchups(
   search: string,
 ): [string, RoleMatchups][] {
   const term = search.trim().toLowerCase();
-  const entries = sortedRoleKeys(groups).map((role) => [role, groups.get(role)!] as [string, RoleMatchups]);
+  const entries = sortedRoleKeys(groups).map(
+    (role) => [role, groups.get(role)!] as [string, RoleMatchups],
+  );
   if (term === "") return entries;
   const keep = (matchup: Matchup) => matchup.name.toLowerCase().includes(term);
   return entries
-    .map(([role, group]) => [role, { best: group.best.filter(keep), worst: group.worst.filter(keep) }] as [string, RoleMatchups])
+    .map(
+      ([role, group]) =>
+        [role, { best: group.best.filter(keep), worst: group.worst.filter(keep) }] as [
+          string,
+          RoleMatchups,
+        ],
+    )
     .filter(([, group]) => group.best.length > 0 || group.worst.length > 0);
 }
 
 export type RoleModalSort = "games" | "winRate";
 
-export function roleModalMatchups(merged: readonly Matchup[], role: string, sort: RoleModalSort): Matchup[] {
+export function roleModalMatchups(
+  merged: readonly Matchup[],
+  role: string,
+  sort: RoleModalSort,
+): Matchup[] {
   const list = merged.filter((matchup) => matchupRole(matchup) === role);
   return sort === "games"
     ? list.sort((a, b) => b.total - a.total || b.win_rate - a.win_rate)
@@ -151,7 +165,11 @@ export function tableRoles(rows: readonly Matchup[]): string[] {
 }
 
 // Equal values keep their order (Array.prototype.sort is stable).
-export function sortMatchupTable(rows: readonly Matchup[], role: string, sort: TableSort): Matchup[] {
+export function sortMatchupTable(
+  rows: readonly Matchup[],
+  role: string,
+  sort: TableSort,
+): Matchup[] {
   const field = sort.column === "games" ? "total" : "win_rate";
   const sign = sort.direction === "desc" ? -1 : 1;
   return rows
@@ -194,13 +212,20 @@ export function findChampionByName(
   const wanted = name.toLowerCase();
   const records = Object.values(document);
   return (
-    records.find((champion) => typeof champion?.id === "string" && champion.id.toLowerCase() === wanted) ??
-    records.find((champion) => typeof champion?.name === "string" && champion.name.toLowerCase() === wanted)
+    records.find(
+      (champion) => typeof champion?.id === "string" && champion.id.toLowerCase() === wanted,
+    ) ??
+    records.find(
+      (champion) => typeof champion?.name === "string" && champion.name.toLowerCase() === wanted,
+    )
   );
 }
 
 // The matchups the player fought on one champion, whatever language the record is named in.
-export function matchupsPlayedAs(rows: readonly Matchup[], champion: ChampionRecord | undefined): Matchup[] {
+export function matchupsPlayedAs(
+  rows: readonly Matchup[],
+  champion: ChampionRecord | undefined,
+): Matchup[] {
   if (!champion || typeof champion.id !== "string") return [];
   const id = champion.id.toLowerCase();
   return rows.filter((row) => championAssetId(row.user_champion).toLowerCase() === id);
@@ -224,7 +249,13 @@ export function roleEntries(stats: readonly Partial<RoleStat>[] | null | undefin
       const role = textOrNumber(stat.role);
       const wins = finite(stat.wins);
       const total = finite(stat.total);
-      return { role, name: displayRole(role), wins, total, winRate: total > 0 ? (wins / total) * 100 : 0 };
+      return {
+        role,
+        name: displayRole(role),
+        wins,
+        total,
+        winRate: total > 0 ? (wins / total) * 100 : 0,
+      };
     })
     .sort((a, b) => b.total - a.total);
 }

@@ -41,7 +41,12 @@ export function computeTacticalInsights(
 ): TacticalInsight[] {
   if (!Array.isArray(games) || games.length === 0) return [];
   const insights: TacticalInsight[] = [];
-  const add = (id: InsightId, type: InsightType, icon: InsightIcon, values: Record<string, unknown> = {}) =>
+  const add = (
+    id: InsightId,
+    type: InsightType,
+    icon: InsightIcon,
+    values: Record<string, unknown> = {},
+  ) =>
     insights.push({
       id,
       type,
@@ -103,6 +108,7 @@ export function computeTacticalInsights(
     });
   }
 
-  if (finite(summary?.avg_objective_participation) > 65) add("objectiveArchitect", "positive", "trophy");
+  if (finite(summary?.avg_objective_participation) > 65)
+    add("objectiveArchitect", "positive", "trophy");
   return insights;
 }

@@ -15,7 +15,13 @@ import {
 } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { Checkbox } from "../../components/Checkbox";
-import { Select, SelectContent, SelectItem, SelectTrigger, SelectValue } from "../../components/Select";
+import {
+  Select,
+  SelectContent,
+  SelectItem,
+  SelectTrigger,
+  SelectValue,
+} from "../../components/Select";
 import type { RankedLeague, TopChampionStats } from "../../core/records/season";
 import type { ChampionMasteryEntry } from "../../core/records/summoner";
 import { useChampionsData } from "../../queries/staticData";
@@ -54,7 +60,8 @@ const SORT_LABELS: Readonly<Record<SortKey, TranslationKey>> = {
   games: "champions.filters.sort.games",
 };
 
-const isSortKey = (value: string): value is SortKey => (SORT_KEYS as readonly string[]).includes(value);
+const isSortKey = (value: string): value is SortKey =>
+  (SORT_KEYS as readonly string[]).includes(value);
 
 export default function ChampionsView() {
   const { t, i18n } = useTranslation();
@@ -80,32 +87,62 @@ export default function ChampionsView() {
     isSeasonal: seasonOnly,
     enabled: Boolean(summoner && region),
   });
-  useSoloQueueEmblem(dashboard.data ? list<RankedLeague>(dashboard.data.ranked_leagues) : undefined);
+  useSoloQueueEmblem(
+    dashboard.data ? list<RankedLeague>(dashboard.data.ranked_leagues) : undefined,
+  );
 
   const top = dashboard.data?.top_champions;
   const entries = useMemo(() => championEntries(champions.data), [champions.data]);
-  const masteryByKey = useMemo(() => byChampionKey<ChampionMasteryEntry>(mastery.data), [mastery.data]);
+  const masteryByKey = useMemo(
+    () => byChampionKey<ChampionMasteryEntry>(mastery.data),
+    [mastery.data],
+  );
   const recordByKey = useMemo(() => byChampionKey<TopChampionStats>(top), [top]);
   const summary = useMemo(() => summaryFigures(top), [top]);
   const language = i18n.language;
   const shown = useMemo(() => {
     const passing = filterChampions(entries, { term, classFilter, seasonOnly }, recordByKey);
-    return sortChampions(passing, { term, sortKey, direction, locale: language }, masteryByKey, recordByKey);
-  }, [entries, term, classFilter, seasonOnly, recordByKey, sortKey, direction, language, masteryByKey]);
+    return sortChampions(
+      passing,
+      { term, sortKey, direction, locale: language },
+      masteryByKey,
+      recordByKey,
+    );
+  }, [
+    entries,
+    term,
+    classFilter,
+    seasonOnly,
+    recordByKey,
+    sortKey,
+    direction,
+    language,
+    masteryByKey,
+  ]);
   // The grid follows at the pace the page can draw it; typing stays responsive.
   const cards = useDeferredValue(shown);
   const numberLocale = language.startsWith("es") ? "es-MX" : "en-US";
 
   const open = useCallback(
     (entry: ChampionEntry) =>
-      openDialog({ name: "championDetail", champion: recordByKey.get(entry.key) ?? zeroRecord(entry.key) }),
+      openDialog({
+        name: "championDetail",
+        champion: recordByKey.get(entry.key) ?? zeroRecord(entry.key),
+      }),
     [openDialog, recordByKey],
   );
 
   if (champions.isPending) {
     return (
-      <section data-view="champions" data-state="loading" className="flex h-[70vh] items-center justify-center">
-        <Pulse as="span" className="font-display text-lg uppercase tracking-widest text-muted-foreground">
+      <section
+        data-view="champions"
+        data-state="loading"
+        className="flex h-[70vh] items-center justify-center"
+      >
+        <Pulse
+          as="span"
+          className="font-display text-lg uppercase tracking-widest text-muted-foreground"
+        >
           {t("champions.loadingList")}
         </Pulse>
       </section>
@@ -119,7 +156,11 @@ export default function ChampionsView() {
   };
 
   return (
-    <section data-view="champions" data-state={cards.length === 0 ? "empty" : "ready"} className="mx-auto w-full max-w-[1800px] space-y-6 p-6">
+    <section
+      data-view="champions"
+      data-state={cards.length === 0 ? "empty" : "ready"}
+      className="mx-auto w-full max-w-[1800px] space-y-6 p-6"
+    >
       <header className="relative flex flex-wrap items-end justify-between gap-6 overflow-hidden border border-line bg-card p-8">
         <Sparkles aria-hidden className="absolute right-4 top-4 size-16 text-primary/10" />
         <div className="space-y-3">
@@ -128,26 +169,42 @@ export default function ChampionsView() {
             {t("champions.arsenal")}
           </span>
           <h1 className="font-display text-4xl font-black uppercase">
-            {t("champions.headingMine")} <span className="bg-gradient-to-r from-primary to-info-400 bg-clip-text text-transparent">{t("champions.championsSpan")}</span>
+            {t("champions.headingMine")}{" "}
+            <span className="bg-gradient-to-r from-primary to-info-400 bg-clip-text text-transparent">
+              {t("champions.championsSpan")}
+            </span>
           </h1>
           <p className="text-sm text-muted-foreground">{t("champions.subtitle")}</p>
           <div className="flex flex-wrap items-center gap-2 text-xs">
             <span className="flex items-center gap-1.5 border border-line px-2 py-1">
               <BarChart3 aria-hidden className="size-3.5" />
-              {t("champions.stats.averageKda")}: <span data-testid="average-kda" className="font-mono">{summary.averageKda}</span>
+              {t("champions.stats.averageKda")}:{" "}
+              <span data-testid="average-kda" className="font-mono">
+                {summary.averageKda}
+              </span>
             </span>
             <span className="flex items-center gap-1.5 border border-line px-2 py-1">
               <Trophy aria-hidden className="size-3.5" />
-              {t("champions.stats.championsCount")}: <span data-testid="champions-count" className="font-mono">{summary.count}</span>
+              {t("champions.stats.championsCount")}:{" "}
+              <span data-testid="champions-count" className="font-mono">
+                {summary.count}
+              </span>
             </span>
             <label className="flex cursor-pointer items-center gap-2 border border-primary/40 bg-primary/5 px-2 py-1">
-              <Checkbox data-testid="season-only" checked={seasonOnly} onCheckedChange={(value) => setSeasonOnly(value === true)} />
+              <Checkbox
+                data-testid="season-only"
+                checked={seasonOnly}
+                onCheckedChange={(value) => setSeasonOnly(value === true)}
+              />
               {t("champions.filters.seasonOnly")}
             </label>
           </div>
         </div>
         <div className="relative w-full max-w-[24rem]">
-          <Search aria-hidden className="absolute left-3 top-1/2 size-4 -translate-y-1/2 text-muted-foreground" />
+          <Search
+            aria-hidden
+            className="absolute left-3 top-1/2 size-4 -translate-y-1/2 text-muted-foreground"
+          />
           <input
             type="search"
             data-testid="champion-search"
@@ -199,7 +256,11 @@ export default function ChampionsView() {
           onClick={() => setDirection((current) => (current === "asc" ? "desc" : "asc"))}
           className="flex size-9 items-center justify-center border border-line hover:border-primary"
         >
-          {direction === "asc" ? <ArrowUpAZ aria-hidden className="size-4" /> : <ArrowDownAZ aria-hidden className="size-4" />}
+          {direction === "asc" ? (
+            <ArrowUpAZ aria-hidden className="size-4" />
+          ) : (
+            <ArrowDownAZ aria-hidden className="size-4" />
+          )}
         </button>
         <div className="ml-auto flex items-center gap-2 text-xs">
           <Clock aria-hidden className="size-3.5" />
@@ -234,11 +295,18 @@ export default function ChampionsView() {
       </div>
 
       {cards.length === 0 ? (
-        <div data-testid="champions-empty" className="flex flex-col items-center gap-3 py-16 text-center">
+        <div
+          data-testid="champions-empty"
+          className="flex flex-col items-center gap-3 py-16 text-center"
+        >
           <ZapOff aria-hidden className="size-10 text-muted-foreground" />
           <h2 className="font-display text-xl font-bold uppercase">{t("common.none")}</h2>
           <p className="text-sm text-muted-foreground">{t("champions.noResults")}</p>
-          <button type="button" onClick={clearFilters} className="border border-primary px-4 py-2 text-sm font-semibold uppercase text-primary hover:bg-primary/10">
+          <button
+            type="button"
+            onClick={clearFilters}
+            className="border border-primary px-4 py-2 text-sm font-semibold uppercase text-primary hover:bg-primary/10"
+          >
             {t("champions.clearFilters")}
           </button>
         </div>

@@ -2,7 +2,10 @@ import { championAssetId } from "../../static-data/assetIds";
 
 // Three counter-picks per champion, written under the champion's English display name.
 // Champions added to the static data later have no row until one is written here.
-export const COUNTER_PICKS: ReadonlyMap<string, readonly [string, string, string]> = new Map<string, readonly [string, string, string]>([
+export const COUNTER_PICKS: ReadonlyMap<string, readonly [string, string, string]> = new Map<
+  string,
+  readonly [string, string, string]
+>([
   ["Aatrox", ["Fiora", "Irelia", "Kled"]],
   ["Ahri", ["Yasuo", "Zed", "Sylas"]],
   ["Akali", ["Pantheon", "Galio", "Kled"]],

@@ -6,7 +6,15 @@ import type { ChampionRecord } from "../../static-data/types";
 import { finite, list, member, text } from "../../core/records/read";
 import { fixedOrDash } from "../../components/matchFormats";
 
-export const CLASS_FILTERS = ["all", "Assassin", "Fighter", "Mage", "Marksman", "Support", "Tank"] as const;
+export const CLASS_FILTERS = [
+  "all",
+  "Assassin",
+  "Fighter",
+  "Mage",
+  "Marksman",
+  "Support",
+  "Tank",
+] as const;
 export const SORT_KEYS = ["mastery", "name", "role", "winrate", "games"] as const;
 export type SortKey = (typeof SORT_KEYS)[number];
 export type Direction = "asc" | "desc";
@@ -32,7 +40,9 @@ export interface ChampionEntry {
   difficulty: number;
 }
 
-export function championEntries(document: Readonly<Record<string, ChampionRecord>> | undefined): ChampionEntry[] {
+export function championEntries(
+  document: Readonly<Record<string, ChampionRecord>> | undefined,
+): ChampionEntry[] {
   if (!document) return [];
   return Object.values(document).map((champion) => {
     const name = text(champion?.name);
@@ -95,7 +105,9 @@ export function filterChampions(
   const lower = term.toLowerCase();
   return entries.filter(
     (entry) =>
-      (entry.lowerName.includes(lower) || entry.lowerTitle.includes(lower) || entry.lowerTags.some((tag) => tag.includes(lower))) &&
+      (entry.lowerName.includes(lower) ||
+        entry.lowerTitle.includes(lower) ||
+        entry.lowerTags.some((tag) => tag.includes(lower))) &&
       (classFilter === "all" || entry.tags.includes(classFilter)) &&
       (!seasonOnly || records.has(entry.key)),
   );
@@ -133,7 +145,9 @@ export function sortChampions(
       case "name":
         return collator.compare(a.name, b.name);
       case "role":
-        return collator.compare(a.tags[0] ?? "", b.tags[0] ?? "") || collator.compare(a.name, b.name);
+        return (
+          collator.compare(a.tags[0] ?? "", b.tags[0] ?? "") || collator.compare(a.name, b.name)
+        );
       case "winrate":
         return finite(records.get(a.key)?.win_rate) - finite(records.get(b.key)?.win_rate);
       case "games":
@@ -141,8 +155,13 @@ export function sortChampions(
     }
   };
   const sign = direction === "desc" ? -1 : 1;
-  const ranked = entries.map((entry) => ({ entry, rank: lower ? termRank(entry) : ([0, 0] as [number, number]) }));
-  ranked.sort((a, b) => a.rank[0] - b.rank[0] || a.rank[1] - b.rank[1] || sign * byKey(a.entry, b.entry));
+  const ranked = entries.map((entry) => ({
+    entry,
+    rank: lower ? termRank(entry) : ([0, 0] as [number, number]),
+  }));
+  ranked.sort(
+    (a, b) => a.rank[0] - b.rank[0] || a.rank[1] - b.rank[1] || sign * byKey(a.entry, b.entry),
+  );
   return ranked.map(({ entry }) => entry);
 }
 
@@ -175,7 +194,10 @@ export function zeroRecord(key: string): TopChampionStats {
 
 export type CardBadge = { kind: "streak"; count: number } | { kind: "potential" } | null;
 
-export function cardBadge(record: TopChampionStats | undefined, mastery: ChampionMasteryEntry | undefined): CardBadge {
+export function cardBadge(
+  record: TopChampionStats | undefined,
+  mastery: ChampionMasteryEntry | undefined,
+): CardBadge {
   if (record) {
     const streak = finite(record.win_streak);
     return streak >= 2 ? { kind: "streak", count: streak } : null;
@@ -193,8 +215,13 @@ export function cardFigures(
   locale: string,
 ): CardFigures {
   if (record) {
-    const kda = (finite(record.kills) + finite(record.assists)) / Math.max(1, finite(record.deaths));
-    return { kind: "record", winRate: `${Math.round(finite(record.win_rate))}%`, kda: fixedOrDash(kda, 1) };
+    const kda =
+      (finite(record.kills) + finite(record.assists)) / Math.max(1, finite(record.deaths));
+    return {
+      kind: "record",
+      winRate: `${Math.round(finite(record.win_rate))}%`,
+      kda: fixedOrDash(kda, 1),
+    };
   }
   return {
     kind: "mastery",

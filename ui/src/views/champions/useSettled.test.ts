@@ -7,7 +7,9 @@ afterEach(() => vi.useRealTimers());
 describe("search term", () => {
   it("follows the typed text 200 ms after the last keystroke, not on each key", () => {
     vi.useFakeTimers();
-    const { result, rerender } = renderHook(({ text }) => useSettled(text, 200), { initialProps: { text: "" } });
+    const { result, rerender } = renderHook(({ text }) => useSettled(text, 200), {
+      initialProps: { text: "" },
+    });
     for (const text of ["a", "ah", "ahr"]) {
       rerender({ text });
       act(() => vi.advanceTimersByTime(150));

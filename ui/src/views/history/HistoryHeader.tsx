@@ -12,7 +12,17 @@ import type { RankHeader, SeasonStats, SoloRecord } from "./historyRules";
 const CARD = "relative flex min-h-32 flex-col gap-2 border border-line bg-panel p-4";
 const CAPTION = "text-3xs font-black uppercase tracking-[0.15em] text-muted-foreground";
 
-function StatLine({ icon, label, sub, value }: { icon: ReactNode; label: string; sub: string; value: string }) {
+function StatLine({
+  icon,
+  label,
+  sub,
+  value,
+}: {
+  icon: ReactNode;
+  label: string;
+  sub: string;
+  value: string;
+}) {
   return (
     <div className="flex items-center gap-2 text-xs">
       <span className="text-muted-foreground">{icon}</span>
@@ -39,7 +49,10 @@ export function HistoryHeader({ rank, solo, stats, onScoringHelp }: HistoryHeade
   const unranked = rank.tier.toUpperCase() === "UNRANKED";
   const emblem = unranked ? "" : remoteEmblemUrl(rank.tier);
   return (
-    <div className="grid grid-cols-1 gap-4 md:grid-cols-2 xl:grid-cols-4" data-slot="history-header">
+    <div
+      className="grid grid-cols-1 gap-4 md:grid-cols-2 xl:grid-cols-4"
+      data-slot="history-header"
+    >
       <div className={mergeClasses(CARD, "items-center text-center", tierBorderClass(rank.tier))}>
         {emblem ? (
           <FallbackImage src={emblem} alt="" className="size-16 object-contain" />
@@ -53,7 +66,10 @@ export function HistoryHeader({ rank, solo, stats, onScoringHelp }: HistoryHeade
       <div className={CARD} data-slot="solo-card">
         <span className={CAPTION}>{t("history.header.statsSoloQ")}</span>
         <span className="text-2xl font-black">
-          {solo.games} <span className="text-sm font-normal text-muted-foreground">{t("history.header.games")}</span>
+          {solo.games}{" "}
+          <span className="text-sm font-normal text-muted-foreground">
+            {t("history.header.games")}
+          </span>
         </span>
         {solo.ranked ? (
           <>
@@ -62,7 +78,13 @@ export function HistoryHeader({ rank, solo, stats, onScoringHelp }: HistoryHeade
               {t("history.header.wins")} / {solo.losses}
               {t("history.header.losses")}
             </span>
-            <span className={mergeClasses("text-xl font-black", solo.winRate >= 50 ? "text-brand-accent" : "text-error-400")} data-slot="win-rate">
+            <span
+              className={mergeClasses(
+                "text-xl font-black",
+                solo.winRate >= 50 ? "text-brand-accent" : "text-error-400",
+              )}
+              data-slot="win-rate"
+            >
               {fixedOrDash(solo.winRate, 1)}%
             </span>
           </>
@@ -86,10 +108,13 @@ export function HistoryHeader({ rank, solo, stats, onScoringHelp }: HistoryHeade
               data-slot="streak"
               className={mergeClasses(
                 "shrink-0 border px-1.5 py-0.5 text-3xs font-black whitespace-nowrap uppercase",
-                stats.streak > 0 ? "border-brand-accent/50 text-brand-accent" : "border-error-500/50 text-error-400",
+                stats.streak > 0
+                  ? "border-brand-accent/50 text-brand-accent"
+                  : "border-error-500/50 text-error-400",
               )}
             >
-              {Math.abs(stats.streak)} {t(stats.streak > 0 ? "history.header.winStreak" : "history.header.lossStreak")}
+              {Math.abs(stats.streak)}{" "}
+              {t(stats.streak > 0 ? "history.header.winStreak" : "history.header.lossStreak")}
             </span>
           )}
         </div>

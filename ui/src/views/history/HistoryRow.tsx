@@ -1,7 +1,10 @@
 import { memo } from "react";
 import { useTranslation } from "react-i18next";
 import { mergeClasses } from "../../components/mergeClasses";
-import { performanceRankBorderClass, performanceRankClass } from "../../components/performance/rating";
+import {
+  performanceRankBorderClass,
+  performanceRankClass,
+} from "../../components/performance/rating";
 import { FallbackImage } from "../../static-data/FallbackImage";
 import { championIconUrl } from "../../static-data/urls";
 import { fixedOrDash, minutesSeconds, timeAgo } from "../../components/matchFormats";
@@ -10,10 +13,20 @@ import { ItemTiles, RoleBadge, RuneIcons, SpellIcons } from "../../components/Ma
 import { outcome, rowFigures, type Outcome } from "./historyRules";
 import type { TranslationKey } from "../../i18n/keys";
 
-const OUTCOME_STYLE: Readonly<Record<Outcome, { tint: string; text: string; key: TranslationKey }>> = {
+const OUTCOME_STYLE: Readonly<
+  Record<Outcome, { tint: string; text: string; key: TranslationKey }>
+> = {
   win: { tint: "border-l-info-500 bg-info-500/10", text: "text-info-400", key: "history.list.win" },
-  remake: { tint: "border-l-ash-500 bg-ash-500/10", text: "text-ash-400", key: "history.list.remake" },
-  loss: { tint: "border-l-error-500 bg-error-500/10", text: "text-error-400", key: "history.list.loss" },
+  remake: {
+    tint: "border-l-ash-500 bg-ash-500/10",
+    text: "text-ash-400",
+    key: "history.list.remake",
+  },
+  loss: {
+    tint: "border-l-error-500 bg-error-500/10",
+    text: "text-error-400",
+    key: "history.list.loss",
+  },
 };
 
 function TeamLine({ players, version }: { players: readonly Participant[]; version: string }) {
@@ -25,9 +38,17 @@ function TeamLine({ players, version }: { players: readonly Participant[]; versi
           <div
             key={`${p.puuid}#${i}`}
             title={`${p.summonerName} (${p.performanceRank})`}
-            className={mergeClasses("relative size-6 border", performanceRankBorderClass(p.performanceRank))}
+            className={mergeClasses(
+              "relative size-6 border",
+              performanceRankBorderClass(p.performanceRank),
+            )}
           >
-            <FallbackImage src={championIconUrl(p.championName, version)} alt="" loading="lazy" className="size-full" />
+            <FallbackImage
+              src={championIconUrl(p.championName, version)}
+              alt=""
+              loading="lazy"
+              className="size-full"
+            />
             <span
               className={mergeClasses(
                 "absolute -right-1 -bottom-1 bg-black/80 px-0.5 text-5xs leading-none font-bold",
@@ -50,7 +71,12 @@ interface HistoryRowProps {
   onOpen: (match: Match) => void;
 }
 
-export const HistoryRow = memo(function HistoryRow({ match, version, spanish, onOpen }: HistoryRowProps) {
+export const HistoryRow = memo(function HistoryRow({
+  match,
+  version,
+  spanish,
+  onOpen,
+}: HistoryRowProps) {
   const { t } = useTranslation();
   const result = outcome(match);
   const style = OUTCOME_STYLE[result];
@@ -72,13 +98,21 @@ export const HistoryRow = memo(function HistoryRow({ match, version, spanish, on
       )}
     >
       <div className="flex flex-col">
-        <span className={mergeClasses("text-sm font-black uppercase", style.text)}>{t(style.key)}</span>
-        <span className="text-xs text-muted-foreground">{timeAgo(match.timestamp, spanish) ?? t("history.list.recently")}</span>
+        <span className={mergeClasses("text-sm font-black uppercase", style.text)}>
+          {t(style.key)}
+        </span>
+        <span className="text-xs text-muted-foreground">
+          {timeAgo(match.timestamp, spanish) ?? t("history.list.recently")}
+        </span>
         <span className="text-xs text-muted-foreground">{minutesSeconds(match.duration)}</span>
       </div>
       <div className="flex items-center gap-2">
         <div className="relative size-12 shrink-0">
-          <FallbackImage src={championIconUrl(match.championName, version)} alt={match.championName} className="size-full border border-line" />
+          <FallbackImage
+            src={championIconUrl(match.championName, version)}
+            alt={match.championName}
+            className="size-full border border-line"
+          />
           {local && <RoleBadge position={local.position} />}
         </div>
         <SpellIcons spells={match.spells} version={version} />
@@ -91,7 +125,12 @@ export const HistoryRow = memo(function HistoryRow({ match, version, spanish, on
         <span className="text-xs text-muted-foreground">{figures.kda} KDA</span>
       </div>
       <div className="hidden flex-col xl:flex" data-slot="row-rank">
-        <span className={mergeClasses("text-lg font-black", na ? "text-ash-500" : performanceRankClass(match.performanceRank))}>
+        <span
+          className={mergeClasses(
+            "text-lg font-black",
+            na ? "text-ash-500" : performanceRankClass(match.performanceRank),
+          )}
+        >
           {na ? "0" : match.performanceRank}
         </span>
         <span className="text-xs text-muted-foreground">

@@ -1,7 +1,14 @@
 import { describe, expect, it } from "vitest";
 import { readHistoryPage } from "../../core/records/history";
 import { readMatch } from "../../core/records/matchRecord";
-import { loadedMatches, outcome, rowFigures, rowKeys, seasonStats, soloRecord } from "./historyRules";
+import {
+  loadedMatches,
+  outcome,
+  rowFigures,
+  rowKeys,
+  seasonStats,
+  soloRecord,
+} from "./historyRules";
 
 const match = (fields: Record<string, unknown> = {}) => ({
   id: "LA1_1",
@@ -21,8 +28,15 @@ const read = (...fields: Record<string, unknown>[]) => fields.map((f) => readMat
 
 describe("history pages", () => {
   it("concatenates pages in order and skips entries that are no records", () => {
-    const pages = [{ solo_matches: [match({ id: "a" }), null, 3] }, { solo_matches: [match({ id: "b" })] }, {}];
-    expect(loadedMatches(pages.map((page) => readHistoryPage(page)!)).map((m) => m.id)).toEqual(["a", "b"]);
+    const pages = [
+      { solo_matches: [match({ id: "a" }), null, 3] },
+      { solo_matches: [match({ id: "b" })] },
+      {},
+    ];
+    expect(loadedMatches(pages.map((page) => readHistoryPage(page)!)).map((m) => m.id)).toEqual([
+      "a",
+      "b",
+    ]);
   });
 
   it("keys rows uniquely when a match repeats across pages", () => {
@@ -35,8 +49,26 @@ describe("header figures", () => {
   it("averages over the loaded matches", () => {
     const stats = seasonStats(
       read(
-        { kills: 6, deaths: 4, assists: 8, cs: 200, duration: 1200, score: 8, vision_score: 30, total_damage_dealt_to_champions: 30_000 },
-        { kills: 3, deaths: 2, assists: 5, cs: 100, duration: 2400, score: 5, vision_score: 10, total_damage_dealt_to_champions: 10_000 },
+        {
+          kills: 6,
+          deaths: 4,
+          assists: 8,
+          cs: 200,
+          duration: 1200,
+          score: 8,
+          vision_score: 30,
+          total_damage_dealt_to_champions: 30_000,
+        },
+        {
+          kills: 3,
+          deaths: 2,
+          assists: 5,
+          cs: 100,
+          duration: 2400,
+          score: 5,
+          vision_score: 10,
+          total_damage_dealt_to_champions: 10_000,
+        },
       ),
     )!;
     expect(stats.avgKda).toBe("4.5 / 3.0 / 6.5");
@@ -57,7 +89,14 @@ describe("header figures", () => {
   });
 
   it.each([
-    ["no deaths at all", [{ kills: 4, deaths: 0, assists: 3 }, { kills: 1, deaths: 0, assists: 0 }], "8.00"],
+    [
+      "no deaths at all",
+      [
+        { kills: 4, deaths: 0, assists: 3 },
+        { kills: 1, deaths: 0, assists: 0 },
+      ],
+      "8.00",
+    ],
     ["some deaths", [{ kills: 4, deaths: 2, assists: 3 }], "3.50"],
   ])("KDA ratio with %s", (_name, fields, ratio) => {
     expect(seasonStats(read(...fields))!.kdaRatio).toBe(ratio);
@@ -65,13 +104,20 @@ describe("header figures", () => {
 
   // Counts near the largest number overflow once summed: never "Infinity" or "NaN" on the page.
   it("shows a dash for figures that overflow", () => {
-    const huge = { kills: 1e308, deaths: 1e308, assists: 1e308, total_damage_dealt_to_champions: 1e308 };
+    const huge = {
+      kills: 1e308,
+      deaths: 1e308,
+      assists: 1e308,
+      total_damage_dealt_to_champions: 1e308,
+    };
     const stats = seasonStats(read(huge, huge))!;
     expect(stats.avgKda).toBe("— / — / —");
     expect(stats.kdaRatio).toBe("—");
     const row = rowFigures(read({ ...huge, deaths: 1 })[0]);
     expect(row.kda).toBe("—");
-    expect([stats.avgKda, stats.kdaRatio, row.kda, row.damage].join(" ")).not.toMatch(/Infinity|NaN/);
+    expect([stats.avgKda, stats.kdaRatio, row.kda, row.damage].join(" ")).not.toMatch(
+      /Infinity|NaN/,
+    );
   });
 
   it("has no figures without matches, and no farm rate for games without length", () => {
@@ -87,12 +133,40 @@ describe("header figures", () => {
   });
 
   it.each([
-    ["wins and losses of the SOLO entry", { total_solo_games: 60, ranked_leagues: [{ queue_type: "RANKED_FLEX_SR", wins: 1, losses: 9 }, { queue_type: "RANKED_SOLO_5x5", wins: 149, losses: 164 }] }, { games: 60, wins: 149, losses: 164, winRate: (149 / 313) * 100, ranked: true }],
+    [
+      "wins and losses of the SOLO entry",
+      {
+        total_solo_games: 60,
+        ranked_leagues: [
+          { queue_type: "RANKED_FLEX_SR", wins: 1, losses: 9 },
+          { queue_type: "RANKED_SOLO_5x5", wins: 149, losses: 164 },
+        ],
+      },
+      { games: 60, wins: 149, losses: 164, winRate: (149 / 313) * 100, ranked: true },
+    ],
     // Without a solo league there is no record to show: the card says so rather than "0W / 0L" in red.
-    ["no solo entry (flex only)", { total_solo_games: 12, ranked_leagues: [{ queue_type: "RANKED_FLEX_SR", wins: 3, losses: 1 }] }, { games: 12, wins: 0, losses: 0, winRate: 0, ranked: false }],
+    [
+      "no solo entry (flex only)",
+      {
+        total_solo_games: 12,
+        ranked_leagues: [{ queue_type: "RANKED_FLEX_SR", wins: 3, losses: 1 }],
+      },
+      { games: 12, wins: 0, losses: 0, winRate: 0, ranked: false },
+    ],
     ["no leagues and no total", {}, { games: 0, wins: 0, losses: 0, winRate: 0, ranked: false }],
-    ["a queue type that is no text", { total_solo_games: 3, ranked_leagues: [{ queue_type: 5, wins: 3 }] }, { games: 3, wins: 0, losses: 0, winRate: 0, ranked: false }],
-    ["a solo entry without games yet", { total_solo_games: 0, ranked_leagues: [{ queue_type: "RANKED_SOLO_5x5", wins: 0, losses: 0 }] }, { games: 0, wins: 0, losses: 0, winRate: 0, ranked: true }],
+    [
+      "a queue type that is no text",
+      { total_solo_games: 3, ranked_leagues: [{ queue_type: 5, wins: 3 }] },
+      { games: 3, wins: 0, losses: 0, winRate: 0, ranked: false },
+    ],
+    [
+      "a solo entry without games yet",
+      {
+        total_solo_games: 0,
+        ranked_leagues: [{ queue_type: "RANKED_SOLO_5x5", wins: 0, losses: 0 }],
+      },
+      { games: 0, wins: 0, losses: 0, winRate: 0, ranked: true },
+    ],
   ])("solo-queue card: %s", (_name, lastPage, expected) => {
     const record = soloRecord(readHistoryPage(lastPage)!);
     expect(record).toEqual({ ...expected, winRate: expect.closeTo(expected.winRate, 6) });

@@ -18,17 +18,51 @@ import { PromotionGauge } from "./PromotionGauge";
 import { ResourceBar } from "./ResourceBar";
 import { resourceRows } from "./resourceBar";
 
-const THEMES: Readonly<Record<IndicatorTheme, { chip: string; border: string; bar: string; ring: string; icon: typeof Trophy | null }>> = {
-  winrate: { chip: "bg-indicator-winrate-muted text-indicator-winrate-foreground", border: "border-l-indicator-winrate-foreground", bar: "bg-indicator-winrate-foreground/55", ring: "ring-indicator-winrate-foreground/35", icon: Trophy },
-  kda: { chip: "bg-indicator-kda-muted text-indicator-kda-foreground", border: "border-l-indicator-kda-foreground", bar: "bg-indicator-kda-foreground/55", ring: "ring-indicator-kda-foreground/35", icon: Crosshair },
-  cs: { chip: "bg-indicator-cs-muted text-indicator-cs-foreground", border: "border-l-indicator-cs-foreground", bar: "bg-indicator-cs-foreground/55", ring: "ring-indicator-cs-foreground/35", icon: Target },
-  combat: { chip: "bg-indicator-combat-muted text-indicator-combat-foreground", border: "border-l-indicator-combat-foreground", bar: "bg-indicator-combat-foreground/55", ring: "ring-indicator-combat-foreground/35", icon: null },
+const THEMES: Readonly<
+  Record<
+    IndicatorTheme,
+    { chip: string; border: string; bar: string; ring: string; icon: typeof Trophy | null }
+  >
+> = {
+  winrate: {
+    chip: "bg-indicator-winrate-muted text-indicator-winrate-foreground",
+    border: "border-l-indicator-winrate-foreground",
+    bar: "bg-indicator-winrate-foreground/55",
+    ring: "ring-indicator-winrate-foreground/35",
+    icon: Trophy,
+  },
+  kda: {
+    chip: "bg-indicator-kda-muted text-indicator-kda-foreground",
+    border: "border-l-indicator-kda-foreground",
+    bar: "bg-indicator-kda-foreground/55",
+    ring: "ring-indicator-kda-foreground/35",
+    icon: Crosshair,
+  },
+  cs: {
+    chip: "bg-indicator-cs-muted text-indicator-cs-foreground",
+    border: "border-l-indicator-cs-foreground",
+    bar: "bg-indicator-cs-foreground/55",
+    ring: "ring-indicator-cs-foreground/35",
+    icon: Target,
+  },
+  combat: {
+    chip: "bg-indicator-combat-muted text-indicator-combat-foreground",
+    border: "border-l-indicator-combat-foreground",
+    bar: "bg-indicator-combat-foreground/55",
+    ring: "ring-indicator-combat-foreground/35",
+    icon: null,
+  },
 };
 
 function TrendChip({ card }: { card: IndicatorCard }) {
   const theme = THEMES[card.theme];
   return (
-    <span className={mergeClasses("px-1.5 py-0.5 font-mono text-2xs", card.trendUp ? mergeClasses("ring-1", theme.ring) : "text-muted-foreground")}>
+    <span
+      className={mergeClasses(
+        "px-1.5 py-0.5 font-mono text-2xs",
+        card.trendUp ? mergeClasses("ring-1", theme.ring) : "text-muted-foreground",
+      )}
+    >
       {card.trend}
     </span>
   );
@@ -44,15 +78,25 @@ function Indicator({ card }: { card: IndicatorCard }) {
   const theme = THEMES[card.theme];
   const key = `commandCenter.analyticsOverview.indicators.${card.group}` as const;
   return (
-    <div data-indicator={card.theme} className={mergeClasses("group relative border border-line border-l-2 bg-panel p-4", theme.border)}>
+    <div
+      data-indicator={card.theme}
+      className={mergeClasses(
+        "group relative border border-line border-l-2 bg-panel p-4",
+        theme.border,
+      )}
+    >
       <div className="flex items-center gap-2">
         <span className={mergeClasses("flex size-8 items-center justify-center", theme.chip)}>
           <CardIcon theme={card.theme} />
         </span>
-        <span className="text-xs uppercase tracking-wider text-muted-foreground">{t(`${key}.label`)}</span>
+        <span className="text-xs uppercase tracking-wider text-muted-foreground">
+          {t(`${key}.label`)}
+        </span>
       </div>
       <div className="mt-2 flex items-end justify-between">
-        <span data-testid="indicator-value" className="font-display text-3xl font-black">{card.value}</span>
+        <span data-testid="indicator-value" className="font-display text-3xl font-black">
+          {card.value}
+        </span>
         <TrendChip card={card} />
       </div>
       <div className="absolute inset-x-0 bottom-0 h-1 bg-muted">
@@ -88,7 +132,10 @@ function CombatCard({ card, summary }: { card: IndicatorCard; summary: RankedSum
             open();
           }
         }}
-        className={mergeClasses("relative flex cursor-pointer items-center justify-between gap-4 border border-line border-l-2 bg-panel p-4 hover:border-indicator-combat-foreground/60", theme.border)}
+        className={mergeClasses(
+          "relative flex cursor-pointer items-center justify-between gap-4 border border-line border-l-2 bg-panel p-4 hover:border-indicator-combat-foreground/60",
+          theme.border,
+        )}
       >
         <div className="flex items-center gap-3">
           <span className={mergeClasses("flex size-10 items-center justify-center", theme.chip)}>
@@ -97,15 +144,20 @@ function CombatCard({ card, summary }: { card: IndicatorCard; summary: RankedSum
           <div>
             <div className="flex items-center gap-2 text-xs uppercase tracking-wider text-muted-foreground">
               {t(`${key}.label`)}
-              <span className="border border-line px-1 text-3xs">{t("modals.combatRating.global")}</span>
+              <span className="border border-line px-1 text-3xs">
+                {t("modals.combatRating.global")}
+              </span>
             </div>
-            <span data-testid="indicator-value" className="font-display text-4xl font-black">{card.value}</span>
+            <span data-testid="indicator-value" className="font-display text-4xl font-black">
+              {card.value}
+            </span>
           </div>
         </div>
         <div className="flex items-center gap-4">
           <TrendChip card={card} />
           <span className="flex items-center gap-1 text-xs uppercase tracking-wider text-indicator-combat-foreground">
-            {t("commandCenter.analyticsOverview.detailedBreakdown")} <ChevronRight aria-hidden className="size-4" />
+            {t("commandCenter.analyticsOverview.detailedBreakdown")}{" "}
+            <ChevronRight aria-hidden className="size-4" />
           </span>
         </div>
         <div className="absolute inset-x-0 bottom-0 h-1 bg-muted">
@@ -163,9 +215,17 @@ export function AnalyticsOverview({
   const emblem = emblemUrl || remoteEmblemUrl(soloTier) || rankCrestUrl("unranked");
 
   return (
-    <section data-testid="analytics-overview" className="space-y-5 border border-line bg-card/80 p-5">
+    <section
+      data-testid="analytics-overview"
+      className="space-y-5 border border-line bg-card/80 p-5"
+    >
       <header className="flex items-center gap-4">
-        <span className={mergeClasses("flex size-14 items-center justify-center", tierSurface(soloTier))}>
+        <span
+          className={mergeClasses(
+            "flex size-14 items-center justify-center",
+            tierSurface(soloTier),
+          )}
+        >
           <FallbackImage
             src={emblem}
             fallback={rankCrestUrl(soloTier || "unranked")}
@@ -174,17 +234,27 @@ export function AnalyticsOverview({
           />
         </span>
         <div>
-          <h2 className="font-display text-xl font-bold uppercase tracking-wide">{t("commandCenter.analyticsOverview.yourSeason")}</h2>
-          <p className="text-sm text-muted-foreground">{t("commandCenter.analyticsOverview.comparativeAnalysis")}</p>
+          <h2 className="font-display text-xl font-bold uppercase tracking-wide">
+            {t("commandCenter.analyticsOverview.yourSeason")}
+          </h2>
+          <p className="text-sm text-muted-foreground">
+            {t("commandCenter.analyticsOverview.comparativeAnalysis")}
+          </p>
         </div>
       </header>
 
       <div className="grid gap-5 xl:grid-cols-3">
         <div className="flex flex-col items-center justify-center gap-2 border border-line bg-panel/60 p-5 text-center xl:row-span-2">
-          <span className="text-3xs uppercase tracking-[0.3em] text-brand-accent">{t("commandCenter.analyticsOverview.predictiveAI")}</span>
-          <h3 className="font-display text-lg font-bold uppercase">{t("commandCenter.analyticsOverview.promotion.title")}</h3>
+          <span className="text-3xs uppercase tracking-[0.3em] text-brand-accent">
+            {t("commandCenter.analyticsOverview.predictiveAI")}
+          </span>
+          <h3 className="font-display text-lg font-bold uppercase">
+            {t("commandCenter.analyticsOverview.promotion.title")}
+          </h3>
           <PromotionGauge value={summary ? computePromotionProbability(summary) : null} />
-          <p className="text-xs text-muted-foreground">{t("commandCenter.analyticsOverview.promotion.microHint")}</p>
+          <p className="text-xs text-muted-foreground">
+            {t("commandCenter.analyticsOverview.promotion.microHint")}
+          </p>
         </div>
 
         <div className="space-y-3 xl:col-span-2">
@@ -192,7 +262,9 @@ export function AnalyticsOverview({
             <IconTile tone="surface">
               <BarChart3 aria-hidden className="size-5" />
             </IconTile>
-            <h3 className="font-display text-base font-bold uppercase tracking-wide">{t("commandCenter.analyticsOverview.aportacionRecursos")}</h3>
+            <h3 className="font-display text-base font-bold uppercase tracking-wide">
+              {t("commandCenter.analyticsOverview.aportacionRecursos")}
+            </h3>
           </div>
           <div className="grid gap-3 md:grid-cols-2">
             {rows.map((row) => (
@@ -202,19 +274,19 @@ export function AnalyticsOverview({
         </div>
 
         {cards.length > 0 ? (
-        <div className="space-y-3 xl:col-span-2">
-          <h3 className="flex items-center gap-2 text-sm font-semibold uppercase tracking-wider">
-            <Activity aria-hidden className="size-4 text-primary" />
-            {t("commandCenter.analyticsOverview.title")}
-          </h3>
-          <div className="grid gap-3 md:grid-cols-3">
-            {cards
-              .filter((card) => !card.interactive)
-              .map((card) => (
-                <Indicator key={card.theme} card={card} />
-              ))}
+          <div className="space-y-3 xl:col-span-2">
+            <h3 className="flex items-center gap-2 text-sm font-semibold uppercase tracking-wider">
+              <Activity aria-hidden className="size-4 text-primary" />
+              {t("commandCenter.analyticsOverview.title")}
+            </h3>
+            <div className="grid gap-3 md:grid-cols-3">
+              {cards
+                .filter((card) => !card.interactive)
+                .map((card) => (
+                  <Indicator key={card.theme} card={card} />
+                ))}
+            </div>
           </div>
-        </div>
         ) : null}
       </div>
 

@@ -28,7 +28,12 @@ export default function HomeSections({
   return (
     <>
       <motion.div className="col-span-12" {...fadeIn(0.1)}>
-        <AnalyticsOverview summary={summary} loading={loading} rankedLeagues={leagues} topChampions={top} />
+        <AnalyticsOverview
+          summary={summary}
+          loading={loading}
+          rankedLeagues={leagues}
+          topChampions={top}
+        />
       </motion.div>
       <motion.div className="col-span-12 2xl:col-span-8" {...fadeIn(0.2)}>
         <TopChampions champions={top} loading={loading} />

@@ -36,7 +36,11 @@ export default function HomeView() {
 
   if (!hydrated) {
     return (
-      <section data-view="home" data-state="hydrating" className="flex h-[80vh] items-center justify-center">
+      <section
+        data-view="home"
+        data-state="hydrating"
+        className="flex h-[80vh] items-center justify-center"
+      >
         <Spin className="text-primary">
           <Loader2 aria-hidden className="size-10" />
         </Spin>
@@ -53,30 +57,56 @@ export default function HomeView() {
   const retry = () => void dashboard.refetch();
 
   return (
-    <section data-view="home" data-state={state} className="mx-auto w-full max-w-[1400px] space-y-6 p-6">
+    <section
+      data-view="home"
+      data-state={state}
+      className="mx-auto w-full max-w-[1400px] space-y-6 p-6"
+    >
       <header className="flex flex-wrap items-end justify-between gap-4 border-b border-line pb-4">
         <div>
-          <span className="text-3xs uppercase tracking-[0.3em] text-success">{t("commandCenter.systemOnline")}</span>
+          <span className="text-3xs uppercase tracking-[0.3em] text-success">
+            {t("commandCenter.systemOnline")}
+          </span>
           <h1 className="flex items-center gap-2 font-display text-3xl font-black uppercase tracking-wide">
             {t("commandCenter.title")}
             <span className="size-2 bg-primary" />
           </h1>
           <p className="text-sm text-muted-foreground">{t("commandCenter.subtitle")}</p>
         </div>
-        <span data-testid="season-chip" className="border border-line bg-panel px-3 py-1 font-mono text-xs">
+        <span
+          data-testid="season-chip"
+          className="border border-line bg-panel px-3 py-1 font-mono text-xs"
+        >
           {seasonLabel(year, split, " - ")}
         </span>
       </header>
       {dashboard.isError ? <RetryLine onRetry={retry} retrying={dashboard.isFetching} /> : null}
       {dashboard.isError && !data ? null : (
-      <div className="grid grid-cols-12 gap-6">
-        <m.div className="col-span-12" initial={{ opacity: 0, y: 20 }} animate={{ opacity: 1, y: 0 }} transition={{ duration: 0.4 }}>
-          <SummonerHero data={summoner} region={region} rankedLeagues={leagues} rankedSummary={summary} loading={loading} />
-        </m.div>
-        <Suspense fallback={null}>
-          <HomeSections summary={summary} loading={loading} leagues={leagues} top={top} games={games} />
-        </Suspense>
-      </div>
+        <div className="grid grid-cols-12 gap-6">
+          <m.div
+            className="col-span-12"
+            initial={{ opacity: 0, y: 20 }}
+            animate={{ opacity: 1, y: 0 }}
+            transition={{ duration: 0.4 }}
+          >
+            <SummonerHero
+              data={summoner}
+              region={region}
+              rankedLeagues={leagues}
+              rankedSummary={summary}
+              loading={loading}
+            />
+          </m.div>
+          <Suspense fallback={null}>
+            <HomeSections
+              summary={summary}
+              loading={loading}
+              leagues={leagues}
+              top={top}
+              games={games}
+            />
+          </Suspense>
+        </div>
       )}
     </section>
   );

@@ -6,7 +6,9 @@ import { es } from "../../i18n/es";
 import { PromotionGauge } from "./PromotionGauge";
 
 beforeAll(async () => {
-  await i18next.use(initReactI18next).init({ lng: "es", fallbackLng: "es", resources: { es: { translation: es } } });
+  await i18next
+    .use(initReactI18next)
+    .init({ lng: "es", fallbackLng: "es", resources: { es: { translation: es } } });
 });
 afterEach(() => {
   cleanup();
@@ -14,14 +16,21 @@ afterEach(() => {
 });
 
 const reducedMotion = (reduce: boolean) =>
-  vi.stubGlobal("matchMedia", (query: string) => ({ matches: reduce && query.includes("reduce"), media: query, addEventListener() {}, removeEventListener() {} }));
+  vi.stubGlobal("matchMedia", (query: string) => ({
+    matches: reduce && query.includes("reduce"),
+    media: query,
+    addEventListener() {},
+    removeEventListener() {},
+  }));
 
 describe("promotion gauge", () => {
   it("is idle with a dash and its no-data label without a value", () => {
     reducedMotion(false);
     render(<PromotionGauge value={null} />);
     expect(screen.getByTestId("gauge-number").textContent).toBe("—");
-    expect(screen.getByRole("img").getAttribute("aria-label")).toBe("Probabilidad de ascenso, sin datos");
+    expect(screen.getByRole("img").getAttribute("aria-label")).toBe(
+      "Probabilidad de ascenso, sin datos",
+    );
   });
 
   it("with reduced motion shows the final number at once, without random digits", () => {
@@ -30,7 +39,9 @@ describe("promotion gauge", () => {
     render(<PromotionGauge value={67.5} random={random} />);
     expect(screen.getByTestId("promotion-gauge").getAttribute("data-phase")).toBe("filling");
     expect(screen.getByTestId("gauge-number").textContent).toBe("68%");
-    expect(screen.getByRole("img").getAttribute("aria-label")).toBe("Probabilidad de ascenso 68 por ciento");
+    expect(screen.getByRole("img").getAttribute("aria-label")).toBe(
+      "Probabilidad de ascenso 68 por ciento",
+    );
     expect(random).not.toHaveBeenCalled();
   });
 
@@ -39,7 +50,10 @@ describe("promotion gauge", () => {
     let now = 0;
     const frames = new Map<number, FrameRequestCallback>();
     let next = 1;
-    vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) => (frames.set(next, callback), next++));
+    vi.stubGlobal(
+      "requestAnimationFrame",
+      (callback: FrameRequestCallback) => (frames.set(next, callback), next++),
+    );
     const cancel = vi.fn((id: number) => frames.delete(id));
     vi.stubGlobal("cancelAnimationFrame", cancel);
     vi.spyOn(performance, "now").mockImplementation(() => now);

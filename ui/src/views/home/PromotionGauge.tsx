@@ -7,7 +7,8 @@ import { SPIN_MS, gaugeValue, spinNumber } from "./gauge";
 type Phase = "idle" | "spinning" | "filling";
 
 const prefersReducedMotion = () =>
-  typeof window.matchMedia === "function" && window.matchMedia("(prefers-reduced-motion: reduce)").matches;
+  typeof window.matchMedia === "function" &&
+  window.matchMedia("(prefers-reduced-motion: reduce)").matches;
 
 const SIZE = 200;
 const MARGIN = 24;
@@ -29,7 +30,11 @@ export function PromotionGauge({
 }) {
   const { t } = useTranslation();
   const target = gaugeValue(value);
-  const [state, setState] = useState<{ phase: Phase; ring: number; shown: number }>({ phase: "idle", ring: 0, shown: 0 });
+  const [state, setState] = useState<{ phase: Phase; ring: number; shown: number }>({
+    phase: "idle",
+    ring: 0,
+    shown: 0,
+  });
   const filterId = `gauge-glow-${useId().replace(/[^a-zA-Z0-9_-]/g, "")}`;
 
   useEffect(() => {
@@ -53,7 +58,9 @@ export function PromotionGauge({
         setState({ phase: "filling", ring: 0, shown: rounded });
         // The ring starts filling two frames later, so its transition sees the 0 first.
         frame = requestAnimationFrame(() => {
-          frame = requestAnimationFrame(() => setState({ phase: "filling", ring: target, shown: rounded }));
+          frame = requestAnimationFrame(() =>
+            setState({ phase: "filling", ring: target, shown: rounded }),
+          );
         });
         return;
       }
@@ -71,14 +78,30 @@ export function PromotionGauge({
     : t("dashboard.promotionGauge.labelWithData", { value: Math.round(target) });
 
   return (
-    <div role="img" aria-label={label} data-testid="promotion-gauge" data-phase={state.phase} className={mergeClasses("relative mx-auto aspect-square w-full max-w-[220px]", className)}>
+    <div
+      role="img"
+      aria-label={label}
+      data-testid="promotion-gauge"
+      data-phase={state.phase}
+      className={mergeClasses("relative mx-auto aspect-square w-full max-w-[220px]", className)}
+    >
       <svg viewBox={`0 0 ${SIZE} ${SIZE}`} className="size-full" aria-hidden>
         <defs>
           <filter id={filterId} x="-90%" y="-90%" width="280%" height="280%">
             <feGaussianBlur in="SourceGraphic" stdDeviation="2.8" result="tight" />
-            <feColorMatrix in="tight" type="matrix" values="1.35 0 0 0 0  0 1.2 0 0 0  0 0 0.85 0 0  0 0 0 2.4 0" result="tightTint" />
+            <feColorMatrix
+              in="tight"
+              type="matrix"
+              values="1.35 0 0 0 0  0 1.2 0 0 0  0 0 0.85 0 0  0 0 0 2.4 0"
+              result="tightTint"
+            />
             <feGaussianBlur in="SourceGraphic" stdDeviation="7.5" result="wide" />
-            <feColorMatrix in="wide" type="matrix" values="1.2 0 0 0 0  0 1.05 0 0 0  0 0 0.55 0 0  0 0 0 1.7 0" result="wideTint" />
+            <feColorMatrix
+              in="wide"
+              type="matrix"
+              values="1.2 0 0 0 0  0 1.05 0 0 0  0 0 0.55 0 0  0 0 0 1.7 0"
+              result="wideTint"
+            />
             <feMerge>
               <feMergeNode in="wideTint" />
               <feMergeNode in="tightTint" />
@@ -86,7 +109,14 @@ export function PromotionGauge({
             </feMerge>
           </filter>
         </defs>
-        <circle cx={SIZE / 2} cy={SIZE / 2} r={MID} fill="none" stroke="oklch(0.28 0.02 268 / 0.95)" strokeWidth={WIDTH} />
+        <circle
+          cx={SIZE / 2}
+          cy={SIZE / 2}
+          r={MID}
+          fill="none"
+          stroke="oklch(0.28 0.02 268 / 0.95)"
+          strokeWidth={WIDTH}
+        />
         <circle
           cx={SIZE / 2}
           cy={SIZE / 2}
@@ -100,13 +130,21 @@ export function PromotionGauge({
           // A custom property reaches SVG paint only through CSS, not through the attribute.
           style={{
             stroke: "var(--brand-accent)",
-            transition: state.phase === "filling" ? "stroke-dashoffset 900ms cubic-bezier(0.16, 1, 0.3, 1)" : "none",
+            transition:
+              state.phase === "filling"
+                ? "stroke-dashoffset 900ms cubic-bezier(0.16, 1, 0.3, 1)"
+                : "none",
           }}
         />
       </svg>
       <div className="absolute inset-0 flex items-center justify-center">
         {idle ? (
-          <span data-testid="gauge-number" className="font-display text-4xl font-black text-muted-foreground">—</span>
+          <span
+            data-testid="gauge-number"
+            className="font-display text-4xl font-black text-muted-foreground"
+          >
+            —
+          </span>
         ) : (
           <motion.span
             key={state.shown}

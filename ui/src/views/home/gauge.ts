@@ -9,7 +9,12 @@ export function gaugeValue(value: number | null | undefined): number | null {
 }
 
 /** The number shown on a frame `elapsed` ms into the spin, given the one shown before. */
-export function spinNumber(elapsed: number, shown: number, target: number, random: () => number): number {
+export function spinNumber(
+  elapsed: number,
+  shown: number,
+  target: number,
+  random: () => number,
+): number {
   const p = Math.min(1, Math.max(0, elapsed / SPIN_MS));
   if (p >= 1) return target;
   if (p < SETTLE_FROM) return Math.floor(random() * 100);

@@ -12,7 +12,9 @@ const summary = {
 describe("indicator cards", () => {
   it("builds win rate, KDA, CS and combat in order", () => {
     const cards = indicatorCards(summary, { win_rate: 47.61 });
-    expect(cards.map((card) => [card.theme, card.value, card.trend, card.trendUp, card.interactive])).toEqual([
+    expect(
+      cards.map((card) => [card.theme, card.value, card.trend, card.trendUp, card.interactive]),
+    ).toEqual([
       ["winrate", "47.6%", "-1.5%", false, false],
       ["kda", "3.46", "+0.5", true, false],
       ["cs", "6.0", "-1.5", false, false],
@@ -24,7 +26,10 @@ describe("indicator cards", () => {
   });
 
   it("'—' without a solo league, and finite bars with a 0 benchmark", () => {
-    const cards = indicatorCards({ ...summary, overall_win_rate: 50, benchmarks: { kda: 0, cs: 0 } }, undefined);
+    const cards = indicatorCards(
+      { ...summary, overall_win_rate: 50, benchmarks: { kda: 0, cs: 0 } },
+      undefined,
+    );
     expect(cards[0]).toMatchObject({ value: "—", trend: "+1.1%", trendUp: true });
     for (const card of cards) expect(Number.isFinite(card.bar)).toBe(true);
   });

@@ -26,7 +26,14 @@ const row = (kind: ResourceKind, overrides: Record<string, unknown> = {}) =>
 
 describe("resource rows", () => {
   it("without a summary: value 0 against the default references", () => {
-    expect(resourceRows(null).map((entry) => [entry.spec.kind, entry.value, entry.benchmark, entry.percentiles])).toEqual([
+    expect(
+      resourceRows(null).map((entry) => [
+        entry.spec.kind,
+        entry.value,
+        entry.benchmark,
+        entry.percentiles,
+      ]),
+    ).toEqual([
       ["gold", 0, 25, undefined],
       ["pressure", 0, 70, undefined],
       ["objectives", 0, 60, undefined],
@@ -35,7 +42,9 @@ describe("resource rows", () => {
   });
 
   it("takes p60 as the benchmark when percentiles are present", () => {
-    const entry = row("vision", { benchmark_percentiles: { vision: { p40: 30, p60: 45, p75: 55 } } });
+    const entry = row("vision", {
+      benchmark_percentiles: { vision: { p40: 30, p60: 45, p75: 55 } },
+    });
     expect(entry.benchmark).toBe(45);
   });
 
@@ -99,14 +108,23 @@ describe("segments", () => {
     ],
   ])("%s", (_name, entry, expected) => {
     const parts = segments(entry).map((segment) => [segment.kind, segment.width, segment.title]);
-    expect(parts.map(([kind, , title]) => [kind, title])).toEqual(expected.map(([kind, , title]) => [kind, title]));
+    expect(parts.map(([kind, , title]) => [kind, title])).toEqual(
+      expected.map(([kind, , title]) => [kind, title]),
+    );
     parts.forEach(([, width], index) => expect(width).toBeCloseTo(expected[index][1] as number, 9));
   });
 
   it("never gives a width outside 0..100 or NaN", () => {
     for (const value of [Number.NaN, -5, 250, Number.POSITIVE_INFINITY]) {
       for (const kind of ["gold", "pressure", "objectives", "vision"] as const) {
-        for (const segment of segments(row(kind, { avg_gold_share: value, avg_map_pressure: value, avg_objective_participation: value, avg_vision_efficiency: value }))) {
+        for (const segment of segments(
+          row(kind, {
+            avg_gold_share: value,
+            avg_map_pressure: value,
+            avg_objective_participation: value,
+            avg_vision_efficiency: value,
+          }),
+        )) {
           expect(Number.isFinite(segment.width)).toBe(true);
           expect(segment.width).toBeGreaterThanOrEqual(0);
           expect(segment.width).toBeLessThanOrEqual(100);
@@ -117,8 +135,15 @@ describe("segments", () => {
 });
 
 describe("texts around the strip", () => {
-  const high = row("gold", { avg_gold_share: 100, benchmarks: { ...benchmarks, gold: 120 }, avg_map_pressure: 100 });
-  const pressureHigh = row("pressure", { avg_map_pressure: 100, benchmarks: { ...benchmarks, pressure: 120 } });
+  const high = row("gold", {
+    avg_gold_share: 100,
+    benchmarks: { ...benchmarks, gold: 120 },
+    avg_map_pressure: 100,
+  });
+  const pressureHigh = row("pressure", {
+    avg_map_pressure: 100,
+    benchmarks: { ...benchmarks, pressure: 120 },
+  });
 
   it("the help texts of gold and pressure show the benchmark as received", () => {
     expect(positionHelp(high)).toContain("(120%)");
@@ -129,28 +154,48 @@ describe("texts around the strip", () => {
   it("the reference line stands only in the 'at' position, titled with the benchmark as received", () => {
     expect(referenceLine(row("gold", { avg_gold_share: 25.1 }))).toEqual({
       left: 25,
-      title: "Referencia de alto rendimiento para tu tier: 25% de participación en oro (guía interna, no es dato de Riot).",
+      title:
+        "Referencia de alto rendimiento para tu tier: 25% de participación en oro (guía interna, no es dato de Riot).",
     });
     expect(referenceLine(row("gold", { avg_gold_share: 30 }))).toBeNull();
   });
 
   it("ticks at p40 and p75 only for objectives and vision, and the expected-range line", () => {
-    const percentiles = { objectives: { p40: 40, p60: 50, p75: 120 }, gold: { p40: 20, p60: 25, p75: 28 } };
-    const objectives = row("objectives", { benchmark_percentiles: percentiles, baseline_personal: { objectives: 47.5 } });
+    const percentiles = {
+      objectives: { p40: 40, p60: 50, p75: 120 },
+      gold: { p40: 20, p60: 25, p75: 28 },
+    };
+    const objectives = row("objectives", {
+      benchmark_percentiles: percentiles,
+      baseline_personal: { objectives: 47.5 },
+    });
     expect(percentileTicks(objectives)).toEqual([
       { left: 40, title: "p40 (riesgo): 40%" },
       { left: 100, title: "p75 (excelente): 120%" },
     ]);
     expect(percentileTicks(row("gold", { benchmark_percentiles: percentiles }))).toEqual([]);
-    expect(percentileLine(objectives, "Gold")).toBe("Rango esperado (Gold): 40–120% · mediana 50% · personal 47.5% ↓ 2.5 pts");
+    expect(percentileLine(objectives, "Gold")).toBe(
+      "Rango esperado (Gold): 40–120% · mediana 50% · personal 47.5% ↓ 2.5 pts",
+    );
     expect(percentileLine(row("objectives"), "Gold")).toBeNull();
-    const equal = row("objectives", { benchmark_percentiles: percentiles, baseline_personal: { objectives: 50 } });
+    const equal = row("objectives", {
+      benchmark_percentiles: percentiles,
+      baseline_personal: { objectives: 50 },
+    });
     expect(percentileLine(equal, "Gold")).toContain("↑ 0.0 pts");
   });
 
   it("header figures and the strip's label", () => {
-    expect(headerFigures(row("gold", { avg_gold_share: 22.5 }))).toMatchObject({ value: "22.5%", reference: "77.5%", tierInLabel: false });
-    expect(headerFigures(row("vision"))).toMatchObject({ value: "40.0%", reference: "40%", tierInLabel: true });
+    expect(headerFigures(row("gold", { avg_gold_share: 22.5 }))).toMatchObject({
+      value: "22.5%",
+      reference: "77.5%",
+      tierInLabel: false,
+    });
+    expect(headerFigures(row("vision"))).toMatchObject({
+      value: "40.0%",
+      reference: "40%",
+      tierInLabel: true,
+    });
     expect(stripLabel(row("pressure", { avg_map_pressure: 70 }), "Presión en Mapa")).toBe(
       "Presión en mapa: 70.0 por ciento. Referencia esperada 60 por ciento. Superas la referencia de presión.",
     );

@@ -20,8 +20,18 @@ export interface ResourceRowSpec {
 const RESOURCE_ROWS: readonly ResourceRowSpec[] = [
   { kind: "gold", group: "goldShare", field: "avg_gold_share", defaultBenchmark: 25 },
   { kind: "pressure", group: "mapPressure", field: "avg_map_pressure", defaultBenchmark: 70 },
-  { kind: "objectives", group: "neutralObjectives", field: "avg_objective_participation", defaultBenchmark: 60 },
-  { kind: "vision", group: "visionEfficiency", field: "avg_vision_efficiency", defaultBenchmark: 80 },
+  {
+    kind: "objectives",
+    group: "neutralObjectives",
+    field: "avg_objective_participation",
+    defaultBenchmark: 60,
+  },
+  {
+    kind: "vision",
+    group: "visionEfficiency",
+    field: "avg_vision_efficiency",
+    defaultBenchmark: 80,
+  },
 ];
 
 export interface ResourceRow {
@@ -40,7 +50,9 @@ function band(value: unknown): PercentileBand | undefined {
   const p40 = finiteOrUndefined(member(value, "p40"));
   const p60 = finiteOrUndefined(member(value, "p60"));
   const p75 = finiteOrUndefined(member(value, "p75"));
-  return p40 === undefined || p60 === undefined || p75 === undefined ? undefined : { p40, p60, p75 };
+  return p40 === undefined || p60 === undefined || p75 === undefined
+    ? undefined
+    : { p40, p60, p75 };
 }
 
 /** The four rows of a summary; without one, value 0 against the default references. */
@@ -76,7 +88,12 @@ export function segments(row: ResourceRow): Segment[] {
   const position = rowPosition(row);
   const excess = Math.max(0, v - r);
   const gap = Math.max(0, r - v);
-  const titles = SEGMENT_TITLES[row.spec.kind][position]({ v: d1(v), r: d0(r), excess: d1(excess), gap: d1(gap) });
+  const titles = SEGMENT_TITLES[row.spec.kind][position]({
+    v: d1(v),
+    r: d0(r),
+    excess: d1(excess),
+    gap: d1(gap),
+  });
   if (position === "above")
     return [
       { kind: "value", width: Math.min(v, r), title: titles[0] },
@@ -129,7 +146,10 @@ const SEGMENT_TITLES: Readonly<Record<ResourceKind, Titles>> = {
       `Falta hasta la referencia de tier: +${f.gap} pts (objetivo ${f.r}%)`,
       "Resto del oro del equipo desde la referencia (conceptual)",
     ],
-    at: (f) => [`Tu media: ${f.v}% del oro total del equipo por partida`, "Resto del oro del equipo (aliados, conceptual)"],
+    at: (f) => [
+      `Tu media: ${f.v}% del oro total del equipo por partida`,
+      "Resto del oro del equipo (aliados, conceptual)",
+    ],
   },
   pressure: {
     above: (f) => [
@@ -172,15 +192,27 @@ export function percentileTicks(row: ResourceRow): { left: number; title: string
 }
 
 /** The figures right of the label: value and, after " · ", the reference part. */
-export function headerFigures(row: ResourceRow): { value: string; referenceKey: TranslationKey; tierInLabel: boolean; reference: string } {
+export function headerFigures(row: ResourceRow): {
+  value: string;
+  referenceKey: TranslationKey;
+  tierInLabel: boolean;
+  reference: string;
+} {
   const v = clampPercent(row.value);
   const r = clampPercent(row.benchmark);
   if (row.spec.kind === "gold")
-    return { value: `${d1(v)}%`, referenceKey: "commandCenter.analyticsOverview.restOfTeam", tierInLabel: false, reference: `${d1(100 - v)}%` };
+    return {
+      value: `${d1(v)}%`,
+      referenceKey: "commandCenter.analyticsOverview.restOfTeam",
+      tierInLabel: false,
+      reference: `${d1(100 - v)}%`,
+    };
   return {
     value: `${d1(v)}%`,
     referenceKey:
-      row.spec.kind === "pressure" ? "commandCenter.analyticsOverview.objective" : "commandCenter.analyticsOverview.reference",
+      row.spec.kind === "pressure"
+        ? "commandCenter.analyticsOverview.objective"
+        : "commandCenter.analyticsOverview.reference",
     tierInLabel: true,
     reference: `${d0(r)}%`,
   };
@@ -203,10 +235,15 @@ export function stripLabel(row: ResourceRow, label: string): string {
   const v = d1(clampPercent(row.value));
   const r = d0(clampPercent(row.benchmark));
   const position = rowPosition(row);
-  const belowShared = "Por debajo de la referencia; hay un tramo que muestra el hueco hasta el objetivo.";
+  const belowShared =
+    "Por debajo de la referencia; hay un tramo que muestra el hueco hasta el objetivo.";
   if (row.spec.kind === "gold") {
     const rest = d1(100 - clampPercent(row.value));
-    const end = { above: "Superas la referencia; hay un tramo extra destacado.", below: belowShared, at: "Cerca de la referencia." }[position];
+    const end = {
+      above: "Superas la referencia; hay un tramo extra destacado.",
+      below: belowShared,
+      at: "Cerca de la referencia.",
+    }[position];
     return `Oro del equipo: tu media ${v} por ciento, resto conceptual ${rest} por ciento. Referencia de tier ${r} por ciento. ${end}`;
   }
   if (row.spec.kind === "pressure") {
@@ -217,7 +254,11 @@ export function stripLabel(row: ResourceRow, label: string): string {
     }[position];
     return `Presión en mapa: ${v} por ciento. Referencia esperada ${r} por ciento. ${end}`;
   }
-  const end = { above: "Superas la referencia; hay un tramo extra.", below: belowShared, at: "Cerca de la referencia." }[position];
+  const end = {
+    above: "Superas la referencia; hay un tramo extra.",
+    below: belowShared,
+    at: "Cerca de la referencia.",
+  }[position];
   return `${label}: tu media ${v} por ciento, referencia de tier ${r} por ciento. ${end}`;
 }
 

@@ -28,13 +28,18 @@ function BanSuggestionsView({
   );
   if (suggestions.length === 0) return null;
   return (
-    <section data-testid="ban-suggestions" className="flex flex-col gap-2 border border-line bg-panel/70 p-3">
+    <section
+      data-testid="ban-suggestions"
+      className="flex flex-col gap-2 border border-line bg-panel/70 p-3"
+    >
       <div className="flex items-center justify-between gap-2">
         <h3 className="flex items-center gap-2 text-sm font-bold">
           <Shield className="size-4 text-error" aria-hidden />
           {t("liveGame.selection.banSuggestionsTitle")}
         </h3>
-        <span className="text-xs text-muted-foreground">{t("liveGame.selection.banSuggestionsSubtitle")}</span>
+        <span className="text-xs text-muted-foreground">
+          {t("liveGame.selection.banSuggestionsSubtitle")}
+        </span>
       </div>
       <ol className="grid grid-cols-5 gap-2">
         {suggestions.map((suggestion) => {
@@ -69,7 +74,10 @@ function BanSuggestionsView({
                 ) : (
                   <p
                     data-testid="ban-suggestion-wr"
-                    className={mergeClasses("text-2xs font-bold", TONE_TEXT[wrVsTone(suggestion.wr_vs)])}
+                    className={mergeClasses(
+                      "text-2xs font-bold",
+                      TONE_TEXT[wrVsTone(suggestion.wr_vs)],
+                    )}
                   >
                     {t("liveGame.selection.yourWr", { value: roundedOrDash(suggestion.wr_vs) })}
                   </p>

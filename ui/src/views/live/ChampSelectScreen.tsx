@@ -49,7 +49,10 @@ export function Countdown({ timeLeft: answer }: { timeLeft: number }) {
   }, [running, timeLeft]);
   if (seconds <= 0) return null;
   return (
-    <span data-testid="countdown" className={mergeClasses("font-mono text-3xl font-bold tabular-nums", countdownClass(seconds))}>
+    <span
+      data-testid="countdown"
+      className={mergeClasses("font-mono text-3xl font-bold tabular-nums", countdownClass(seconds))}
+    >
       {seconds}s
     </span>
   );
@@ -61,7 +64,9 @@ function PhaseHeader({ phase, timeLeft }: { phase: string; timeLeft: number }) {
   return (
     <header className="flex items-end justify-between gap-4 border-b border-line pb-3">
       <div>
-        <p className="text-xs font-bold tracking-widest text-error uppercase">{t("liveGame.selection.liveGame")}</p>
+        <p className="text-xs font-bold tracking-widest text-error uppercase">
+          {t("liveGame.selection.liveGame")}
+        </p>
         <h1 data-testid="phase-title" className="text-2xl font-bold uppercase">
           {"key" in title ? t(title.key) : title.text}
         </h1>
@@ -71,10 +76,23 @@ function PhaseHeader({ phase, timeLeft }: { phase: string; timeLeft: number }) {
   );
 }
 
-function BanBox({ titleKey, bans, tone, champions }: { titleKey: TranslationKey; bans: readonly number[]; tone: "own" | "enemy"; champions: ChampionLookup }) {
+function BanBox({
+  titleKey,
+  bans,
+  tone,
+  champions,
+}: {
+  titleKey: TranslationKey;
+  bans: readonly number[];
+  tone: "own" | "enemy";
+  champions: ChampionLookup;
+}) {
   const { t } = useTranslation();
   return (
-    <div data-testid={tone === "own" ? "own-bans" : "enemy-bans"} className="flex-1 border border-line bg-panel/70 p-2">
+    <div
+      data-testid={tone === "own" ? "own-bans" : "enemy-bans"}
+      className="flex-1 border border-line bg-panel/70 p-2"
+    >
       <p className="mb-1.5 text-xs font-bold text-muted-foreground uppercase">{t(titleKey)}</p>
       <div className="flex gap-1.5">
         {banSlots(bans).map((id, index) => {
@@ -87,7 +105,9 @@ function BanBox({ titleKey, bans, tone, champions }: { titleKey: TranslationKey;
               data-id={id}
               className={mergeClasses(
                 "flex size-10 items-center justify-center border text-xs text-muted-foreground",
-                tone === "own" ? "border-brand-primary/50 bg-brand-primary/10" : "border-error/50 bg-error/10",
+                tone === "own"
+                  ? "border-brand-primary/50 bg-brand-primary/10"
+                  : "border-error/50 bg-error/10",
               )}
             >
               {id <= 0 ? (
@@ -109,7 +129,15 @@ function BanBox({ titleKey, bans, tone, champions }: { titleKey: TranslationKey;
   );
 }
 
-function StatBox({ label, value, className }: { label: string; value: string | number; className?: string }) {
+function StatBox({
+  label,
+  value,
+  className,
+}: {
+  label: string;
+  value: string | number;
+  className?: string;
+}) {
   return (
     <div className="flex flex-col items-center border border-line bg-canvas/40 px-2 py-1">
       <span className="text-3xs text-muted-foreground uppercase">{label}</span>
@@ -132,7 +160,10 @@ function LocalPlayerCard({
   const { t } = useTranslation();
   if (!player) {
     return (
-      <div data-testid="local-card" className="flex flex-col items-center justify-center gap-3 border border-line bg-panel/70 p-6 text-muted-foreground">
+      <div
+        data-testid="local-card"
+        className="flex flex-col items-center justify-center gap-3 border border-line bg-panel/70 p-6 text-muted-foreground"
+      >
         <Swords className="size-10" aria-hidden />
         <p>{t("liveGame.selection.waitingPick")}</p>
       </div>
@@ -149,11 +180,17 @@ function LocalPlayerCard({
       data-champion-id={player.champion_id}
       className="flex min-w-0 flex-col gap-3 border border-brand-primary/50 bg-panel/80 p-4"
     >
-      <p className="text-xs font-bold tracking-wide text-brand-primary uppercase">{t("liveGame.player.myChampion")}</p>
+      <p className="text-xs font-bold tracking-wide text-brand-primary uppercase">
+        {t("liveGame.player.myChampion")}
+      </p>
       <div className="flex items-center gap-3">
         <div className="relative shrink-0">
           {champion ? (
-            <FallbackImage src={championIconUrl(champion.id, champions.version)} alt="" className="size-16" />
+            <FallbackImage
+              src={championIconUrl(champion.id, champions.version)}
+              alt=""
+              className="size-16"
+            />
           ) : (
             <span className="flex size-16 items-center justify-center bg-muted">
               <Swords className="size-7 text-muted-foreground" aria-hidden />
@@ -173,7 +210,10 @@ function LocalPlayerCard({
             {champion ? champion.name : t("liveGame.selection.selecting")}
           </p>
           {badge && (
-            <span data-testid="experience-badge" className="border border-brand-accent/50 px-1.5 py-0.5 text-2xs text-brand-accent">
+            <span
+              data-testid="experience-badge"
+              className="border border-brand-accent/50 px-1.5 py-0.5 text-2xs text-brand-accent"
+            >
               {t(badge.key, { count: badge.count })}
             </span>
           )}
@@ -201,7 +241,9 @@ function LocalPlayerCard({
         </p>
       ) : (
         <p className="text-sm text-muted-foreground">
-          {player.champion_id > 0 ? t("liveGame.selection.noHistory") : t("liveGame.selection.waitingPick")}
+          {player.champion_id > 0
+            ? t("liveGame.selection.noHistory")
+            : t("liveGame.selection.waitingPick")}
         </p>
       )}
       {player.champion_id > 0 && (
@@ -236,7 +278,11 @@ function ChampionRow({
   const { t } = useTranslation();
   if (!player) {
     return (
-      <li data-testid="champion-row" data-empty="" className="flex items-center gap-2 border border-line bg-panel/40 p-2">
+      <li
+        data-testid="champion-row"
+        data-empty=""
+        className="flex items-center gap-2 border border-line bg-panel/40 p-2"
+      >
         <Pulsing className="size-9 bg-muted" />
         <span className="text-xs text-muted-foreground">{t("liveGame.selection.waitingPick")}</span>
       </li>
@@ -244,7 +290,11 @@ function ChampionRow({
   }
   const champion = champions.byId(player.champion_id);
   const name = champion ? champion.name : player.champion_id > 0 ? `#${player.champion_id}` : "???";
-  const cell = historyCell(champion ? historyRecord(history, champion.name) : undefined, side, historyKnown);
+  const cell = historyCell(
+    champion ? historyRecord(history, champion.name) : undefined,
+    side,
+    historyKnown,
+  );
   return (
     <li
       data-testid="champion-row"
@@ -258,7 +308,11 @@ function ChampionRow({
       )}
     >
       {champion ? (
-        <FallbackImage src={championIconUrl(champion.id, champions.version)} alt="" className="size-9 shrink-0" />
+        <FallbackImage
+          src={championIconUrl(champion.id, champions.version)}
+          alt=""
+          className="size-9 shrink-0"
+        />
       ) : (
         <span className="size-9 shrink-0 bg-muted" />
       )}
@@ -282,9 +336,16 @@ function ChampionRow({
       ) : (
         <span className="flex w-28 shrink-0 items-center gap-2">
           <span className="h-1.5 flex-1 bg-muted">
-            <span className={mergeClasses("block h-full", TONE_BAR[cell.tone])} style={{ width: `${cell.width}%` }} />
+            <span
+              className={mergeClasses("block h-full", TONE_BAR[cell.tone])}
+              style={{ width: `${cell.width}%` }}
+            />
           </span>
-          <span data-testid="row-rate" data-tone={cell.tone} className={mergeClasses("text-xs font-bold", TONE_TEXT[cell.tone])}>
+          <span
+            data-testid="row-rate"
+            data-tone={cell.tone}
+            className={mergeClasses("text-xs font-bold", TONE_TEXT[cell.tone])}
+          >
             {cell.label}
           </span>
           <span className="text-3xs text-muted-foreground">
@@ -314,10 +375,22 @@ function TeamList({
   const { t } = useTranslation();
   const Icon = side === "enemy" ? Swords : Users;
   return (
-    <section data-testid={side === "enemy" ? "enemy-list" : "ally-list"} className="flex min-w-0 flex-col gap-2">
-      <h3 className={mergeClasses("flex items-center gap-2 text-sm font-bold", side === "enemy" ? "text-error" : "text-brand-primary")}>
+    <section
+      data-testid={side === "enemy" ? "enemy-list" : "ally-list"}
+      className="flex min-w-0 flex-col gap-2"
+    >
+      <h3
+        className={mergeClasses(
+          "flex items-center gap-2 text-sm font-bold",
+          side === "enemy" ? "text-error" : "text-brand-primary",
+        )}
+      >
         <Icon className="size-4" aria-hidden />
-        {t(side === "enemy" ? "liveGame.selection.enemyChampions" : "liveGame.selection.allyChampions")}
+        {t(
+          side === "enemy"
+            ? "liveGame.selection.enemyChampions"
+            : "liveGame.selection.allyChampions",
+        )}
       </h3>
       <ol className="flex flex-col gap-1.5">
         {rowsOf(players, count).map((player, index) => (
@@ -360,8 +433,18 @@ function ChampSelectScreenView({
       <PhaseHeader phase={analysis.phase} timeLeft={analysis.time_left} />
       {(analysis.my_bans.length > 0 || analysis.their_bans.length > 0) && (
         <div data-testid="bans-row" className="flex gap-3">
-          <BanBox titleKey="liveGame.selection.yourBans" bans={analysis.my_bans} tone="own" champions={champions} />
-          <BanBox titleKey="liveGame.selection.enemyBans" bans={analysis.their_bans} tone="enemy" champions={champions} />
+          <BanBox
+            titleKey="liveGame.selection.yourBans"
+            bans={analysis.my_bans}
+            tone="own"
+            champions={champions}
+          />
+          <BanBox
+            titleKey="liveGame.selection.enemyBans"
+            bans={analysis.their_bans}
+            tone="enemy"
+            champions={champions}
+          />
         </div>
       )}
       <div className="grid grid-cols-3 gap-4">

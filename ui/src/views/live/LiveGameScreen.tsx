@@ -43,9 +43,19 @@ function TeamBlock({
 }) {
   const { t } = useTranslation();
   return (
-    <section data-testid={tone === "blue" ? "my-team" : "enemy-team"} className="flex flex-col gap-2">
-      <h2 className={mergeClasses("flex items-center gap-2 text-sm font-bold uppercase", tone === "blue" ? "text-info" : "text-error")}>
-        <span className={mergeClasses("size-2 rounded-full", tone === "blue" ? "bg-info" : "bg-error")} />
+    <section
+      data-testid={tone === "blue" ? "my-team" : "enemy-team"}
+      className="flex flex-col gap-2"
+    >
+      <h2
+        className={mergeClasses(
+          "flex items-center gap-2 text-sm font-bold uppercase",
+          tone === "blue" ? "text-info" : "text-error",
+        )}
+      >
+        <span
+          className={mergeClasses("size-2 rounded-full", tone === "blue" ? "bg-info" : "bg-error")}
+        />
         {t(titleKey)}
       </h2>
       <div className="grid grid-cols-1 gap-2 sm:grid-cols-2 xl:grid-cols-5">
@@ -60,7 +70,11 @@ function TeamBlock({
               isOverlay={false}
             />
           ) : (
-            <div key={index} data-testid="player-placeholder" className="border border-line bg-panel/40 p-3">
+            <div
+              key={index}
+              data-testid="player-placeholder"
+              className="border border-line bg-panel/40 p-3"
+            >
               <Pulsing className="flex w-full items-center gap-2">
                 <span className="size-9 rounded-full bg-muted" />
                 <span className="flex flex-1 flex-col gap-1.5">
@@ -76,7 +90,13 @@ function TeamBlock({
   );
 }
 
-function LiveGameScreenView({ data, preGameTeams }: { data: InGameData; preGameTeams: PreGameTeams | null }) {
+function LiveGameScreenView({
+  data,
+  preGameTeams,
+}: {
+  data: InGameData;
+  preGameTeams: PreGameTeams | null;
+}) {
   const { t } = useTranslation();
   const account = appStore((state) => state.summonerData);
   const side = useMemo(
@@ -93,7 +113,9 @@ function LiveGameScreenView({ data, preGameTeams }: { data: InGameData; preGameT
         <div className="flex items-center gap-3">
           <Swords className="size-8 text-error" aria-hidden />
           <div>
-            <p className="text-xs font-bold tracking-widest text-error uppercase">{t("liveGame.status.inGame")}</p>
+            <p className="text-xs font-bold tracking-widest text-error uppercase">
+              {t("liveGame.status.inGame")}
+            </p>
             <h1 data-testid="game-mode" className="text-xl font-bold">
               {"key" in mode ? t(mode.key) : mode.text}
             </h1>
@@ -118,15 +140,25 @@ function LiveGameScreenView({ data, preGameTeams }: { data: InGameData; preGameT
         lookup={lookup}
       />
       <div className="grid grid-cols-1 gap-4 lg:grid-cols-2">
-        <EventsFeed events={data.events} gameTime={data.game_time} players={data.players} className="max-h-96" />
+        <EventsFeed
+          events={data.events}
+          gameTime={data.game_time}
+          players={data.players}
+          className="max-h-96"
+        />
         <section data-testid="tips" className="flex flex-col gap-2">
-          <h3 className="text-xs font-bold tracking-wide text-muted-foreground uppercase">{t("liveGame.tips.title")}</h3>
+          <h3 className="text-xs font-bold tracking-wide text-muted-foreground uppercase">
+            {t("liveGame.tips.title")}
+          </h3>
           {tips.map((tip, index) => (
             <p
               key={tipKeys[index]}
               data-testid="tip"
               data-tip={tip.id}
-              className={mergeClasses("flex items-start gap-2 border bg-panel/70 p-2 text-sm", TIP_STYLES[tip.type])}
+              className={mergeClasses(
+                "flex items-start gap-2 border bg-panel/70 p-2 text-sm",
+                TIP_STYLES[tip.type],
+              )}
             >
               <Lightbulb className="mt-0.5 size-4 shrink-0" aria-hidden />
               <span>{t(tip.key, { minutes: tip.minutes })}</span>

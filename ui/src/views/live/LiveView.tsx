@@ -14,8 +14,19 @@ import {
   waitingForClient,
   type PreviewMode,
 } from "./liveRules";
-import { SAMPLE_CHAMP_SELECT, SAMPLE_GAME, SAMPLE_PRE_GAME_TEAMS, SAMPLE_RUNE_PAGES } from "./sampleData";
-import { GameLoadingScreen, NoSummonerScreen, PreviewSwitch, SkeletonScreen, WaitingScreen } from "./screens";
+import {
+  SAMPLE_CHAMP_SELECT,
+  SAMPLE_GAME,
+  SAMPLE_PRE_GAME_TEAMS,
+  SAMPLE_RUNE_PAGES,
+} from "./sampleData";
+import {
+  GameLoadingScreen,
+  NoSummonerScreen,
+  PreviewSwitch,
+  SkeletonScreen,
+  WaitingScreen,
+} from "./screens";
 import { useChampSelect } from "../../queries/useChampSelect";
 import { useHeldWhileHidden } from "./useHeldWhileHidden";
 
@@ -48,7 +59,10 @@ export default function LiveView() {
   const answer = useHeldWhileHidden(champSelect.data ?? null);
   const liveData = useHeldWhileHidden(inGame.data ?? null);
 
-  const autoMode = previewAfterAnswer(preview, chosenByHand, { champSelect: answer, inGameData: liveData });
+  const autoMode = previewAfterAnswer(preview, chosenByHand, {
+    champSelect: answer,
+    inGameData: liveData,
+  });
   if (autoMode !== preview) setMode(autoMode);
 
   // The last champion-select teams outlive the game's answers, whose teams are empty.
@@ -71,7 +85,8 @@ export default function LiveView() {
   });
 
   // In game without live data: after 180 s the live interface counts as unavailable.
-  const waitingForData = Boolean(region) && countsAsInGame({ champSelect: answer, inGameData: liveData }) && !liveData;
+  const waitingForData =
+    Boolean(region) && countsAsInGame({ champSelect: answer, inGameData: liveData }) && !liveData;
   const [unavailable, setUnavailable] = useState(false);
   useEffect(() => {
     setUnavailable(false);
@@ -105,7 +120,10 @@ export default function LiveView() {
       body = (
         <WaitingScreen
           fetching={champSelect.isFetching}
-          clientMissing={waitingForClient(champSelect.error ?? champSelect.failureReason, clientGone)}
+          clientMissing={waitingForClient(
+            champSelect.error ?? champSelect.failureReason,
+            clientGone,
+          )}
         />
       );
       break;
@@ -115,7 +133,11 @@ export default function LiveView() {
   }
 
   return (
-    <section data-view="live" data-screen-name={screen} className="relative flex min-h-full flex-col">
+    <section
+      data-view="live"
+      data-screen-name={screen}
+      className="relative flex min-h-full flex-col"
+    >
       {showsPreviewSwitch(screen) && (
         <div className="flex justify-end px-6 pt-3">
           <PreviewSwitch mode={preview} onChange={choose} />

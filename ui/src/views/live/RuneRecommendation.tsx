@@ -6,8 +6,19 @@ import { mergeClasses } from "../../components/mergeClasses";
 import { Pulsing, Spinning } from "../../components/motion/Motion";
 import { Tooltip, TooltipContent, TooltipTrigger } from "../../components/Tooltip";
 import { staticImageUrl } from "../../static-data/urls";
-import { runePageName, type ImportTarget, type RunePageRecord, type RuneRecord, type RuneTree } from "../../core/records/runes";
-import { importRunePage, invalidateChampionRunes, useChampionRunes, useRunesData } from "../../queries/runes";
+import {
+  runePageName,
+  type ImportTarget,
+  type RunePageRecord,
+  type RuneRecord,
+  type RuneTree,
+} from "../../core/records/runes";
+import {
+  importRunePage,
+  invalidateChampionRunes,
+  useChampionRunes,
+  useRunesData,
+} from "../../queries/runes";
 import { tabStats } from "./liveRules";
 import type { TranslationKey } from "../../i18n/keys";
 
@@ -62,7 +73,10 @@ function RuneImportButton({
   const settle = (next: "success" | "error") => {
     if (!mounted.current) return;
     setState(next);
-    timer.current = window.setTimeout(() => mounted.current && setState("idle"), IMPORT_FEEDBACK_MS);
+    timer.current = window.setTimeout(
+      () => mounted.current && setState("idle"),
+      IMPORT_FEEDBACK_MS,
+    );
   };
   const click = () => {
     if (preview || state !== "idle") return;
@@ -82,12 +96,30 @@ function RuneImportButton({
       () => settle("error"),
     );
   };
-  const look = ({
-    idle: { key: "liveGame.selection.importRunes", icon: <Download className="size-4" />, tone: "bg-brand-primary text-primary-foreground" },
-    loading: { key: "liveGame.selection.importingRunes", icon: <Spinning><Loader2 className="size-4" /></Spinning>, tone: "bg-brand-primary/60 text-primary-foreground" },
-    success: { key: "liveGame.selection.runesImported", icon: <Check className="size-4" />, tone: "bg-success text-success-foreground" },
-    error: { key: "common.error", icon: <X className="size-4" />, tone: "bg-error text-white" },
-  } satisfies Record<typeof state, { key: TranslationKey; icon: ReactNode; tone: string }>)[state];
+  const look = (
+    {
+      idle: {
+        key: "liveGame.selection.importRunes",
+        icon: <Download className="size-4" />,
+        tone: "bg-brand-primary text-primary-foreground",
+      },
+      loading: {
+        key: "liveGame.selection.importingRunes",
+        icon: (
+          <Spinning>
+            <Loader2 className="size-4" />
+          </Spinning>
+        ),
+        tone: "bg-brand-primary/60 text-primary-foreground",
+      },
+      success: {
+        key: "liveGame.selection.runesImported",
+        icon: <Check className="size-4" />,
+        tone: "bg-success text-success-foreground",
+      },
+      error: { key: "common.error", icon: <X className="size-4" />, tone: "bg-error text-white" },
+    } satisfies Record<typeof state, { key: TranslationKey; icon: ReactNode; tone: string }>
+  )[state];
   const replaces = preview
     ? t("liveGame.selection.importPreviewOnly")
     : target
@@ -131,7 +163,17 @@ function RuneImportButton({
   );
 }
 
-function RuneIcon({ rune, selected, large, ring }: { rune: RuneRecord; selected: boolean; large?: boolean; ring?: string }) {
+function RuneIcon({
+  rune,
+  selected,
+  large,
+  ring,
+}: {
+  rune: RuneRecord;
+  selected: boolean;
+  large?: boolean;
+  ring?: string;
+}) {
   return (
     <img
       src={staticImageUrl(rune.icon)}
@@ -157,7 +199,15 @@ function TreeHeading({ tree }: { tree: RuneTree }) {
   );
 }
 
-function RuneTrees({ page, primary, secondary }: { page: RunePageRecord; primary: RuneTree; secondary: RuneTree }) {
+function RuneTrees({
+  page,
+  primary,
+  secondary,
+}: {
+  page: RunePageRecord;
+  primary: RuneTree;
+  secondary: RuneTree;
+}) {
   const perks = page.selectedPerkIds;
   const primarySelected = new Set(perks.slice(0, 4));
   const secondarySelected = new Set(perks.slice(4, 6));
@@ -196,7 +246,13 @@ function RuneTrees({ page, primary, secondary }: { page: RunePageRecord; primary
           {perks.slice(6, 9).map((shard, index) => {
             const icon = SHARD_ICONS.get(shard);
             return icon ? (
-              <img key={index} data-testid="shard" src={staticImageUrl(icon)} alt="" className="size-5 rounded-full" />
+              <img
+                key={index}
+                data-testid="shard"
+                src={staticImageUrl(icon)}
+                alt=""
+                className="size-5 rounded-full"
+              />
             ) : (
               <span key={index} data-testid="shard" className="size-5 rounded-full bg-muted" />
             );
@@ -247,7 +303,9 @@ export function RuneRecommendation({
     );
   }
   if (failed) {
-    return <p className="text-xs text-muted-foreground">{t("liveGame.selection.runesUnavailable")}</p>;
+    return (
+      <p className="text-xs text-muted-foreground">{t("liveGame.selection.runesUnavailable")}</p>
+    );
   }
   const trees = runesData.data ?? [];
   if (pages.length === 0 || trees.length === 0) return null;
@@ -259,7 +317,10 @@ export function RuneRecommendation({
   if (!primary || !secondary) return null;
 
   return (
-    <section data-testid="rune-recommendation" className="flex flex-col gap-3 border-t border-line pt-3">
+    <section
+      data-testid="rune-recommendation"
+      className="flex flex-col gap-3 border-t border-line pt-3"
+    >
       <div className="flex items-center justify-between gap-2">
         <h4 className="text-xs font-bold tracking-wide text-muted-foreground uppercase">
           {t("liveGame.selection.runesTitle")}
@@ -279,11 +340,27 @@ export function RuneRecommendation({
                   onClick={() => setSelection({ index: i, championId, count: pages.length })}
                   className={mergeClasses(
                     "flex items-center gap-1 border px-1 py-0.5 text-3xs",
-                    i === index ? "border-brand-primary bg-brand-primary/15" : "border-line opacity-40",
+                    i === index
+                      ? "border-brand-primary bg-brand-primary/15"
+                      : "border-line opacity-40",
                   )}
                 >
-                  {keystone && <img src={staticImageUrl(keystone.icon)} alt="" title={keystone.name} className="size-5" />}
-                  {sub && <img src={staticImageUrl(sub.icon)} alt="" title={sub.name} className="size-3.5" />}
+                  {keystone && (
+                    <img
+                      src={staticImageUrl(keystone.icon)}
+                      alt=""
+                      title={keystone.name}
+                      className="size-5"
+                    />
+                  )}
+                  {sub && (
+                    <img
+                      src={staticImageUrl(sub.icon)}
+                      alt=""
+                      title={sub.name}
+                      className="size-3.5"
+                    />
+                  )}
                   {stats && (
                     <span data-testid="rune-tab-stats" className="font-mono">
                       {stats.rate} {stats.games}
@@ -302,9 +379,7 @@ export function RuneRecommendation({
         target={preview ? null : (runes.data?.target ?? null)}
         preview={preview}
         onImported={
-          preview
-            ? undefined
-            : () => void invalidateChampionRunes(queryClient, championId)
+          preview ? undefined : () => void invalidateChampionRunes(queryClient, championId)
         }
       />
     </section>

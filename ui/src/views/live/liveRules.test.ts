@@ -35,9 +35,19 @@ const inGameAnswer = { is_active: false, is_in_game: true } as ChampSelectState;
 const game = { game_time: 10 } as never;
 
 describe("chooseScreen", () => {
-  const base: ScreenInputs = { preview: "none", region: "la1", champSelectLoading: false, champSelect: null, inGameData: null };
+  const base: ScreenInputs = {
+    preview: "none",
+    region: "la1",
+    champSelectLoading: false,
+    champSelect: null,
+    inGameData: null,
+  };
   it.each<[string, Partial<ScreenInputs>, string]>([
-    ["sample champion select whatever the data", { preview: "champ_select", inGameData: game, champSelect: active }, "preview_champ_select"],
+    [
+      "sample champion select whatever the data",
+      { preview: "champ_select", inGameData: game, champSelect: active },
+      "preview_champ_select",
+    ],
     ["sample game", { preview: "in_game", region: null }, "preview_in_game"],
     ["no region, Real", { region: null, champSelect: active }, "no_summoner"],
     ["first answer loading", { champSelectLoading: true, inGameData: game }, "skeleton"],
@@ -46,29 +56,74 @@ describe("chooseScreen", () => {
     ["null answer", {}, "waiting"],
     ["inactive answer", { champSelect: { ...active, is_active: false } }, "waiting"],
     ["active answer", { champSelect: active }, "champ_select"],
-    ["the last active answer after a failed fetch", { champSelect: active, champSelectFailed: true }, "waiting"],
-    ["a failed fetch during a game keeps the game", { champSelect: inGameAnswer, champSelectFailed: true }, "in_game"],
-    ["a failed fetch under the sample keeps the sample", { preview: "champ_select", champSelectFailed: true }, "preview_champ_select"],
+    [
+      "the last active answer after a failed fetch",
+      { champSelect: active, champSelectFailed: true },
+      "waiting",
+    ],
+    [
+      "a failed fetch during a game keeps the game",
+      { champSelect: inGameAnswer, champSelectFailed: true },
+      "in_game",
+    ],
+    [
+      "a failed fetch under the sample keeps the sample",
+      { preview: "champ_select", champSelectFailed: true },
+      "preview_champ_select",
+    ],
   ])("%s", (_, inputs, screen) => expect(chooseScreen({ ...base, ...inputs })).toBe(screen));
 
   it.each<[string, PreviewMode, boolean, Partial<ScreenInputs>, PreviewMode]>([
-    ["the sample stays while no match is on", "champ_select", false, { champSelect: null }, "champ_select"],
-    ["an inactive answer keeps the sample", "champ_select", false, { champSelect: { ...active, is_active: false } }, "champ_select"],
+    [
+      "the sample stays while no match is on",
+      "champ_select",
+      false,
+      { champSelect: null },
+      "champ_select",
+    ],
+    [
+      "an inactive answer keeps the sample",
+      "champ_select",
+      false,
+      { champSelect: { ...active, is_active: false } },
+      "champ_select",
+    ],
     ["a select going on leaves the sample", "champ_select", false, { champSelect: active }, "none"],
-    ["a game going on leaves the sample game", "in_game", false, { champSelect: inGameAnswer }, "none"],
+    [
+      "a game going on leaves the sample game",
+      "in_game",
+      false,
+      { champSelect: inGameAnswer },
+      "none",
+    ],
     ["live data alone leaves the sample", "champ_select", false, { inGameData: game }, "none"],
-    ["a mode the player chose stays", "champ_select", true, { champSelect: active }, "champ_select"],
+    [
+      "a mode the player chose stays",
+      "champ_select",
+      true,
+      { champSelect: active },
+      "champ_select",
+    ],
     ["real data stays real", "none", false, { champSelect: null }, "none"],
   ])("%s", (_, mode, byHand, inputs, expected) =>
-    expect(previewAfterAnswer(mode, byHand, { champSelect: null, inGameData: null, ...inputs })).toBe(expected),
+    expect(
+      previewAfterAnswer(mode, byHand, { champSelect: null, inGameData: null, ...inputs }),
+    ).toBe(expected),
   );
 
   it.each([
     ["the client's link went away", null, true, true],
     ["the error names the missing client", "Cliente de League no detectado", false, true],
-    ["a lower-case connection error alone", "Error conectando al cliente de League: refused", false, false],
+    [
+      "a lower-case connection error alone",
+      "Error conectando al cliente de League: refused",
+      false,
+      false,
+    ],
     ["nothing known", null, false, false],
-  ])("waiting for the client when %s", (_, error, gone, shown) => expect(waitingForClient(error, gone)).toBe(shown));
+  ])("waiting for the client when %s", (_, error, gone, shown) =>
+    expect(waitingForClient(error, gone)).toBe(shown),
+  );
 
   it.each([
     ["preview_champ_select", true],
@@ -78,14 +133,18 @@ describe("chooseScreen", () => {
     ["skeleton", false],
     ["in_game", false],
     ["champ_select", false],
-  ] as const)("the preview switch on %s: %s", (screen, shown) => expect(showsPreviewSwitch(screen)).toBe(shown));
+  ] as const)("the preview switch on %s: %s", (screen, shown) =>
+    expect(showsPreviewSwitch(screen)).toBe(shown),
+  );
 
   it.each([
     ["Cliente de League no detectado. Abre el cliente de League of Legends.", true],
     ["Error conectando al cliente de League: refused", false],
     [new Error("Cliente de League no detectado"), true],
     [null, false],
-  ])("client not detected for %s: %s", (error, shown) => expect(clientNotDetected(error)).toBe(shown));
+  ])("client not detected for %s: %s", (error, shown) =>
+    expect(clientNotDetected(error)).toBe(shown),
+  );
 });
 
 describe("texts from outside", () => {
@@ -131,7 +190,13 @@ describe("countdown", () => {
 });
 
 describe("local player card", () => {
-  const stats = (games: number, wins = 0, k = 0, d = 0, a = 0) => ({ games, wins, avg_kills: k, avg_deaths: d, avg_assists: a });
+  const stats = (games: number, wins = 0, k = 0, d = 0, a = 0) => ({
+    games,
+    wins,
+    avg_kills: k,
+    avg_deaths: d,
+    avg_assists: a,
+  });
   it.each([
     [0, "liveGame.selection.noHistory", undefined],
     [1, "liveGame.selection.fewGames", 1],
@@ -139,7 +204,9 @@ describe("local player card", () => {
     [10, "liveGame.selection.avgExperience", undefined],
     [19, "liveGame.selection.avgExperience", undefined],
     [20, "liveGame.selection.mainChampion", undefined],
-  ])("%s games: %s", (games, key, count) => expect(experienceBadge(stats(games))).toEqual({ key, count }));
+  ])("%s games: %s", (games, key, count) =>
+    expect(experienceBadge(stats(games))).toEqual({ key, count }),
+  );
 
   it.each([
     [0, 0, "—", "grey"],
@@ -147,7 +214,9 @@ describe("local player card", () => {
     [20, 9, "45%", "yellow"],
     [200, 89, "45%", "red"],
     [20, 11, "55%", "green"],
-  ])("%s games, %s wins: %s %s", (games, wins, text, tone) => expect(winRateCell({ games, wins })).toEqual({ text, tone }));
+  ])("%s games, %s wins: %s %s", (games, wins, text, tone) =>
+    expect(winRateCell({ games, wins })).toEqual({ text, tone }),
+  );
 
   it.each([
     [stats(1, 0, 4.0, 0, 3.5), "7.5"],
@@ -158,7 +227,11 @@ describe("local player card", () => {
   ])("KDA %#", (value, text) => expect(kdaText(value)).toBe(text));
 
   it("takes the first local player and keeps the others in order", () => {
-    const team = [{ summoner_id: "a" }, { summoner_id: "b", is_local_player: true }, { summoner_id: "c", is_local_player: true }] as PlayerAnalysis[];
+    const team = [
+      { summoner_id: "a" },
+      { summoner_id: "b", is_local_player: true },
+      { summoner_id: "c", is_local_player: true },
+    ] as PlayerAnalysis[];
     const { local, allies } = localPlayerOf(team);
     expect(local?.summoner_id).toBe("b");
     expect(allies.map((p) => p.summoner_id)).toEqual(["a", "c"]);
@@ -182,27 +255,54 @@ describe("history rows", () => {
     ["a record of 0 games", "Vi", "enemy", { kind: "none" }],
     ["9 of 20 against", "Darius", "enemy", { label: "45%", tone: "yellow", rowTint: null }],
     ["9 of 20 with", "Darius", "ally", { label: "45%", tone: "blue", rowTint: null }],
-    ["11 of 20, found in another letter case", "Zed", "enemy", { label: "55%", tone: "green", rowTint: "green" }],
+    [
+      "11 of 20, found in another letter case",
+      "Zed",
+      "enemy",
+      { label: "55%", tone: "green", rowTint: "green" },
+    ],
     ["more wins than games fills the bar no further", "Lux", "ally", { width: 100, tone: "green" }],
-    ["a display name with a blank misses a record without one", "Lee Sin", "ally", { kind: "none" }],
+    [
+      "a display name with a blank misses a record without one",
+      "Lee Sin",
+      "ally",
+      { kind: "none" },
+    ],
   ])("%s", (_, name, side, expected) =>
     expect(historyCell(historyRecord(history, name), side)).toMatchObject(expected),
   );
-  it.each(["enemy", "ally"] as const)("an unknown history (the local analysis failed) is no empty one: %s", (side) =>
-    expect(historyCell(historyRecord(history, "Darius"), side, false)).toEqual({ kind: "unavailable" }));
+  it.each(["enemy", "ally"] as const)(
+    "an unknown history (the local analysis failed) is no empty one: %s",
+    (side) =>
+      expect(historyCell(historyRecord(history, "Darius"), side, false)).toEqual({
+        kind: "unavailable",
+      }),
+  );
   it("draws the middle band of each list in its own colour", () => {
-    const [enemy, ally] = (["enemy", "ally"] as const).map((side) => historyCell(historyRecord(history, "Darius"), side));
+    const [enemy, ally] = (["enemy", "ally"] as const).map((side) =>
+      historyCell(historyRecord(history, "Darius"), side),
+    );
     if (enemy.kind !== "rate" || ally.kind !== "rate") throw new Error("a rate was expected");
     expect(TONE_TEXT[ally.tone]).not.toBe(TONE_TEXT[enemy.tone]);
     expect(TONE_BAR[ally.tone]).not.toBe(TONE_BAR[enemy.tone]);
   });
   it("colours below 45 red", () =>
-    expect(historyCell({ champion_name: "x", wins: 1, games: 10 }, "ally")).toMatchObject({ tone: "red", rowTint: "red", label: "10%" }));
+    expect(historyCell({ champion_name: "x", wins: 1, games: 10 }, "ally")).toMatchObject({
+      tone: "red",
+      rowTint: "red",
+      label: "10%",
+    }));
 });
 
 describe("banSuggestions", () => {
   const enemy = (...top: [number, string, number][]) =>
-    ({ top_champions: top.map(([champion_id, champion_name, games_played]) => ({ champion_id, champion_name, games_played })) }) as PlayerAnalysis;
+    ({
+      top_champions: top.map(([champion_id, champion_name, games_played]) => ({
+        champion_id,
+        champion_name,
+        games_played,
+      })),
+    }) as PlayerAnalysis;
 
   it("ranks the five enemies of the example", () => {
     const enemies = [
@@ -227,15 +327,27 @@ describe("banSuggestions", () => {
     ["a 1-game record is ignored", { wins: 0, games: 1 }, 60, null],
     ["62.9 % adds nothing, never less", { wins: 629, games: 1000 }, 60, 62.9],
   ])("%s", (_, record, score, wrVs) => {
-    const [suggestion] = banSuggestions([enemy([1, "Zed", 30])], [{ champion_name: "Zed", ...record }]);
+    const [suggestion] = banSuggestions(
+      [enemy([1, "Zed", 30])],
+      [{ champion_name: "Zed", ...record }],
+    );
     expect(suggestion.score).toBeCloseTo(score);
     if (wrVs === null) expect(suggestion.wr_vs).toBeNull();
     else expect(suggestion.wr_vs).toBeCloseTo(wrVs);
   });
 
   it("suggests a champion once, with the first enemy's count, and skips id 0", () => {
-    const result = banSuggestions([enemy([7, "Zed", 10], [0, "None", 99]), enemy([7, "Zed", 50], [8, "Vi", 3], [9, "Third", 99])], []);
-    expect(result.map((s) => [s.champion_id, s.games_played])).toEqual([[7, 10], [8, 3]]);
+    const result = banSuggestions(
+      [
+        enemy([7, "Zed", 10], [0, "None", 99]),
+        enemy([7, "Zed", 50], [8, "Vi", 3], [9, "Third", 99]),
+      ],
+      [],
+    );
+    expect(result.map((s) => [s.champion_id, s.games_played])).toEqual([
+      [7, 10],
+      [8, 3],
+    ]);
   });
 
   it("keeps the walking order for equal scores", () => {
@@ -256,7 +368,11 @@ describe("banSuggestions", () => {
   });
 
   it("never names a champion already banned or picked", () => {
-    const enemies = [enemy([122, "Darius", 55], [1, "A", 20]), enemy([238, "Zed", 71], [3, "C", 25]), enemy([51, "Caitlyn", 48])];
+    const enemies = [
+      enemy([122, "Darius", 55], [1, "A", 20]),
+      enemy([238, "Zed", 71], [3, "C", 25]),
+      enemy([51, "Caitlyn", 48]),
+    ];
     const taken = championsTaken({
       ...active,
       my_bans: [238, 0],
@@ -271,7 +387,9 @@ describe("banSuggestions", () => {
   it("leaves out the sample's own bans and picks", () => {
     const local = SAMPLE_CHAMP_SELECT.my_team[0];
     const taken = championsTaken(SAMPLE_CHAMP_SELECT);
-    const names = banSuggestions(SAMPLE_CHAMP_SELECT.their_team, local.matchup_history, taken).map((s) => s.champion_id);
+    const names = banSuggestions(SAMPLE_CHAMP_SELECT.their_team, local.matchup_history, taken).map(
+      (s) => s.champion_id,
+    );
     for (const id of names) expect(taken.has(id)).toBe(false);
   });
 
@@ -284,13 +402,28 @@ describe("banSuggestions", () => {
 
 describe("tabStats", () => {
   it.each([
-    [{ winRate: 52.4, games: 42300 }, { rate: "52%", games: "42.3K" }],
-    [{ winRate: 47.6, games: 3200 }, { rate: "48%", games: "3.2K" }],
+    [
+      { winRate: 52.4, games: 42300 },
+      { rate: "52%", games: "42.3K" },
+    ],
+    [
+      { winRate: 47.6, games: 3200 },
+      { rate: "48%", games: "3.2K" },
+    ],
     [{ winRate: 0, games: 0 }, null],
-    [{ winRate: Infinity, games: 3200 }, { rate: "—", games: "3.2K" }],
-    [{ winRate: 50, games: Infinity }, { rate: "50%", games: "—" }],
+    [
+      { winRate: Infinity, games: 3200 },
+      { rate: "—", games: "3.2K" },
+    ],
+    [
+      { winRate: 50, games: Infinity },
+      { rate: "50%", games: "—" },
+    ],
   ])("%o", (page, stats) =>
-    expect(tabStats({ primaryStyleId: 1, subStyleId: 2, selectedPerkIds: [], ...page })).toEqual(stats));
+    expect(tabStats({ primaryStyleId: 1, subStyleId: 2, selectedPerkIds: [], ...page })).toEqual(
+      stats,
+    ),
+  );
 });
 
 describe("liveTips", () => {
@@ -315,22 +448,31 @@ describe("liveTips", () => {
   });
 
   it("counts only the newest three recent events", () => {
-    const events = [ev(1, "TurretKilled", 950), ev(2, "ChampionKill", 960), ev(3, "ChampionKill", 970), ev(4, "ChampionKill", 980)];
+    const events = [
+      ev(1, "TurretKilled", 950),
+      ev(2, "ChampionKill", 960),
+      ev(3, "ChampionKill", 970),
+      ev(4, "ChampionKill", 980),
+    ];
     expect(ids(events, 1000)).toEqual(["phase_mid"]);
   });
 
   it("ends the walk at a Baron and adds no vision tip to three tips", () => {
     const events = [ev(7, "BaronKill", 1530, true), ev(8, "InhibKilled", 1550)];
     expect(ids(events, 1560)).toEqual(["phase_late", "inhib_8", "baron_stolen_7"]);
-    expect(ids([ev(10, "TurretKilled", 990), ev(9, "BaronKill", 1000)], 1010)).toEqual(["phase_mid", "baron_9"]);
+    expect(ids([ev(10, "TurretKilled", 990), ev(9, "BaronKill", 1000)], 1010)).toEqual([
+      "phase_mid",
+      "baron_9",
+    ]);
   });
 
   it("gives two turrets two tips and drops events older than 90 s", () => {
-    expect(ids([ev(1, "HeraldKill", 500), ev(2, "TurretKilled", 911), ev(3, "TurretKilled", 1000)], 1001)).toEqual([
-      "phase_mid",
-      "turret_3",
-      "turret_2",
-    ]);
+    expect(
+      ids(
+        [ev(1, "HeraldKill", 500), ev(2, "TurretKilled", 911), ev(3, "TurretKilled", 1000)],
+        1001,
+      ),
+    ).toEqual(["phase_mid", "turret_3", "turret_2"]);
   });
 
   it.each([

@@ -85,7 +85,8 @@ export const clientNotDetected = (error: unknown) =>
     : error instanceof Error && error.message.includes(CLIENT_NOT_DETECTED_MARK);
 
 /** The waiting screen names the missing client when the client's link says it went away too. */
-export const waitingForClient = (error: unknown, clientGone: boolean) => clientGone || clientNotDetected(error);
+export const waitingForClient = (error: unknown, clientGone: boolean) =>
+  clientGone || clientNotDetected(error);
 
 // --- Texts from outside that name a translation: looked up in fixed tables, else shown as sent.
 
@@ -118,7 +119,8 @@ export function modeTitle(mode: string): Label {
 
 // --- Champion-select header.
 
-export const countdownSeconds = (timeLeftMs: number) => Math.max(0, Math.ceil(finite(timeLeftMs) / 1000));
+export const countdownSeconds = (timeLeftMs: number) =>
+  Math.max(0, Math.ceil(finite(timeLeftMs) / 1000));
 
 export function countdownClass(seconds: number): string {
   if (seconds <= 10) return "text-error";
@@ -132,7 +134,10 @@ export const banSlots = (bans: readonly number[]) =>
 
 // --- Local player card.
 
-export function experienceBadge(stats: LocalChampionStats): { key: TranslationKey; count?: number } {
+export function experienceBadge(stats: LocalChampionStats): {
+  key: TranslationKey;
+  count?: number;
+} {
   const games = stats.games;
   if (games >= 20) return { key: "liveGame.selection.mainChampion" };
   if (games >= 10) return { key: "liveGame.selection.avgExperience" };
@@ -160,10 +165,16 @@ export const TONE_BAR: Record<Tone, string> = {
 };
 
 /** The colour follows the unrounded rate; only the label is rounded. */
-export function winRateCell(stats: Pick<LocalChampionStats, "wins" | "games">): { text: string; tone: Tone } {
+export function winRateCell(stats: Pick<LocalChampionStats, "wins" | "games">): {
+  text: string;
+  tone: Tone;
+} {
   if (!(stats.games > 0)) return { text: "—", tone: "grey" };
   const rate = (stats.wins / stats.games) * 100;
-  return { text: roundedOrDash(rate, "%"), tone: rate >= 55 ? "green" : rate >= 45 ? "yellow" : "red" };
+  return {
+    text: roundedOrDash(rate, "%"),
+    tone: rate >= 55 ? "green" : rate >= 45 ? "yellow" : "red",
+  };
 }
 
 export function kdaText(stats: LocalChampionStats): string {
@@ -198,7 +209,14 @@ export function historyRecord(
 export type HistoryCell =
   | { kind: "none" }
   | { kind: "unavailable" }
-  | { kind: "rate"; label: string; games: number; width: number; tone: Tone; rowTint: "green" | "red" | null };
+  | {
+      kind: "rate";
+      label: string;
+      games: number;
+      width: number;
+      tone: Tone;
+      rowTint: "green" | "red" | null;
+    };
 
 /** `historyKnown` false: the local player's analysis failed, so no record is no fact either. */
 export function historyCell(
@@ -306,14 +324,17 @@ const RECENT_OBJECTIVES: ReadonlySet<string> = new Set([
   "ChampionKill",
 ]);
 
-const tipKey = (name: keyof (typeof es)["liveGame"]["tips"]["items"]): TranslationKey => `liveGame.tips.items.${name}`;
+const tipKey = (name: keyof (typeof es)["liveGame"]["tips"]["items"]): TranslationKey =>
+  `liveGame.tips.items.${name}`;
 
 export function liveTips(events: readonly InGameEvent[], gameTime: number): Tip[] {
   const now = finite(gameTime);
   const minutes = now / 60;
   const tips: Tip[] = [];
-  if (minutes < 5) tips.push({ id: "phase_early_start", key: tipKey("phase_early_start"), type: "neutral" });
-  else if (minutes < 15) tips.push({ id: "phase_early", key: tipKey("phase_early"), type: "neutral" });
+  if (minutes < 5)
+    tips.push({ id: "phase_early_start", key: tipKey("phase_early_start"), type: "neutral" });
+  else if (minutes < 15)
+    tips.push({ id: "phase_early", key: tipKey("phase_early"), type: "neutral" });
   else if (minutes < 25) tips.push({ id: "phase_mid", key: tipKey("phase_mid"), type: "neutral" });
   else tips.push({ id: "phase_late", key: tipKey("phase_late"), type: "warning" });
 
@@ -342,19 +363,32 @@ export function liveTips(events: readonly InGameEvent[], gameTime: number): Tip[
         );
         break walk;
       case "HeraldKill":
-        tips.push({ id: `herald_${event.event_id}`, key: tipKey("herald_active"), type: "positive" });
+        tips.push({
+          id: `herald_${event.event_id}`,
+          key: tipKey("herald_active"),
+          type: "positive",
+        });
         break;
       case "InhibKilled":
-        tips.push({ id: `inhib_${event.event_id}`, key: tipKey("inhib_destroyed"), type: "positive" });
+        tips.push({
+          id: `inhib_${event.event_id}`,
+          key: tipKey("inhib_destroyed"),
+          type: "positive",
+        });
         break;
       case "TurretKilled":
-        tips.push({ id: `turret_${event.event_id}`, key: tipKey("turret_destroyed"), type: "neutral" });
+        tips.push({
+          id: `turret_${event.event_id}`,
+          key: tipKey("turret_destroyed"),
+          type: "neutral",
+        });
         break;
       default:
         break;
     }
   }
 
-  if (minutes > 20 && tips.length < 3) tips.push({ id: "vision_late", key: tipKey("vision_late"), type: "neutral" });
+  if (minutes > 20 && tips.length < 3)
+    tips.push({ id: "vision_late", key: tipKey("vision_late"), type: "neutral" });
   return tips.slice(0, 3);
 }

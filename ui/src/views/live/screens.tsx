@@ -11,7 +11,13 @@ const PREVIEW_BUTTONS: { mode: PreviewMode; key: TranslationKey }[] = [
   { mode: "in_game", key: "liveGame.mock.inGame" },
 ];
 
-export function PreviewSwitch({ mode, onChange }: { mode: PreviewMode; onChange: (mode: PreviewMode) => void }) {
+export function PreviewSwitch({
+  mode,
+  onChange,
+}: {
+  mode: PreviewMode;
+  onChange: (mode: PreviewMode) => void;
+}) {
   const { t } = useTranslation();
   return (
     <div
@@ -28,7 +34,9 @@ export function PreviewSwitch({ mode, onChange }: { mode: PreviewMode; onChange:
           onClick={() => onChange(button.mode)}
           className={mergeClasses(
             "px-2 py-1 font-bold uppercase",
-            mode === button.mode ? "bg-warning text-warning-foreground" : "text-muted-foreground hover:text-foreground",
+            mode === button.mode
+              ? "bg-warning text-warning-foreground"
+              : "text-muted-foreground hover:text-foreground",
           )}
         >
           {t(button.key)}
@@ -41,10 +49,15 @@ export function PreviewSwitch({ mode, onChange }: { mode: PreviewMode; onChange:
 export function NoSummonerScreen() {
   const { t } = useTranslation();
   return (
-    <div data-screen="no-summoner" className="flex flex-1 flex-col items-center justify-center gap-3 p-8 text-center">
+    <div
+      data-screen="no-summoner"
+      className="flex flex-1 flex-col items-center justify-center gap-3 p-8 text-center"
+    >
       <UserSearch className="size-14 text-muted-foreground" aria-hidden />
       <h2 className="text-xl font-bold">{t("liveGame.noSummoner.title")}</h2>
-      <p className="max-w-md text-sm text-muted-foreground">{t("liveGame.noSummoner.description")}</p>
+      <p className="max-w-md text-sm text-muted-foreground">
+        {t("liveGame.noSummoner.description")}
+      </p>
     </div>
   );
 }
@@ -66,10 +79,19 @@ export function SkeletonScreen() {
   );
 }
 
-export function WaitingScreen({ fetching, clientMissing }: { fetching: boolean; clientMissing: boolean }) {
+export function WaitingScreen({
+  fetching,
+  clientMissing,
+}: {
+  fetching: boolean;
+  clientMissing: boolean;
+}) {
   const { t } = useTranslation();
   return (
-    <div data-screen="waiting" className="flex flex-1 flex-col items-center justify-center gap-4 p-8 text-center">
+    <div
+      data-screen="waiting"
+      className="flex flex-1 flex-col items-center justify-center gap-4 p-8 text-center"
+    >
       {fetching ? (
         <Pulsing>
           <Zap className="size-16 text-brand-primary" aria-hidden />
@@ -79,7 +101,9 @@ export function WaitingScreen({ fetching, clientMissing }: { fetching: boolean; 
       )}
       <h2 className="text-2xl font-bold">{t("liveGame.status.waitingMatch")}</h2>
       <p data-testid="waiting-description" className="max-w-md text-sm text-muted-foreground">
-        {clientMissing ? t("liveGame.status.clientNotDetected") : t("liveGame.status.waitingMatchDescription")}
+        {clientMissing
+          ? t("liveGame.status.clientNotDetected")
+          : t("liveGame.status.waitingMatchDescription")}
       </p>
       <p className="mt-6 flex items-center gap-2 text-xs text-muted-foreground">
         {fetching ? (
@@ -105,18 +129,25 @@ export function GameLoadingScreen({ unavailable }: { unavailable: boolean }) {
             !
           </span>
           <h2 className="text-lg font-bold">{t("liveGame.status.notAvailable")}</h2>
-          <p className="text-sm text-muted-foreground">{t("liveGame.status.notAvailableDescription")}</p>
+          <p className="text-sm text-muted-foreground">
+            {t("liveGame.status.notAvailableDescription")}
+          </p>
         </div>
       </div>
     );
   }
   return (
-    <div data-screen="game-loading" className="flex flex-1 flex-col items-center justify-center gap-3 p-8 text-center">
+    <div
+      data-screen="game-loading"
+      className="flex flex-1 flex-col items-center justify-center gap-3 p-8 text-center"
+    >
       <Spinning>
         <Loader2 className="size-12 text-brand-primary" aria-hidden />
       </Spinning>
       <h2 className="text-xl font-bold">{t("liveGame.status.waiting")}</h2>
-      <p className="max-w-md text-sm text-muted-foreground">{t("liveGame.status.loadingDescription")}</p>
+      <p className="max-w-md text-sm text-muted-foreground">
+        {t("liveGame.status.loadingDescription")}
+      </p>
     </div>
   );
 }

@@ -9,7 +9,9 @@ afterEach(() => {
 
 describe("useHeldWhileHidden", () => {
   it("keeps the last shown answer while hidden and gives the newest once shown again", () => {
-    const { result, rerender } = renderHook(({ value }) => useHeldWhileHidden(value), { initialProps: { value: "a" } });
+    const { result, rerender } = renderHook(({ value }) => useHeldWhileHidden(value), {
+      initialProps: { value: "a" },
+    });
     rerender({ value: "b" });
     expect(result.current).toBe("b");
     setVisibility("hidden");

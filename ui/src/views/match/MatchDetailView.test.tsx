@@ -5,7 +5,13 @@ import "../../i18n";
 import { uiStore } from "../../stores/uiStore";
 import MatchDetailView from "./MatchDetailView";
 
-const player = (fields: Record<string, unknown>) => ({ puuid: "p", champion_name: "Ahri", summoner_name: "Someone", kills: 1, ...fields });
+const player = (fields: Record<string, unknown>) => ({
+  puuid: "p",
+  champion_name: "Ahri",
+  summoner_name: "Someone",
+  kills: 1,
+  ...fields,
+});
 const match = {
   id: "LA1_1",
   win: false,
@@ -13,7 +19,10 @@ const match = {
   timestamp: "yesterday",
   cs: 40,
   participants: {
-    allies: [player({ is_local: true, individual_position: "Invalid", deaths: 6 }), player({ puuid: "p", individual_position: "TOP" })],
+    allies: [
+      player({ is_local: true, individual_position: "Invalid", deaths: 6 }),
+      player({ puuid: "p", individual_position: "TOP" }),
+    ],
     enemies: "not a list",
   },
   items: [0, -1, 1055],
@@ -32,7 +41,9 @@ describe("match detail view", () => {
   it("renders its empty root while no match is selected", () => {
     uiStore.setState({ navigationStack: [{ name: "matchDetail", match: null }] });
     const { container } = render(<MatchDetailView />);
-    expect(container.querySelector('[data-view="match-detail"]')?.getAttribute("data-state")).toBe("empty");
+    expect(container.querySelector('[data-view="match-detail"]')?.getAttribute("data-state")).toBe(
+      "empty",
+    );
     expect(container.textContent).toBe("");
   });
 

@@ -27,12 +27,24 @@ import { addressVersion } from "../../core/version";
 import { appStore } from "../../stores/appStore";
 import { dialogOf, uiStore } from "../../stores/uiStore";
 import { minutesSeconds, timeAgo } from "../../components/matchFormats";
-import { readMatch, type Match, type Participant, type TeamObjectiveCounts } from "../../core/records/matchRecord";
+import {
+  readMatch,
+  type Match,
+  type Participant,
+  type TeamObjectiveCounts,
+} from "../../core/records/matchRecord";
 import { ItemTiles, RoleBadge, RuneIcons, SpellIcons } from "../../components/MatchPieces";
-import { buildMilestones, detailFigures, sideTotals, type Milestone, type MilestoneTone } from "./milestones";
+import {
+  buildMilestones,
+  detailFigures,
+  sideTotals,
+  type Milestone,
+  type MilestoneTone,
+} from "./milestones";
 import type { es } from "../../i18n/es";
 
-const minimapIcon = (name: string) => `${services.communityMirror}/latest/game/assets/ux/minimap/icons/${name}.png`;
+const minimapIcon = (name: string) =>
+  `${services.communityMirror}/latest/game/assets/ux/minimap/icons/${name}.png`;
 
 const TONES: Readonly<Record<MilestoneTone, string>> = {
   red: "border-error-500/50 bg-error-500/15 text-error-400",
@@ -58,7 +70,11 @@ const MILESTONE_ICONS: Readonly<Record<Milestone["key"], LucideIcon | "tower">> 
   consistent: Info,
 };
 
-const OBJECTIVES: readonly { field: keyof TeamObjectiveCounts; icon: string; key: keyof (typeof es)["modals"]["matchDetail"]["objectives"] }[] = [
+const OBJECTIVES: readonly {
+  field: keyof TeamObjectiveCounts;
+  icon: string;
+  key: keyof (typeof es)["modals"]["matchDetail"]["objectives"];
+}[] = [
   { field: "tower", icon: "tower", key: "towers" },
   { field: "dragon", icon: "dragon", key: "dragons" },
   { field: "baron", icon: "baron", key: "barons" },
@@ -70,7 +86,9 @@ const OBJECTIVES: readonly { field: keyof TeamObjectiveCounts; icon: string; key
 function Tile({ label, children }: { label: string; children: ReactNode }) {
   return (
     <div className="flex flex-col gap-1 border border-line bg-panel p-3">
-      <span className="text-3xs font-black uppercase tracking-[0.15em] text-muted-foreground">{label}</span>
+      <span className="text-3xs font-black uppercase tracking-[0.15em] text-muted-foreground">
+        {label}
+      </span>
       <span className="text-lg font-black">{children}</span>
     </div>
   );
@@ -79,36 +97,66 @@ function Tile({ label, children }: { label: string; children: ReactNode }) {
 // The champion image's glow pulses through the stepped loop, not on every animation frame.
 function GlowingChampion({ match, version }: { match: Match; version: string }) {
   const glow = useRef<HTMLDivElement | null>(null);
-  useSteppedLoop(glow, { frames: { opacity: [0.35, 0.8, 0.35] }, periodMs: 3000, stepMs: 100, apply: applyOpacity });
+  useSteppedLoop(glow, {
+    frames: { opacity: [0.35, 0.8, 0.35] },
+    periodMs: 3000,
+    stepMs: 100,
+    apply: applyOpacity,
+  });
   return (
     <div className="relative size-24 shrink-0">
       <div
         ref={glow}
-        className={mergeClasses("absolute -inset-2 blur-lg", match.win ? "bg-success-500/50" : "bg-error-500/50")}
+        className={mergeClasses(
+          "absolute -inset-2 blur-lg",
+          match.win ? "bg-success-500/50" : "bg-error-500/50",
+        )}
         aria-hidden
       />
       <FallbackImage
         src={championIconUrl(match.championName, version)}
         alt={match.championName}
-        className={mergeClasses("relative size-24 border-2", match.win ? "border-success-500" : "border-error-500")}
+        className={mergeClasses(
+          "relative size-24 border-2",
+          match.win ? "border-success-500" : "border-error-500",
+        )}
       />
     </div>
   );
 }
 
-function ParticipantRow({ player, highlighted, version }: { player: Participant; highlighted: boolean; version: string }) {
+function ParticipantRow({
+  player,
+  highlighted,
+  version,
+}: {
+  player: Participant;
+  highlighted: boolean;
+  version: string;
+}) {
   return (
     <div
       data-slot="participant-row"
       data-local={highlighted ? "" : undefined}
-      className={mergeClasses("flex flex-wrap items-center gap-x-2 gap-y-1 border-b border-line/50 p-2", highlighted && "bg-success-500/15")}
+      className={mergeClasses(
+        "flex flex-wrap items-center gap-x-2 gap-y-1 border-b border-line/50 p-2",
+        highlighted && "bg-success-500/15",
+      )}
     >
       <div className="relative size-12 shrink-0">
-        <FallbackImage src={championIconUrl(player.championName, version)} alt={player.championName} className="size-full" />
+        <FallbackImage
+          src={championIconUrl(player.championName, version)}
+          alt={player.championName}
+          className="size-full"
+        />
         <RoleBadge position={player.position} />
       </div>
       <div className="flex min-w-24 flex-1 flex-col">
-        <span className={mergeClasses("truncate text-sm font-bold", highlighted && "text-success-400")}>{player.summonerName}</span>
+        <span
+          className={mergeClasses("truncate text-sm font-bold", highlighted && "text-success-400")}
+        >
+          {player.summonerName}
+        </span>
         <span className="text-xs whitespace-nowrap text-muted-foreground">
           {player.kills} / {player.deaths} / {player.assists}
         </span>
@@ -116,7 +164,14 @@ function ParticipantRow({ player, highlighted, version }: { player: Participant;
       <SpellIcons spells={player.spells} version={version} size="size-4" />
       <RuneIcons runes={player.runes} size="size-4" />
       <div className="flex w-10 flex-col items-end">
-        <span className={mergeClasses("text-sm font-black", performanceRankClass(player.performanceRank))}>{player.performanceRank}</span>
+        <span
+          className={mergeClasses(
+            "text-sm font-black",
+            performanceRankClass(player.performanceRank),
+          )}
+        >
+          {player.performanceRank}
+        </span>
         <span className="text-3xs text-muted-foreground">{player.score.toFixed(1)}</span>
       </div>
       <div className="basis-full pl-14">
@@ -126,16 +181,40 @@ function ParticipantRow({ player, highlighted, version }: { player: Participant;
   );
 }
 
-function SidePanel({ side, match, version }: { side: "allies" | "enemies"; match: Match; version: string }) {
+function SidePanel({
+  side,
+  match,
+  version,
+}: {
+  side: "allies" | "enemies";
+  match: Match;
+  version: string;
+}) {
   const { t } = useTranslation();
   const players = match[side];
   const totals = sideTotals(players);
   const objectives = match.objectives?.[side];
   const ally = side === "allies";
   return (
-    <div className={mergeClasses("flex flex-col border", ally ? "border-success-500/40" : "border-error-500/40")} data-slot={`side-${side}`}>
-      <div className={mergeClasses("flex items-center justify-between p-2", ally ? "bg-success-500/10" : "bg-error-500/10")}>
-        <span className={mergeClasses("text-xs font-black uppercase", ally ? "text-success-400" : "text-error-400")}>
+    <div
+      className={mergeClasses(
+        "flex flex-col border",
+        ally ? "border-success-500/40" : "border-error-500/40",
+      )}
+      data-slot={`side-${side}`}
+    >
+      <div
+        className={mergeClasses(
+          "flex items-center justify-between p-2",
+          ally ? "bg-success-500/10" : "bg-error-500/10",
+        )}
+      >
+        <span
+          className={mergeClasses(
+            "text-xs font-black uppercase",
+            ally ? "text-success-400" : "text-error-400",
+          )}
+        >
           {t(ally ? "modals.matchDetail.allies" : "modals.matchDetail.enemies")}
         </span>
         <span className="font-mono text-xs">
@@ -143,9 +222,16 @@ function SidePanel({ side, match, version }: { side: "allies" | "enemies"; match
         </span>
       </div>
       {objectives && (
-        <div className="flex flex-wrap gap-3 border-b border-line/50 p-2" data-slot="objective-strip">
+        <div
+          className="flex flex-wrap gap-3 border-b border-line/50 p-2"
+          data-slot="objective-strip"
+        >
           {OBJECTIVES.map((o) => (
-            <span key={o.field} className="flex items-center gap-1 text-xs" title={t(`modals.matchDetail.objectives.${o.key}`)}>
+            <span
+              key={o.field}
+              className="flex items-center gap-1 text-xs"
+              title={t(`modals.matchDetail.objectives.${o.key}`)}
+            >
               <FallbackImage src={minimapIcon(o.icon)} alt="" className="size-4" />
               {objectives[o.field]}
             </span>
@@ -153,14 +239,20 @@ function SidePanel({ side, match, version }: { side: "allies" | "enemies"; match
         </div>
       )}
       {players.map((player, i) => (
-        <ParticipantRow key={`${player.puuid}#${i}`} player={player} highlighted={ally && player.isLocal} version={version} />
+        <ParticipantRow
+          key={`${player.puuid}#${i}`}
+          player={player}
+          highlighted={ally && player.isLocal}
+          version={version}
+        />
       ))}
     </div>
   );
 }
 
 function MilestoneIcon({ icon: Icon }: { icon: LucideIcon | "tower" }) {
-  if (Icon === "tower") return <FallbackImage src={minimapIcon("tower")} alt="" className="size-6" />;
+  if (Icon === "tower")
+    return <FallbackImage src={minimapIcon("tower")} alt="" className="size-6" />;
   return <Icon className="size-5" />;
 }
 
@@ -169,12 +261,23 @@ function MilestoneCard({ milestone }: { milestone: Milestone }) {
   const icon = MILESTONE_ICONS[milestone.key];
   const base = `modals.matchDetail.events.${milestone.key}` as const;
   return (
-    <div className="flex items-center gap-3 border border-line bg-panel p-2" data-slot="milestone" data-type={milestone.type}>
-      <div className={mergeClasses("flex size-10 shrink-0 items-center justify-center border", TONES[milestone.tone])}>
+    <div
+      className="flex items-center gap-3 border border-line bg-panel p-2"
+      data-slot="milestone"
+      data-type={milestone.type}
+    >
+      <div
+        className={mergeClasses(
+          "flex size-10 shrink-0 items-center justify-center border",
+          TONES[milestone.tone],
+        )}
+      >
         <MilestoneIcon icon={icon} />
       </div>
       <div className="flex flex-col">
-        <span className="text-3xs font-black uppercase tracking-[0.15em] text-muted-foreground">{t(`${base}.time`)}</span>
+        <span className="text-3xs font-black uppercase tracking-[0.15em] text-muted-foreground">
+          {t(`${base}.time`)}
+        </span>
         <span className="text-sm">{t(`${base}.desc`, { count: milestone.count })}</span>
       </div>
     </div>
@@ -194,9 +297,14 @@ export default function MatchDetailView() {
 
   const figures = detailFigures(match);
   const milestones = buildMilestones(match);
-  const ago = timeAgo(match.timestamp, i18n.language === "es") ?? t("commandCenter.recentActivity.recently");
+  const ago =
+    timeAgo(match.timestamp, i18n.language === "es") ?? t("commandCenter.recentActivity.recently");
   return (
-    <div data-view="match-detail" data-state="ready" className="flex min-h-0 flex-1 flex-col overflow-y-auto">
+    <div
+      data-view="match-detail"
+      data-state="ready"
+      className="flex min-h-0 flex-1 flex-col overflow-y-auto"
+    >
       <header
         className={mergeClasses(
           "flex flex-wrap items-center gap-4 border-b border-line p-6",
@@ -211,7 +319,9 @@ export default function MatchDetailView() {
               data-slot="outcome"
               className={mergeClasses(
                 "border px-2 py-0.5 font-black uppercase",
-                match.win ? "border-success-500/60 text-success-400" : "border-error-500/60 text-error-400",
+                match.win
+                  ? "border-success-500/60 text-success-400"
+                  : "border-error-500/60 text-error-400",
               )}
             >
               {t(match.win ? "modals.matchDetail.victory" : "modals.matchDetail.defeat")}
@@ -221,17 +331,34 @@ export default function MatchDetailView() {
               <Clock className="size-3" /> {minutesSeconds(match.duration)}
             </span>
           </div>
-          <Button size="sm" className="w-fit" onClick={() => openDialog({ name: "matchTimeline", match: match.raw, puuid: null })} data-slot="view-details">
+          <Button
+            size="sm"
+            className="w-fit"
+            onClick={() => openDialog({ name: "matchTimeline", match: match.raw, puuid: null })}
+            data-slot="view-details"
+          >
             {t("modals.matchDetail.viewDetails")}
           </Button>
         </div>
         <div className="flex gap-1 self-start">
           {stackDepth > 1 && (
-            <Button variant="ghost" size="icon-sm" onClick={goBack} aria-label={t("common.back")} data-slot="back">
+            <Button
+              variant="ghost"
+              size="icon-sm"
+              onClick={goBack}
+              aria-label={t("common.back")}
+              data-slot="back"
+            >
               <ArrowLeft />
             </Button>
           )}
-          <Button variant="ghost" size="icon-sm" onClick={closeAllModals} aria-label={t("common.close")} data-slot="close">
+          <Button
+            variant="ghost"
+            size="icon-sm"
+            onClick={closeAllModals}
+            aria-label={t("common.close")}
+            data-slot="close"
+          >
             <X />
           </Button>
         </div>
@@ -245,7 +372,8 @@ export default function MatchDetailView() {
             <span className="text-success-400">{figures.kdaRatio}</span>
           </Tile>
           <Tile label={t("modals.matchDetail.csMin")}>
-            {match.cs} <span className="text-sm text-muted-foreground">({figures.csPerMinute})</span>
+            {match.cs}{" "}
+            <span className="text-sm text-muted-foreground">({figures.csPerMinute})</span>
           </Tile>
           <Tile label={t("modals.matchDetail.totalGold")}>{figures.gold}</Tile>
         </div>
@@ -258,7 +386,9 @@ export default function MatchDetailView() {
               <div className="grid grid-cols-4 gap-1">
                 {match.items.map((id, i) => (
                   <div key={i} className="size-12 border border-line bg-surface-muted">
-                    {id > 0 && <FallbackImage src={itemIconUrl(id, version)} alt="" className="size-full" />}
+                    {id > 0 && (
+                      <FallbackImage src={itemIconUrl(id, version)} alt="" className="size-full" />
+                    )}
                   </div>
                 ))}
               </div>

@@ -3,8 +3,19 @@ import { readMatch } from "../../core/records/matchRecord";
 import { buildMilestones, detailFigures, sideTotals } from "./milestones";
 import { clockTime, minutesSeconds, timeAgo } from "../../components/matchFormats";
 
-const player = (fields: Record<string, unknown> = {}) => ({ puuid: "p", champion_name: "Ahri", kills: 2, deaths: 3, assists: 4, ...fields });
-const matchWith = (local: Record<string, unknown> | null, fields: Record<string, unknown> = {}, localAmongEnemies = false) => {
+const player = (fields: Record<string, unknown> = {}) => ({
+  puuid: "p",
+  champion_name: "Ahri",
+  kills: 2,
+  deaths: 3,
+  assists: 4,
+  ...fields,
+});
+const matchWith = (
+  local: Record<string, unknown> | null,
+  fields: Record<string, unknown> = {},
+  localAmongEnemies = false,
+) => {
   const me = local ? player({ ...local, is_local: true }) : player();
   return readMatch({
     win: true,
@@ -16,17 +27,33 @@ const matchWith = (local: Record<string, unknown> | null, fields: Record<string,
     ...fields,
   })!;
 };
-const keys = (local: Record<string, unknown> | null, fields: Record<string, unknown> = {}, enemies = false) =>
-  buildMilestones(matchWith(local, fields, enemies)).map((m) => (m.count ? `${m.key}(${m.count})` : m.key));
+const keys = (
+  local: Record<string, unknown> | null,
+  fields: Record<string, unknown> = {},
+  enemies = false,
+) =>
+  buildMilestones(matchWith(local, fields, enemies)).map((m) =>
+    m.count ? `${m.key}(${m.count})` : m.key,
+  );
 
 describe("milestones", () => {
   it.each([
-    ["win, 0 deaths, penta, streak 7", { deaths: 0, penta_kills: 1, triple_kills: 2, largest_killing_streak: 7 }, { win: true }, ["pentaKill", "streak(7)", "perfectGame"]],
+    [
+      "win, 0 deaths, penta, streak 7",
+      { deaths: 0, penta_kills: 1, triple_kills: 2, largest_killing_streak: 7 },
+      { win: true },
+      ["pentaKill", "streak(7)", "perfectGame"],
+    ],
     ["loss, 5 deaths", { deaths: 5 }, { win: false }, ["aggressive"]],
     ["loss, 4 deaths", { deaths: 4 }, { win: false }, ["consistent"]],
     ["quadra and triple", { quadra_kills: 1, triple_kills: 1 }, {}, ["quadraKill"]],
     ["streak of 4 is not one", { largest_killing_streak: 4 }, {}, ["consistent"]],
-    ["first blood and first tower", { first_blood_kill: true, first_tower_kill: true }, {}, ["firstBlood", "firstTower"]],
+    [
+      "first blood and first tower",
+      { first_blood_kill: true, first_tower_kill: true },
+      {},
+      ["firstBlood", "firstTower"],
+    ],
     ["0 deaths in a loss is not perfect", { deaths: 0 }, { win: false }, ["consistent"]],
   ])("%s", (_name, local, fields, expected) => {
     expect(keys(local, fields)).toEqual(expected);
@@ -40,15 +67,34 @@ describe("milestones", () => {
 
 describe("match figures", () => {
   it("counts a missing score as 0 in the side totals", () => {
-    const match = readMatch({ participants: { allies: [{ kills: 2, deaths: 1 }, { kills: 1, deaths: "x", assists: 3 }] } })!;
+    const match = readMatch({
+      participants: {
+        allies: [
+          { kills: 2, deaths: 1 },
+          { kills: 1, deaths: "x", assists: 3 },
+        ],
+      },
+    })!;
     expect(sideTotals(match.allies)).toEqual({ kills: 3, deaths: 1, assists: 3 });
     expect(sideTotals(match.enemies)).toEqual({ kills: 0, deaths: 0, assists: 0 });
   });
 
   it.each([
-    ["12,345 gold", { gold: 12_345, kills: 1, deaths: 2, assists: 3, cs: 150, duration: 1500 }, { gold: "12.3k", kdaRatio: "2.00", csPerMinute: "6.0" }],
-    ["0 deaths", { gold: 0, kills: 4, deaths: 0, assists: 5, cs: 0, duration: 60 }, { gold: "0.0k", kdaRatio: "9.00", csPerMinute: "0.0" }],
-    ["a duration of 0", { cs: 100, duration: 0 }, { gold: "0.0k", kdaRatio: "0.00", csPerMinute: "—" }],
+    [
+      "12,345 gold",
+      { gold: 12_345, kills: 1, deaths: 2, assists: 3, cs: 150, duration: 1500 },
+      { gold: "12.3k", kdaRatio: "2.00", csPerMinute: "6.0" },
+    ],
+    [
+      "0 deaths",
+      { gold: 0, kills: 4, deaths: 0, assists: 5, cs: 0, duration: 60 },
+      { gold: "0.0k", kdaRatio: "9.00", csPerMinute: "0.0" },
+    ],
+    [
+      "a duration of 0",
+      { cs: 100, duration: 0 },
+      { gold: "0.0k", kdaRatio: "0.00", csPerMinute: "—" },
+    ],
   ])("%s", (_name, fields, expected) => {
     expect(detailFigures(readMatch(fields)!)).toEqual(expected);
   });

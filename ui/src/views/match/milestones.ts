@@ -2,12 +2,22 @@ import { localParticipant, type Match, type Participant } from "../../core/recor
 import { fixedOrDash, perMinute, thousands } from "../../components/matchFormats";
 
 export type MilestoneType = "kill" | "streak" | "objective" | "defense" | "suicide" | "info";
-export type MilestoneTone = "red" | "yellow" | "orange" | "blue" | "deepOrange" | "emerald" | "purple" | "white" | "muted";
+export type MilestoneTone =
+  "red" | "yellow" | "orange" | "blue" | "deepOrange" | "emerald" | "purple" | "white" | "muted";
 
 export interface Milestone {
   type: MilestoneType;
   /** Translation key prefix under modals.matchDetail.events. */
-  key: "firstBlood" | "pentaKill" | "quadraKill" | "tripleKill" | "streak" | "firstTower" | "perfectGame" | "aggressive" | "consistent";
+  key:
+    | "firstBlood"
+    | "pentaKill"
+    | "quadraKill"
+    | "tripleKill"
+    | "streak"
+    | "firstTower"
+    | "perfectGame"
+    | "aggressive"
+    | "consistent";
   tone: MilestoneTone;
   count?: number;
 }
@@ -22,10 +32,17 @@ export function buildMilestones(match: Match): Milestone[] {
   else if (player.quadraKills > 0) found.push({ type: "kill", key: "quadraKill", tone: "orange" });
   else if (player.tripleKills > 0) found.push({ type: "kill", key: "tripleKill", tone: "blue" });
   if (player.largestKillingStreak >= 5)
-    found.push({ type: "streak", key: "streak", tone: "deepOrange", count: player.largestKillingStreak });
+    found.push({
+      type: "streak",
+      key: "streak",
+      tone: "deepOrange",
+      count: player.largestKillingStreak,
+    });
   if (player.firstTowerKill) found.push({ type: "objective", key: "firstTower", tone: "emerald" });
-  if (player.deaths === 0 && match.win) found.push({ type: "defense", key: "perfectGame", tone: "purple" });
-  if (player.deaths >= 5 && !match.win) found.push({ type: "suicide", key: "aggressive", tone: "white" });
+  if (player.deaths === 0 && match.win)
+    found.push({ type: "defense", key: "perfectGame", tone: "purple" });
+  if (player.deaths >= 5 && !match.win)
+    found.push({ type: "suicide", key: "aggressive", tone: "white" });
   if (found.length === 0) found.push({ type: "info", key: "consistent", tone: "muted" });
   return found;
 }
@@ -38,7 +55,11 @@ export interface SideTotals {
 
 export function sideTotals(players: readonly Participant[]): SideTotals {
   return players.reduce(
-    (sum, p) => ({ kills: sum.kills + p.kills, deaths: sum.deaths + p.deaths, assists: sum.assists + p.assists }),
+    (sum, p) => ({
+      kills: sum.kills + p.kills,
+      deaths: sum.deaths + p.deaths,
+      assists: sum.assists + p.assists,
+    }),
     { kills: 0, deaths: 0, assists: 0 },
   );
 }

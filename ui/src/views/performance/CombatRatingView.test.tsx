@@ -18,7 +18,9 @@ const summary = {
 };
 
 beforeAll(async () => {
-  await i18next.use(initReactI18next).init({ lng: "es", fallbackLng: "es", resources: { es: { translation: es } } });
+  await i18next
+    .use(initReactI18next)
+    .init({ lng: "es", fallbackLng: "es", resources: { es: { translation: es } } });
 });
 beforeEach(() => uiStore.setState(uiStore.getInitialState(), true));
 afterEach(cleanup);

@@ -29,12 +29,36 @@ interface CategoryLook {
 
 // Colour sets of the indicator and resource themes.
 const LOOKS: Readonly<Record<CategoryId, CategoryLook>> = {
-  kda: { icon: Crosshair, tile: "bg-indicator-kda-muted text-indicator-kda-foreground", bar: "bg-indicator-kda-foreground" },
-  cs: { icon: Target, tile: "bg-indicator-cs-muted text-indicator-cs-foreground", bar: "bg-indicator-cs-foreground" },
-  vision: { icon: Eye, tile: "bg-resource-vision-bar/20 text-resource-vision-foreground", bar: "bg-resource-vision-bar" },
-  objectives: { icon: "baron", tile: "bg-resource-objectives-bar/20 text-resource-objectives-foreground", bar: "bg-resource-objectives-bar" },
-  gold: { icon: Coins, tile: "bg-resource-gold-bar/20 text-resource-gold-foreground", bar: "bg-resource-gold-bar" },
-  pressure: { icon: Swords, tile: "bg-resource-pressure-bar/20 text-resource-pressure-foreground", bar: "bg-resource-pressure-bar" },
+  kda: {
+    icon: Crosshair,
+    tile: "bg-indicator-kda-muted text-indicator-kda-foreground",
+    bar: "bg-indicator-kda-foreground",
+  },
+  cs: {
+    icon: Target,
+    tile: "bg-indicator-cs-muted text-indicator-cs-foreground",
+    bar: "bg-indicator-cs-foreground",
+  },
+  vision: {
+    icon: Eye,
+    tile: "bg-resource-vision-bar/20 text-resource-vision-foreground",
+    bar: "bg-resource-vision-bar",
+  },
+  objectives: {
+    icon: "baron",
+    tile: "bg-resource-objectives-bar/20 text-resource-objectives-foreground",
+    bar: "bg-resource-objectives-bar",
+  },
+  gold: {
+    icon: Coins,
+    tile: "bg-resource-gold-bar/20 text-resource-gold-foreground",
+    bar: "bg-resource-gold-bar",
+  },
+  pressure: {
+    icon: Swords,
+    tile: "bg-resource-pressure-bar/20 text-resource-pressure-foreground",
+    bar: "bg-resource-pressure-bar",
+  },
 };
 
 export function CombatRatingView() {
@@ -48,7 +72,8 @@ export function CombatRatingView() {
   useEffect(() => {
     if (open === null) return;
     const onPress = (event: MouseEvent) => {
-      if (cards.current && event.target instanceof Node && cards.current.contains(event.target)) return;
+      if (cards.current && event.target instanceof Node && cards.current.contains(event.target))
+        return;
       setOpen(null);
     };
     document.addEventListener("mousedown", onPress);
@@ -80,15 +105,21 @@ export function CombatRatingView() {
             <DialogDescription className="text-xs text-muted-foreground">
               {t("modals.combatRating.subtitle")}
             </DialogDescription>
-            <p className="mt-2 text-xs text-muted-foreground">{t("modals.combatRating.algorithmDesc")}</p>
+            <p className="mt-2 text-xs text-muted-foreground">
+              {t("modals.combatRating.algorithmDesc")}
+            </p>
           </div>
         </div>
         <div className="shrink-0 text-right">
-          <div data-testid="combat-grade" className={mergeClasses("font-display text-5xl font-black", combatGradeClass(grade))}>
+          <div
+            data-testid="combat-grade"
+            className={mergeClasses("font-display text-5xl font-black", combatGradeClass(grade))}
+          >
             {grade ?? "—"}
           </div>
           <div className="text-xs text-muted-foreground">
-            {t("modals.combatRating.score")} <span className="font-mono text-foreground">{scoreText}</span>
+            {t("modals.combatRating.score")}{" "}
+            <span className="font-mono text-foreground">{scoreText}</span>
           </div>
         </div>
       </div>
@@ -106,7 +137,12 @@ export function CombatRatingView() {
             return (
               <div key={row.id} data-category={row.id} className="border border-line bg-panel p-3">
                 <div className="flex items-center gap-3">
-                  <span className={mergeClasses("flex size-9 shrink-0 items-center justify-center", look.tile)}>
+                  <span
+                    className={mergeClasses(
+                      "flex size-9 shrink-0 items-center justify-center",
+                      look.tile,
+                    )}
+                  >
                     {Icon === "baron" ? (
                       <img src={baronIconUrl()} alt="" className="size-5" />
                     ) : (
@@ -132,7 +168,9 @@ export function CombatRatingView() {
                   </div>
                   <div className="shrink-0 text-right">
                     <div className="font-mono text-sm font-bold">{row.score.toFixed(0)}pts</div>
-                    <div className="text-3xs uppercase text-muted-foreground">{t("modals.combatRating.weight")} {row.weight}</div>
+                    <div className="text-3xs uppercase text-muted-foreground">
+                      {t("modals.combatRating.weight")} {row.weight}
+                    </div>
                   </div>
                 </div>
                 {open === index ? (
@@ -141,7 +179,10 @@ export function CombatRatingView() {
                   </p>
                 ) : null}
                 <div className="mt-2 h-1.5 w-full bg-muted">
-                  <div className={mergeClasses("h-full", look.bar)} style={{ width: `${row.bar}%` }} />
+                  <div
+                    className={mergeClasses("h-full", look.bar)}
+                    style={{ width: `${row.bar}%` }}
+                  />
                 </div>
               </div>
             );
@@ -149,7 +190,9 @@ export function CombatRatingView() {
         </div>
 
         <div className="border border-line bg-panel p-4">
-          <h3 className="mb-3 text-sm font-semibold uppercase tracking-wider">{t("modals.combatRating.trend")}</h3>
+          <h3 className="mb-3 text-sm font-semibold uppercase tracking-wider">
+            {t("modals.combatRating.trend")}
+          </h3>
           <div className="grid grid-cols-2 gap-3 text-sm">
             <div data-testid="trend-strong" className="flex items-center gap-2">
               <TrendingUp aria-hidden className="size-4 text-success" />

@@ -15,7 +15,16 @@ const summary = {
 
 describe("combat rating rows", () => {
   it("scores, bars and texts per category", () => {
-    expect(categoryRows(summary).map((row) => [row.id, row.score, row.bar, row.valueText, row.benchmarkText, row.weight])).toEqual([
+    expect(
+      categoryRows(summary).map((row) => [
+        row.id,
+        row.score,
+        row.bar,
+        row.valueText,
+        row.benchmarkText,
+        row.weight,
+      ]),
+    ).toEqual([
       ["kda", 100, 100, "4.20", "3.0 KDA", "20%"],
       ["cs", 50, 50, "3.5", "7.0 CS/m", "20%"],
       ["vision", 50, 50, "20.0%", "40% Eff.", "10%"],
@@ -26,7 +35,11 @@ describe("combat rating rows", () => {
   });
 
   it("a 0 or missing benchmark never gives NaN or Infinity", () => {
-    const rows = categoryRows({ ...summary, avg_cs_per_min: 0, benchmarks: { ...benchmarks, kda: 0, cs: 0, vision: undefined } });
+    const rows = categoryRows({
+      ...summary,
+      avg_cs_per_min: 0,
+      benchmarks: { ...benchmarks, kda: 0, cs: 0, vision: undefined },
+    });
     expect(rows.slice(0, 3).map((row) => [row.score, row.benchmarkText])).toEqual([
       [100, "0.0 KDA"],
       [0, "0.0 CS/m"],

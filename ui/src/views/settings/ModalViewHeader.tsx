@@ -32,7 +32,13 @@ export function ModalViewHeader({ icon: Icon, title, description }: ModalViewHea
           {description ? <DialogDescription>{description}</DialogDescription> : null}
         </DialogHeader>
       </div>
-      <Button variant="ghost" size="icon-sm" title={t("common.close")} aria-label={t("common.close")} onClick={closeAllModals}>
+      <Button
+        variant="ghost"
+        size="icon-sm"
+        title={t("common.close")}
+        aria-label={t("common.close")}
+        onClick={closeAllModals}
+      >
         <X aria-hidden />
       </Button>
     </div>

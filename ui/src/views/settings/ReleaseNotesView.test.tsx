@@ -12,7 +12,8 @@ beforeEach(async () => {
 
 describe("ReleaseNotesView", () => {
   it("shows the notes as plain text, markup included, with their line breaks", () => {
-    const notes = '## 0.1.4\n<b>Nuevo</b> overlay <img src="x" onerror="window.__hit = 1">\n\n  - Correcciones';
+    const notes =
+      '## 0.1.4\n<b>Nuevo</b> overlay <img src="x" onerror="window.__hit = 1">\n\n  - Correcciones';
     act(() => {
       uiStore.getState().setReleaseNotes(notes, "0.1.4");
       uiStore.getState().openDialog({ name: "releaseNotes" });

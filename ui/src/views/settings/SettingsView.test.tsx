@@ -44,7 +44,12 @@ async function openSettings() {
   render(
     <>
       <Toasts />
-      <ModalHost views={{ settings: { view: SettingsView, panel: "" }, releaseNotes: { view: ReleaseNotesView, panel: "" } }} />
+      <ModalHost
+        views={{
+          settings: { view: SettingsView, panel: "" },
+          releaseNotes: { view: ReleaseNotesView, panel: "" },
+        }}
+      />
     </>,
   );
   act(() => uiStore.getState().openDialog({ name: "settings" }));
@@ -53,14 +58,17 @@ async function openSettings() {
 }
 
 // Queries by text and attribute: role queries are slow in a busy jsdom run.
-const button = (text: string | RegExp) => screen.getByText(text, { selector: "button, button *" }).closest("button")!;
+const button = (text: string | RegExp) =>
+  screen.getByText(text, { selector: "button, button *" }).closest("button")!;
 const alerts = () => [...panel().querySelectorAll('[role="alert"]')].map((e) => e.textContent);
 const toastCount = () => document.querySelectorAll("[data-sonner-toast]").length;
 // A recorder is named by its section title.
-const recorder = (titleId: string) => document.querySelector<HTMLButtonElement>(`button[aria-labelledby^="${titleId} "]`)!;
+const recorder = (titleId: string) =>
+  document.querySelector<HTMLButtonElement>(`button[aria-labelledby^="${titleId} "]`)!;
 const OVERLAY = "settings-overlay-shortcut";
 const EDIT = "settings-overlay-edit-shortcut";
-const key = (type: "keyDown" | "keyUp", init: KeyboardEventInit) => fireEvent[type](document.body, init);
+const key = (type: "keyDown" | "keyUp", init: KeyboardEventInit) =>
+  fireEvent[type](document.body, init);
 
 describe("shortcut recorder", () => {
   it("shows the held modifiers, then stores and registers Control+Shift+K", async () => {
@@ -133,24 +141,35 @@ describe("shortcut recorder", () => {
     await settle();
     expect(uiStore.getState().overlayEditShortcut).toBe("K");
     expect(uiStore.getState().overlayShortcut).toBe("CommandOrControl+Space");
-    expect(shell.callsTo("register_overlay_edit_shortcut").map((c) => c.args)).toEqual([{ shortcutStr: "K" }]);
+    expect(shell.callsTo("register_overlay_edit_shortcut").map((c) => c.args)).toEqual([
+      { shortcutStr: "K" },
+    ]);
   });
 
   it.each([
     ["overlay", OVERLAY, "register_overlay_shortcut", "Error setting shortcut", "overlayShortcut"],
-    ["edit", EDIT, "register_overlay_edit_shortcut", "Error setting edit shortcut", "overlayEditShortcut"],
-  ] as const)("keeps a %s shortcut that the backend rejects and logs it", async (_, name, command, log, field) => {
-    const errors = vi.spyOn(console, "error").mockImplementation(() => undefined);
-    shell.script(command, { error: "Atajo no válido: Alt+AltGraph" });
-    await openSettings();
-    fireEvent.click(recorder(name));
-    key("keyDown", { key: "AltGraph", altKey: true });
-    await settle();
-    expect(uiStore.getState()[field]).toBe("Alt+AltGraph");
-    expect(recorder(name).textContent).toBe("Alt+AltGraph");
-    await until(() => expect(errors).toHaveBeenCalledWith(log, "Atajo no válido: Alt+AltGraph"));
-    expect(alerts()).toEqual([]);
-  });
+    [
+      "edit",
+      EDIT,
+      "register_overlay_edit_shortcut",
+      "Error setting edit shortcut",
+      "overlayEditShortcut",
+    ],
+  ] as const)(
+    "keeps a %s shortcut that the backend rejects and logs it",
+    async (_, name, command, log, field) => {
+      const errors = vi.spyOn(console, "error").mockImplementation(() => undefined);
+      shell.script(command, { error: "Atajo no válido: Alt+AltGraph" });
+      await openSettings();
+      fireEvent.click(recorder(name));
+      key("keyDown", { key: "AltGraph", altKey: true });
+      await settle();
+      expect(uiStore.getState()[field]).toBe("Alt+AltGraph");
+      expect(recorder(name).textContent).toBe("Alt+AltGraph");
+      await until(() => expect(errors).toHaveBeenCalledWith(log, "Atajo no válido: Alt+AltGraph"));
+      expect(alerts()).toEqual([]);
+    },
+  );
 
   it("invites a recording when no shortcut is stored", async () => {
     uiStore.setState({ overlayShortcut: "" });
@@ -176,7 +195,8 @@ describe("language", () => {
 });
 
 describe("window size", () => {
-  const sizeButtons = () => [...panel().querySelectorAll("button")].filter((b) => /^\d{4} × /.test(b.textContent ?? ""));
+  const sizeButtons = () =>
+    [...panel().querySelectorAll("button")].filter((b) => /^\d{4} × /.test(b.textContent ?? ""));
 
   it("offers the six sizes in order and marks the stored one", async () => {
     uiStore.setState({ resolution: "1440x900" });
@@ -207,7 +227,9 @@ describe("window size", () => {
     expect(sizeButtons().every((b) => b.disabled)).toBe(true);
     expect(uiStore.getState().resolution).toBe("1280x800");
     await until(() => expect(uiStore.getState().resolution).toBe("1920x1080"));
-    expect(shell.callsTo("window:set_size").map((c) => c.args)).toEqual([{ width: 1920, height: 1080 }]);
+    expect(shell.callsTo("window:set_size").map((c) => c.args)).toEqual([
+      { width: 1920, height: 1080 },
+    ]);
     expect(uiStore.getState().resolution).toBe("1920x1080");
     expect(sizeButtons().some((b) => b.disabled)).toBe(false);
     expect(button("1920 × 1080 (Full HD)").getAttribute("aria-pressed")).toBe("true");
@@ -270,7 +292,9 @@ describe("updater panel", () => {
 
   it("installs a found update at once, logs its progress and restarts", async () => {
     const logs = vi.spyOn(console, "log").mockImplementation(() => undefined);
-    shell.script("updater:check", { value: { version: "0.2.0", date: "2025-03-01T10:00:00Z", notes: "Notas" } });
+    shell.script("updater:check", {
+      value: { version: "0.2.0", date: "2025-03-01T10:00:00Z", notes: "Notas" },
+    });
     shell.script("updater:download_and_install", {
       value: null,
       channel: [
@@ -300,8 +324,16 @@ describe("updater panel", () => {
   });
 
   it.each([
-    ["the check", "updater:check", { error: "error sending request for url (https://updates.example/update.json)" }],
-    ["the install", "updater:download_and_install", { error: "the signature of the installer does not verify" }],
+    [
+      "the check",
+      "updater:check",
+      { error: "error sending request for url (https://updates.example/update.json)" },
+    ],
+    [
+      "the install",
+      "updater:download_and_install",
+      { error: "the signature of the installer does not verify" },
+    ],
     ["the restart", "process:restart", { error: "could not start the new process" }],
   ])("shows a failure of %s under the sizes and under the updater", async (_, operation, reply) => {
     const errors = vi.spyOn(console, "error").mockImplementation(() => undefined);
@@ -322,8 +354,13 @@ describe("updater panel", () => {
     act(() => uiStore.getState().setReleaseNotes("- Nuevo overlay\n- Correcciones", "0.1.4"));
     fireEvent.click(button("Ver Novedades"));
     await settle();
-    expect(uiStore.getState().navigationStack).toEqual([{ name: "settings" }, { name: "releaseNotes" }]);
-    expect(panel().querySelector('[data-slot="release-notes"]')?.textContent).toBe("- Nuevo overlay\n- Correcciones");
+    expect(uiStore.getState().navigationStack).toEqual([
+      { name: "settings" },
+      { name: "releaseNotes" },
+    ]);
+    expect(panel().querySelector('[data-slot="release-notes"]')?.textContent).toBe(
+      "- Nuevo overlay\n- Correcciones",
+    );
     fireEvent.keyDown(document.body, { key: "Escape" });
     await settle();
     expect(shownDialogName(uiStore.getState())).toBe("settings");
@@ -339,7 +376,10 @@ describe("updater panel", () => {
 describe("closing", () => {
   it.each([
     ["the settings view", () => undefined],
-    ["the release notes opened over it", () => uiStore.getState().openDialog({ name: "releaseNotes" })],
+    [
+      "the release notes opened over it",
+      () => uiStore.getState().openDialog({ name: "releaseNotes" }),
+    ],
   ])("the close button of %s closes every modal view", async (_, more) => {
     await openSettings();
     act(more);

@@ -29,7 +29,15 @@ const LANGUAGES: readonly { code: Language; badge: string }[] = [
 
 const SECTION_TITLE = "text-xs font-black uppercase tracking-[0.15em] text-muted-foreground";
 
-function Section({ title, titleId, children }: { title: string; titleId?: string; children: ReactNode }) {
+function Section({
+  title,
+  titleId,
+  children,
+}: {
+  title: string;
+  titleId?: string;
+  children: ReactNode;
+}) {
   return (
     <section className="flex flex-col gap-3">
       <h3 id={titleId} className={SECTION_TITLE}>
@@ -81,7 +89,9 @@ function registerShortcut(
   shortcut: string,
   logText: string,
 ) {
-  callCommand(command, { shortcutStr: shortcut }).catch((error: unknown) => console.error(logText, error));
+  callCommand(command, { shortcutStr: shortcut }).catch((error: unknown) =>
+    console.error(logText, error),
+  );
 }
 
 // Language, window size, the two overlay shortcuts and the updater panel.
@@ -149,14 +159,24 @@ export function SettingsView() {
 
   return (
     <div className="flex min-h-0 flex-1 flex-col">
-      <ModalViewHeader icon={Settings} title={t("settings.title")} description={t("settings.subtitle")} />
+      <ModalViewHeader
+        icon={Settings}
+        title={t("settings.title")}
+        description={t("settings.subtitle")}
+      />
 
       <div className="custom-scrollbar flex min-h-0 flex-1 flex-col gap-6 overflow-y-auto p-6">
         <Section title={t("settings.language.title")}>
           <div className="grid grid-cols-2 gap-2">
             {LANGUAGES.map(({ code, badge }) => (
-              <ChoiceButton key={code} selected={language === code} onClick={() => setLanguage(code)}>
-                <span className="border border-current px-1 font-mono text-3xs font-bold">{badge}</span>
+              <ChoiceButton
+                key={code}
+                selected={language === code}
+                onClick={() => setLanguage(code)}
+              >
+                <span className="border border-current px-1 font-mono text-3xs font-bold">
+                  {badge}
+                </span>
                 {t(`settings.language.${code}`)}
               </ChoiceButton>
             ))}
@@ -171,7 +191,10 @@ export function SettingsView() {
           />
         </Section>
 
-        <Section title={t("settings.overlay.editShortcut")} titleId="settings-overlay-edit-shortcut">
+        <Section
+          title={t("settings.overlay.editShortcut")}
+          titleId="settings-overlay-edit-shortcut"
+        >
           <ShortcutRecorder
             value={overlayEditShortcut}
             onChange={changeEditShortcut}
@@ -202,7 +225,11 @@ export function SettingsView() {
 
         <section className="flex flex-col gap-3">
           <h3 className={mergeClasses(SECTION_TITLE, "flex items-center gap-2")}>
-            <RefreshCw aria-hidden data-spinning={checking || undefined} className={mergeClasses("size-3.5", checking && "animate-spin")} />
+            <RefreshCw
+              aria-hidden
+              data-spinning={checking || undefined}
+              className={mergeClasses("size-3.5", checking && "animate-spin")}
+            />
             {t("settings.updater.title")}
           </h3>
           <div className="flex items-center justify-between gap-4 border border-line bg-panel p-4">
@@ -214,13 +241,24 @@ export function SettingsView() {
                 v{version}
               </span>
             </div>
-            <Button type="button" size="sm" variant="outline" disabled={checking} onClick={() => void checkNow()}>
+            <Button
+              type="button"
+              size="sm"
+              variant="outline"
+              disabled={checking}
+              onClick={() => void checkNow()}
+            >
               {checking ? t("settings.updater.checking") : t("settings.updater.checkNow")}
             </Button>
           </div>
           <ErrorBox error={error} />
           {releaseNotes && (
-            <Button type="button" variant="secondary" className="w-full" onClick={() => openDialog({ name: "releaseNotes" })}>
+            <Button
+              type="button"
+              variant="secondary"
+              className="w-full"
+              onClick={() => openDialog({ name: "releaseNotes" })}
+            >
               <Sparkles aria-hidden />
               {t("settings.updater.releaseNotes.view")}
             </Button>
@@ -230,4 +268,3 @@ export function SettingsView() {
     </div>
   );
 }
-

@@ -14,8 +14,17 @@ import {
 } from "./UpdateWatcher";
 
 const shell = installFakeShell(window);
-const SCRIPTED = ["app:version", "updater:check", "updater:download_and_install", "process:restart"];
-const update = { version: "0.1.4", date: "2025-03-01T10:00:00Z", notes: "- Nuevo overlay\n- Correcciones" };
+const SCRIPTED = [
+  "app:version",
+  "updater:check",
+  "updater:download_and_install",
+  "process:restart",
+];
+const update = {
+  version: "0.1.4",
+  date: "2025-03-01T10:00:00Z",
+  notes: "- Nuevo overlay\n- Correcciones",
+};
 
 beforeEach(async () => {
   toast.dismiss();
@@ -33,7 +42,9 @@ const settle = (ms = 30) => act(() => new Promise((resolve) => setTimeout(resolv
 // Waits for an outcome of shell replies, however busy the test run is.
 const until = (check: () => void) => waitFor(check);
 // Toasts on their way out (dismissed, still animating) are left out.
-const toasts = () => [...document.querySelectorAll('[data-sonner-toast]:not([data-removed="true"])')];
+const toasts = () => [
+  ...document.querySelectorAll('[data-sonner-toast]:not([data-removed="true"])'),
+];
 const toastTitles = () => toasts().map((t) => t.querySelector("[data-title]")?.textContent);
 
 describe("background check", () => {
@@ -67,7 +78,11 @@ describe("background check", () => {
 
   it.each([
     ["no update", { value: null }, false],
-    ["a failed check", { error: "error sending request for url (https://updates.example/update.json)" }, true],
+    [
+      "a failed check",
+      { error: "error sending request for url (https://updates.example/update.json)" },
+      true,
+    ],
   ])("shows nothing after %s", async (_, reply, logged) => {
     const errors = vi.spyOn(console, "error").mockImplementation(() => undefined);
     render(<Toasts />);
@@ -77,7 +92,9 @@ describe("background check", () => {
     expect(toasts()).toEqual([]);
     expect(uiStore.getState().releaseNotesVersion).toBeNull();
     expect(errors.mock.calls).toEqual(
-      logged ? [["Failed to check for updates in background", (reply as { error: string }).error]] : [],
+      logged
+        ? [["Failed to check for updates in background", (reply as { error: string }).error]]
+        : [],
     );
   });
 
@@ -96,23 +113,31 @@ describe("background check", () => {
   });
 
   it.each([
-    ["the install", "updater:download_and_install", "the signature of the installer does not verify", 0],
+    [
+      "the install",
+      "updater:download_and_install",
+      "the signature of the installer does not verify",
+      0,
+    ],
     ["the restart", "process:restart", "could not start the new process", 1],
-  ])("turns a failure of %s into the error toast and announces the update again", async (_, operation, text, restarts) => {
-    const errors = vi.spyOn(console, "error").mockImplementation(() => undefined);
-    render(<Toasts />);
-    shell.script("updater:check", { value: update });
-    shell.script(operation, { error: text });
-    const check = createBackgroundUpdateCheck();
-    await act(check);
-    fireEvent.click(await screen.findByText("Instalar", { selector: "button" }));
-    await until(() => expect(toastTitles()).toEqual(["Error al instalar la actualización"]));
-    expect(errors).toHaveBeenCalledWith("Error al actualizar", text);
-    expect(shell.callsTo("process:restart")).toHaveLength(restarts);
+  ])(
+    "turns a failure of %s into the error toast and announces the update again",
+    async (_, operation, text, restarts) => {
+      const errors = vi.spyOn(console, "error").mockImplementation(() => undefined);
+      render(<Toasts />);
+      shell.script("updater:check", { value: update });
+      shell.script(operation, { error: text });
+      const check = createBackgroundUpdateCheck();
+      await act(check);
+      fireEvent.click(await screen.findByText("Instalar", { selector: "button" }));
+      await until(() => expect(toastTitles()).toEqual(["Error al instalar la actualización"]));
+      expect(errors).toHaveBeenCalledWith("Error al actualizar", text);
+      expect(shell.callsTo("process:restart")).toHaveLength(restarts);
 
-    await act(check);
-    await until(() => expect(toastTitles()).toContain("Actualización disponible"));
-  });
+      await act(check);
+      await until(() => expect(toastTitles()).toContain("Actualización disponible"));
+    },
+  );
 
   it("uses the language active when it announces", async () => {
     await act(() => i18next.changeLanguage("en"));
@@ -143,7 +168,11 @@ describe("UpdateWatcher", () => {
   });
 
   it("opens the stored notes on the first start of their version", async () => {
-    uiStore.setState({ lastSeenReleaseVersion: "0.1.2", releaseNotesVersion: "0.1.3", releaseNotes: "Notas" });
+    uiStore.setState({
+      lastSeenReleaseVersion: "0.1.2",
+      releaseNotesVersion: "0.1.3",
+      releaseNotes: "Notas",
+    });
     render(<UpdateWatcher />);
     await until(() => expect(shownDialogName(uiStore.getState())).toBe("releaseNotes"));
     expect(uiStore.getState().lastSeenReleaseVersion).toBe("0.1.3");

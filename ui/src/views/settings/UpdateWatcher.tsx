@@ -13,10 +13,15 @@ export function createBackgroundUpdateCheck(): () => Promise<void> {
   let announced = false;
 
   async function install(version: string) {
-    const id = toast.loading(i18next.t("settings.updater.downloading"), { position: "bottom-right" });
+    const id = toast.loading(i18next.t("settings.updater.downloading"), {
+      position: "bottom-right",
+    });
     try {
       await downloadAndInstall(version);
-      toast.success(i18next.t("settings.updater.downloadFinished"), { id, position: "bottom-right" });
+      toast.success(i18next.t("settings.updater.downloadFinished"), {
+        id,
+        position: "bottom-right",
+      });
       await relaunch();
     } catch (error) {
       console.error("Error al actualizar", error);
@@ -41,7 +46,10 @@ export function createBackgroundUpdateCheck(): () => Promise<void> {
       description: i18next.t("settings.updater.updateDescription"),
       duration: UPDATE_TOAST_MS,
       position: "bottom-right",
-      action: { label: i18next.t("settings.updater.install"), onClick: () => void install(version) },
+      action: {
+        label: i18next.t("settings.updater.install"),
+        onClick: () => void install(version),
+      },
     });
   };
 }

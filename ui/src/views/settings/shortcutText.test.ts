@@ -13,7 +13,11 @@ const press = (key: string, code: string, held: Partial<KeyPress> = {}): KeyPres
 
 describe("shortcutText", () => {
   it.each([
-    ["Control, Shift and K", press("K", "KeyK", { ctrlKey: true, shiftKey: true }), "Control+Shift+K"],
+    [
+      "Control, Shift and K",
+      press("K", "KeyK", { ctrlKey: true, shiftKey: true }),
+      "Control+Shift+K",
+    ],
     ["Control and the space bar", press(" ", "Space", { ctrlKey: true }), "Control+Space"],
     ["the keypad's add key", press("+", "NumpadAdd"), "Plus"],
     ["the main plus key (shifted)", press("+", "Equal", { shiftKey: true }), "Shift+Plus"],

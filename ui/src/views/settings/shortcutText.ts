@@ -4,7 +4,10 @@
 // Keys that only modify another key; pressed alone they do not end a recording.
 const MODIFIER_KEYS: ReadonlySet<string> = new Set(["Control", "Shift", "Alt", "Meta", "OS"]);
 
-export type KeyPress = Pick<KeyboardEvent, "key" | "code" | "ctrlKey" | "metaKey" | "altKey" | "shiftKey">;
+export type KeyPress = Pick<
+  KeyboardEvent,
+  "key" | "code" | "ctrlKey" | "metaKey" | "altKey" | "shiftKey"
+>;
 
 export const isModifierKey = (key: string) => MODIFIER_KEYS.has(key);
 

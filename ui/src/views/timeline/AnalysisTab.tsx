@@ -24,14 +24,29 @@ import type { AnalysisTabProps } from "./tabProps";
 // the focus explained on the right. Everything but the markers is built once per answer; the
 // markers, the slider and the elapsed time follow the clock, frame by frame while playing,
 // without rendering the tab.
-export default function AnalysisTab({ timeline, participantIdToChampion, region, matchId, version, selectedIds, onSelectIds, viewedId }: AnalysisTabProps) {
+export default function AnalysisTab({
+  timeline,
+  participantIdToChampion,
+  region,
+  matchId,
+  version,
+  selectedIds,
+  onSelectIds,
+  viewedId,
+}: AnalysisTabProps) {
   const { t } = useTranslation();
   const analysis = useMemo(() => labelMoments(analyzeTimeline(timeline), t), [timeline, t]);
   const shown = useMemo(() => filterAnalysis(analysis, selectedIds), [analysis, selectedIds]);
   const [focusRef, setFocusRef] = useState<FocusRef | null>(null);
   const focus = useMemo(() => resolveFocus(focusRef, analysis), [focusRef, analysis]);
-  const onChoose = useCallback((kind: FocusKind, id: string) => setFocusRef((current) => chooseFocus(current, kind, id)), []);
-  const championName = useCallback((id: number) => participantIdToChampion.get(id), [participantIdToChampion]);
+  const onChoose = useCallback(
+    (kind: FocusKind, id: string) => setFocusRef((current) => chooseFocus(current, kind, id)),
+    [],
+  );
+  const championName = useCallback(
+    (id: number) => participantIdToChampion.get(id),
+    [participantIdToChampion],
+  );
 
   const animation = useTimelineAnimation(region, matchId);
   const tables = useMemo<ReplayTables>(() => {
@@ -50,11 +65,23 @@ export default function AnalysisTab({ timeline, participantIdToChampion, region,
   const markersAtTime = useMemo(
     () =>
       window
-        ? (time: number) => markersAt(tables, time, focus, window, analysis.keyMoments, (id) => participantIdToChampion.get(id) ?? "", deathText)
+        ? (time: number) =>
+            markersAt(
+              tables,
+              time,
+              focus,
+              window,
+              analysis.keyMoments,
+              (id) => participantIdToChampion.get(id) ?? "",
+              deathText,
+            )
         : null,
     [tables, focus, window, analysis.keyMoments, participantIdToChampion, deathText],
   );
-  const dots = useMemo(() => (window ? scrubberDots(window, focus, analysis.keyMoments) : []), [window, focus, analysis.keyMoments]);
+  const dots = useMemo(
+    () => (window ? scrubberDots(window, focus, analysis.keyMoments) : []),
+    [window, focus, analysis.keyMoments],
+  );
 
   return (
     <div
@@ -63,7 +90,10 @@ export default function AnalysisTab({ timeline, participantIdToChampion, region,
       data-focus={focusRef ? `${focusRef.kind}:${focusRef.id}` : undefined}
       className="grid min-h-0 flex-1 grid-cols-1 gap-4 overflow-y-auto p-4 xl:grid-cols-[300px_minmax(0,1fr)_400px] xl:overflow-hidden"
     >
-      <div data-slot="analysis-highlights" className="flex max-h-[400px] min-h-0 flex-col xl:max-h-none">
+      <div
+        data-slot="analysis-highlights"
+        className="flex max-h-[400px] min-h-0 flex-col xl:max-h-none"
+      >
         <HighlightsPanel
           analysis={shown}
           focus={focusRef}
@@ -74,9 +104,19 @@ export default function AnalysisTab({ timeline, participantIdToChampion, region,
           version={version}
         />
       </div>
-      <div data-slot="analysis-map" className="order-first flex min-h-0 flex-col items-center gap-3 xl:order-none xl:overflow-y-auto">
+      <div
+        data-slot="analysis-map"
+        className="order-first flex min-h-0 flex-col items-center gap-3 xl:order-none xl:overflow-y-auto"
+      >
         <div className="w-full xl:w-3/5">
-          <TimelineMap markersAt={markersAtTime} clock={clock} frames={replay.frames} championName={championName} version={version} playing={replay.playing} />
+          <TimelineMap
+            markersAt={markersAtTime}
+            clock={clock}
+            frames={replay.frames}
+            championName={championName}
+            version={version}
+            playing={replay.playing}
+          />
         </div>
         {window && clock !== null && (
           <div className="w-full xl:w-3/5">
@@ -98,7 +138,13 @@ export default function AnalysisTab({ timeline, participantIdToChampion, region,
         )}
       </div>
       <div data-slot="analysis-focus" className="flex min-h-0 flex-col">
-        <FocusPanel focus={focus} viewedTeam={teamOf(viewedId ?? 0)} selectedIds={selectedIds} championName={championName} version={version} />
+        <FocusPanel
+          focus={focus}
+          viewedTeam={teamOf(viewedId ?? 0)}
+          selectedIds={selectedIds}
+          championName={championName}
+          version={version}
+        />
       </div>
     </div>
   );

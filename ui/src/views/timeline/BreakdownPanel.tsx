@@ -7,7 +7,13 @@ import { Bar, BarChart, CartesianGrid, Cell, Tooltip, XAxis, YAxis } from "recha
 import { Button } from "../../components/Button";
 import { mergeClasses } from "../../components/mergeClasses";
 import type { TranslationKey, Translate } from "../../i18n/keys";
-import { barOpacity, tooltipShown, type BreakdownRows, type Series, type SeriesRow } from "./chartData";
+import {
+  barOpacity,
+  tooltipShown,
+  type BreakdownRows,
+  type Series,
+  type SeriesRow,
+} from "./chartData";
 import { Sized } from "./Sized";
 import {
   AXIS,
@@ -38,7 +44,8 @@ interface BreakdownSpec {
   tooltip: (row: Record<string, unknown>, t: Translate) => [string, string][];
 }
 
-const num = (row: Record<string, unknown>, key: string) => (typeof row[key] === "number" ? (row[key] as number) : 0);
+const num = (row: Record<string, unknown>, key: string) =>
+  typeof row[key] === "number" ? (row[key] as number) : 0;
 
 const BREAKDOWNS: Readonly<Record<Exclude<Breakdown, "cs">, BreakdownSpec>> = {
   damage_split: {
@@ -46,7 +53,11 @@ const BREAKDOWNS: Readonly<Record<Exclude<Breakdown, "cs">, BreakdownSpec>> = {
     tone: "border-error-500/50 bg-error-500/15 text-error-400",
     title: "modals.matchTimeline.charts.titles.damageSplit",
     subtitle: "modals.matchTimeline.charts.subtitles.damageSplit",
-    legend: ["modals.matchTimeline.physical", "modals.matchTimeline.magic", "modals.matchTimeline.true"],
+    legend: [
+      "modals.matchTimeline.physical",
+      "modals.matchTimeline.magic",
+      "modals.matchTimeline.true",
+    ],
     bars: [
       { key: "physical", colour: "#ef4444" },
       { key: "magic", colour: "#3b82f6" },
@@ -106,7 +117,9 @@ const BREAKDOWNS: Readonly<Record<Exclude<Breakdown, "cs">, BreakdownSpec>> = {
     bars: [{ key: "cc_time", colour: "#a855f7" }],
     rows: (r) => r.cc,
     fades: true,
-    tooltip: (row, t) => [["", `${grouped(num(row, "cc_time"))}s (${t("modals.matchTimeline.totalCC")})`]],
+    tooltip: (row, t) => [
+      ["", `${grouped(num(row, "cc_time"))}s (${t("modals.matchTimeline.totalCC")})`],
+    ],
   },
   objectives: {
     icon: BarChart3,
@@ -128,29 +141,59 @@ const BREAKDOWNS: Readonly<Record<Exclude<Breakdown, "cs">, BreakdownSpec>> = {
   },
 };
 
-const VIEW_BUTTONS: readonly ({ id: Breakdown } & ({ key: TranslationKey } | { text: string }))[] = [
-  { id: "cs", text: "CS" },
-  { id: "damage_split", key: "modals.matchTimeline.charts.views.damage" },
-  { id: "mitigation", key: "modals.matchTimeline.charts.views.tank" },
-  { id: "healing", key: "modals.matchTimeline.charts.views.support" },
-  { id: "cc", text: "CC" },
-  { id: "objectives", key: "modals.matchTimeline.objectives" },
-];
+const VIEW_BUTTONS: readonly ({ id: Breakdown } & ({ key: TranslationKey } | { text: string }))[] =
+  [
+    { id: "cs", text: "CS" },
+    { id: "damage_split", key: "modals.matchTimeline.charts.views.damage" },
+    { id: "mitigation", key: "modals.matchTimeline.charts.views.tank" },
+    { id: "healing", key: "modals.matchTimeline.charts.views.support" },
+    { id: "cc", text: "CC" },
+    { id: "objectives", key: "modals.matchTimeline.objectives" },
+  ];
 
-function BreakdownBars({ spec, rows, selection, version }: { spec: BreakdownSpec; rows: readonly { key: string; puuid: string; champion: string }[]; selection: readonly string[]; version: string }) {
+function BreakdownBars({
+  spec,
+  rows,
+  selection,
+  version,
+}: {
+  spec: BreakdownSpec;
+  rows: readonly { key: string; puuid: string; champion: string }[];
+  selection: readonly string[];
+  version: string;
+}) {
   const { t } = useTranslation();
   const last = spec.bars.length - 1;
   return (
     <Sized height={BREAKDOWN_HEIGHT}>
       {(width) => (
-        <BarChart width={width} height={BREAKDOWN_HEIGHT} data={rows as object[]} layout="vertical" margin={{ top: 8, right: 24, left: 16, bottom: 0 }}>
+        <BarChart
+          width={width}
+          height={BREAKDOWN_HEIGHT}
+          data={rows as object[]}
+          layout="vertical"
+          margin={{ top: 8, right: 24, left: 16, bottom: 0 }}
+        >
           <CartesianGrid strokeDasharray="3 3" horizontal={false} stroke="#3f3f46" />
-          <XAxis type="number" {...AXIS} tickFormatter={spec.bars[0].key === "cc_time" ? (v: number) => String(v) : thousandsTick} />
+          <XAxis
+            type="number"
+            {...AXIS}
+            tickFormatter={
+              spec.bars[0].key === "cc_time" ? (v: number) => String(v) : thousandsTick
+            }
+          />
           <YAxis
             type="category"
             dataKey="champion"
             width={110}
-            tick={{ fill: "#ffffff", fontSize: 11, fontStyle: "italic", textTransform: "uppercase" } as object}
+            tick={
+              {
+                fill: "#ffffff",
+                fontSize: 11,
+                fontStyle: "italic",
+                textTransform: "uppercase",
+              } as object
+            }
             tickFormatter={(value: string) => value.toUpperCase()}
           />
           <Tooltip
@@ -172,9 +215,19 @@ function BreakdownBars({ spec, rows, selection, version }: { spec: BreakdownSpec
             }}
           />
           {spec.bars.map((bar, i) => (
-            <Bar key={bar.key} dataKey={bar.key} stackId="a" fill={bar.colour} radius={i === last ? [0, 4, 4, 0] : 0} isAnimationActive={false}>
+            <Bar
+              key={bar.key}
+              dataKey={bar.key}
+              stackId="a"
+              fill={bar.colour}
+              radius={i === last ? [0, 4, 4, 0] : 0}
+              isAnimationActive={false}
+            >
               {/* Bars that never fade need no cell of their own. */}
-              {spec.fades && rows.map((row) => <Cell key={row.key} fillOpacity={barOpacity("breakdown", row.puuid, selection)} />)}
+              {spec.fades &&
+                rows.map((row) => (
+                  <Cell key={row.key} fillOpacity={barOpacity("breakdown", row.puuid, selection)} />
+                ))}
             </Bar>
           ))}
         </BarChart>
@@ -195,25 +248,43 @@ export function BreakdownPanel(props: {
   const spec = view === "cs" ? null : BREAKDOWNS[view];
   const Icon = spec?.icon ?? Wheat;
   return (
-    <section className={mergeClasses(PANEL, "h-[600px]")} data-slot="breakdown-panel" data-breakdown={view}>
+    <section
+      className={mergeClasses(PANEL, "h-[600px]")}
+      data-slot="breakdown-panel"
+      data-breakdown={view}
+    >
       <div className="flex flex-wrap items-center gap-3">
-        <div className={mergeClasses("flex size-10 items-center justify-center border", spec?.tone ?? "border-primary/50 bg-primary/15 text-primary")}>
+        <div
+          className={mergeClasses(
+            "flex size-10 items-center justify-center border",
+            spec?.tone ?? "border-primary/50 bg-primary/15 text-primary",
+          )}
+        >
           <Icon className="size-5" />
         </div>
         <div className="flex flex-col">
-          <h3 className="text-sm font-black uppercase">{t(spec?.title ?? "modals.matchTimeline.charts.titles.farm")}</h3>
+          <h3 className="text-sm font-black uppercase">
+            {t(spec?.title ?? "modals.matchTimeline.charts.titles.farm")}
+          </h3>
           <span className="text-xs text-muted-foreground">
             {t(spec?.subtitle ?? "modals.matchTimeline.charts.subtitles.farm")}
             {spec?.legend.map((key, i) => (
               <span key={key} className="ml-2 inline-flex items-center gap-1">
-                <span className="size-2" style={{ backgroundColor: spec.bars[i]?.colour }} /> {t(key)}
+                <span className="size-2" style={{ backgroundColor: spec.bars[i]?.colour }} />{" "}
+                {t(key)}
               </span>
             ))}
           </span>
         </div>
         <div className="ml-auto flex flex-wrap gap-1">
           {VIEW_BUTTONS.map((b) => (
-            <Button key={b.id} size="xs" variant={view === b.id ? "default" : "outline"} aria-pressed={view === b.id} onClick={() => setView(b.id)}>
+            <Button
+              key={b.id}
+              size="xs"
+              variant={view === b.id ? "default" : "outline"}
+              aria-pressed={view === b.id}
+              onClick={() => setView(b.id)}
+            >
               {"key" in b ? t(b.key) : b.text}
             </Button>
           ))}
@@ -221,11 +292,31 @@ export function BreakdownPanel(props: {
       </div>
       <div className="min-h-0 flex-1">
         <AnimatePresence mode="wait" initial={false}>
-          <motion.div key={view} className="size-full" initial={{ opacity: 0 }} animate={{ opacity: 1 }} exit={{ opacity: 0 }} transition={{ duration: 0.3 }}>
+          <motion.div
+            key={view}
+            className="size-full"
+            initial={{ opacity: 0 }}
+            animate={{ opacity: 1 }}
+            exit={{ opacity: 0 }}
+            transition={{ duration: 0.3 }}
+          >
             {spec ? (
-              <BreakdownBars spec={spec} rows={spec.rows(props.breakdown)} selection={props.selection} version={props.version} />
+              <BreakdownBars
+                spec={spec}
+                rows={spec.rows(props.breakdown)}
+                selection={props.selection}
+                version={props.version}
+              />
             ) : (
-              <SeriesChart rows={props.rows} series={props.series} prefix="cs_min_" unit="CS" selection={props.selection} version={props.version} height={BREAKDOWN_HEIGHT} />
+              <SeriesChart
+                rows={props.rows}
+                series={props.series}
+                prefix="cs_min_"
+                unit="CS"
+                selection={props.selection}
+                version={props.version}
+                height={BREAKDOWN_HEIGHT}
+              />
             )}
           </motion.div>
         </AnimatePresence>

@@ -26,9 +26,17 @@ const warmUpHost = () => document.querySelector('[data-slot="charts-warm-up"]');
 function chartsData() {
   const frames = [0, 60_000, 120_000].map((timestamp, minute) => ({
     timestamp,
-    participant_frames: Array.from({ length: 10 }, (_, i) => ({ participant_id: i + 1, level: 1 + minute, total_gold: 500 + minute * 400, xp: minute * 420 })),
+    participant_frames: Array.from({ length: 10 }, (_, i) => ({
+      participant_id: i + 1,
+      level: 1 + minute,
+      total_gold: 500 + minute * 400,
+      xp: minute * 420,
+    })),
   }));
-  const timeline = testTimeline([{ event_type: "CHAMPION_KILL", timestamp: 90_000, killer_id: 1, victim_id: 6 }], frames);
+  const timeline = testTimeline(
+    [{ event_type: "CHAMPION_KILL", timestamp: 90_000, killer_id: 1, victim_id: 6 }],
+    frames,
+  );
   const players = allPlayers(testMatch());
   return { timeline, players, version: "15.24.1", colours: playerColours(timeline, players) };
 }

@@ -79,7 +79,8 @@ export function preloadChartsTabWhenIdle(data: ChartsWarmUpData | null): () => v
   };
 }
 
-type Slot = { module: ChartsModule | null; failed: false } | { module: null; failed: true; error: unknown };
+type Slot =
+  { module: ChartsModule | null; failed: false } | { module: null; failed: true; error: unknown };
 
 export function ChartsSlot(props: ChartsTabProps) {
   // With the chunk there the tab draws in the same pass as the click. Without it the slot waits

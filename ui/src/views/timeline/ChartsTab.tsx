@@ -14,28 +14,67 @@ import { BreakdownPanel } from "./BreakdownPanel";
 import { VisionPanel } from "./VisionPanel";
 import { DeathPanel } from "./DeathPanel";
 
-export default function ChartsTab({ timeline, players, version, selection, colours }: ChartsTabProps) {
+export default function ChartsTab({
+  timeline,
+  players,
+  version,
+  selection,
+  colours,
+}: ChartsTabProps) {
   const { t } = useTranslation();
-  const { rows, series } = useMemo(() => timeSeries(timeline, players, colours), [timeline, players, colours]);
+  const { rows, series } = useMemo(
+    () => timeSeries(timeline, players, colours),
+    [timeline, players, colours],
+  );
   const breakdown = useMemo(() => breakdownRows(players), [players]);
   const vision = useMemo(() => visionRows(timeline, players), [timeline, players]);
   const deaths = useMemo(() => deathRows(timeline, players, colours), [timeline, players, colours]);
-  const appear = { initial: { opacity: 0, y: 12 }, animate: { opacity: 1, y: 0 }, transition: { duration: 0.3 } };
+  const appear = {
+    initial: { opacity: 0, y: 12 },
+    animate: { opacity: 1, y: 0 },
+    transition: { duration: 0.3 },
+  };
   return (
     <div className="flex min-h-0 flex-1 flex-col gap-4 overflow-y-auto p-4" data-slot="charts-tab">
       <motion.div {...appear} className="grid grid-cols-1 gap-4 2xl:grid-cols-2">
         <section className={PANEL} data-slot="gold-chart">
-          <h3 className="text-sm font-black uppercase">{t("modals.matchTimeline.charts.goldOverTime")}</h3>
-          <SeriesChart rows={rows} series={series} prefix="gold_" unit="G" selection={selection} version={version} height={400} />
+          <h3 className="text-sm font-black uppercase">
+            {t("modals.matchTimeline.charts.goldOverTime")}
+          </h3>
+          <SeriesChart
+            rows={rows}
+            series={series}
+            prefix="gold_"
+            unit="G"
+            selection={selection}
+            version={version}
+            height={400}
+          />
         </section>
         <section className={PANEL} data-slot="xp-chart">
-          <h3 className="text-sm font-black uppercase">{t("modals.matchTimeline.charts.avgXpPerMin")}</h3>
-          <SeriesChart rows={rows} series={series} prefix="xp_" unit="XP" selection={selection} version={version} height={400} />
+          <h3 className="text-sm font-black uppercase">
+            {t("modals.matchTimeline.charts.avgXpPerMin")}
+          </h3>
+          <SeriesChart
+            rows={rows}
+            series={series}
+            prefix="xp_"
+            unit="XP"
+            selection={selection}
+            version={version}
+            height={400}
+          />
         </section>
       </motion.div>
       <WhenNear placeholderHeight={600} slot="breakdown-waiting">
         <motion.div {...appear}>
-          <BreakdownPanel rows={rows} series={series} breakdown={breakdown} selection={selection} version={version} />
+          <BreakdownPanel
+            rows={rows}
+            series={series}
+            breakdown={breakdown}
+            selection={selection}
+            version={version}
+          />
         </motion.div>
       </WhenNear>
       <WhenNear placeholderHeight={640} slot="vision-waiting">
@@ -45,7 +84,12 @@ export default function ChartsTab({ timeline, players, version, selection, colou
       </WhenNear>
       <WhenNear placeholderHeight={420} slot="death-waiting">
         <motion.div {...appear}>
-          <DeathPanel timelineRows={deaths} players={players} selection={selection} version={version} />
+          <DeathPanel
+            timelineRows={deaths}
+            players={players}
+            selection={selection}
+            version={version}
+          />
         </motion.div>
       </WhenNear>
     </div>
@@ -61,7 +105,11 @@ export default function ChartsTab({ timeline, players, version, selection, colou
  * Returns the stop; a stopped warm-up still clears its charts in idle time rather than in the
  * middle of whatever stopped it.
  */
-export function warmUpCharts(data: ChartsWarmUpData, whenIdle: (step: () => void) => () => void, onDone: () => void): () => void {
+export function warmUpCharts(
+  data: ChartsWarmUpData,
+  whenIdle: (step: () => void) => () => void,
+  onDone: () => void,
+): () => void {
   const host = document.createElement("div");
   host.setAttribute("aria-hidden", "true");
   host.dataset.slot = "charts-warm-up";
@@ -96,17 +144,49 @@ export function warmUpCharts(data: ChartsWarmUpData, whenIdle: (step: () => void
   const steps = [
     () => {
       const { rows, series } = timeSeries(data.timeline, data.players, data.colours);
-      draw(<SeriesChart rows={rows} series={series} prefix="gold_" unit="G" selection={[]} version={data.version} height={400} />);
+      draw(
+        <SeriesChart
+          rows={rows}
+          series={series}
+          prefix="gold_"
+          unit="G"
+          selection={[]}
+          version={data.version}
+          height={400}
+        />,
+      );
     },
     () => {
       const { rows, series } = timeSeries(data.timeline, data.players, data.colours);
-      draw(<BreakdownPanel rows={rows} series={series} breakdown={breakdownRows(data.players)} selection={[]} version={data.version} />);
+      draw(
+        <BreakdownPanel
+          rows={rows}
+          series={series}
+          breakdown={breakdownRows(data.players)}
+          selection={[]}
+          version={data.version}
+        />,
+      );
     },
     // The panels below come into sight as the tab is scrolled.
-    () => draw(<VisionPanel rows={visionRows(data.timeline, data.players)} selection={[]} version={data.version} />),
+    () =>
+      draw(
+        <VisionPanel
+          rows={visionRows(data.timeline, data.players)}
+          selection={[]}
+          version={data.version}
+        />,
+      ),
     () => {
       const deaths = deathRows(data.timeline, data.players, data.colours);
-      draw(<DeathPanel timelineRows={deaths} players={data.players} selection={[]} version={data.version} />);
+      draw(
+        <DeathPanel
+          timelineRows={deaths}
+          players={data.players}
+          selection={[]}
+          version={data.version}
+        />,
+      );
     },
   ];
   const clear = () => {

@@ -30,7 +30,11 @@ const FILTER_KEYS: Readonly<Record<EventFilter, TranslationKey>> = {
   building: "modals.matchTimeline.filters.buildings",
 };
 
-const PHASE_ICONS: Readonly<Record<Phase, LucideIcon>> = { early: Clock, mid: Activity, late: Trophy };
+const PHASE_ICONS: Readonly<Record<Phase, LucideIcon>> = {
+  early: Clock,
+  mid: Activity,
+  late: Trophy,
+};
 
 const LEGEND: readonly { key: TranslationKey; tone: string }[] = [
   { key: "modals.matchTimeline.legend.kill", tone: CARD_TONES.kill },
@@ -46,7 +50,11 @@ const RING = "data-ringed";
 // Jumps to a card: after a short wait, the first card with the entry's id scrolls to the
 // middle of the lanes and wears a ring for two seconds. A new jump replaces the last one.
 function useJumpToCard() {
-  const timers = useRef<{ scroll?: ReturnType<typeof setTimeout>; ring?: ReturnType<typeof setTimeout>; element?: Element }>({});
+  const timers = useRef<{
+    scroll?: ReturnType<typeof setTimeout>;
+    ring?: ReturnType<typeof setTimeout>;
+    element?: Element;
+  }>({});
   const clear = useCallback(() => {
     const own = timers.current;
     clearTimeout(own.scroll);
@@ -71,7 +79,13 @@ function useJumpToCard() {
   );
 }
 
-function ProgressBar({ entries, duration }: { entries: readonly PlayerTimelineEvent[]; duration: number }) {
+function ProgressBar({
+  entries,
+  duration,
+}: {
+  entries: readonly PlayerTimelineEvent[];
+  duration: number;
+}) {
   const { t } = useTranslation();
   const jump = useJumpToCard();
   return (
@@ -88,7 +102,10 @@ function ProgressBar({ entries, duration }: { entries: readonly PlayerTimelineEv
               data-slot="progress-mark"
               title={`${entry.time} - ${entry.title}\n${t("modals.matchTimeline.clickToNavigate")}`}
               onClick={() => id && jump(id)}
-              className={mergeClasses("absolute top-0 h-full w-1 -translate-x-1/2 hover:w-1.5", CARD_TONES[entry.type])}
+              className={mergeClasses(
+                "absolute top-0 h-full w-1 -translate-x-1/2 hover:w-1.5",
+                CARD_TONES[entry.type],
+              )}
               style={{ left: `${left}%` }}
             />
           );
@@ -157,16 +174,28 @@ export function EventsTab({
   const firstEntries = selection.length > 0 ? (events.get(selection[0]) ?? []) : [];
 
   return (
-    <div ref={bounds} data-slot="events-tab" className="relative flex min-h-0 flex-1 flex-col gap-3 p-4">
+    <div
+      ref={bounds}
+      data-slot="events-tab"
+      className="relative flex min-h-0 flex-1 flex-col gap-3 p-4"
+    >
       <div className="flex flex-wrap gap-1" role="group">
         {EVENT_FILTERS.map((id) => (
-          <Button key={id} size="xs" variant={filter === id ? "default" : "outline"} aria-pressed={filter === id} onClick={() => onFilter(id)}>
+          <Button
+            key={id}
+            size="xs"
+            variant={filter === id ? "default" : "outline"}
+            aria-pressed={filter === id}
+            onClick={() => onFilter(id)}
+          >
             {t(FILTER_KEYS[id])}
           </Button>
         ))}
       </div>
       <div className="flex flex-wrap items-center gap-4">
-        <h3 className="text-xs font-black uppercase tracking-[0.15em]">{t("modals.matchTimeline.operationalTimeline")}</h3>
+        <h3 className="text-xs font-black uppercase tracking-[0.15em]">
+          {t("modals.matchTimeline.operationalTimeline")}
+        </h3>
         {LEGEND.map(({ key, tone }) => (
           <span key={key} className="flex items-center gap-1 text-3xs text-muted-foreground">
             <span className={mergeClasses("size-2", tone)} aria-hidden /> {t(key)}
@@ -175,7 +204,11 @@ export function EventsTab({
       </div>
       <ProgressBar entries={firstEntries} duration={match.duration} />
       <FadeInContext value={fadeIn}>
-        <div ref={setLanes} className="min-h-0 flex-1 overflow-auto border border-line" data-slot="lanes">
+        <div
+          ref={setLanes}
+          className="min-h-0 flex-1 overflow-auto border border-line"
+          data-slot="lanes"
+        >
           <div className="grid w-max grid-cols-[14rem_repeat(3,minmax(16rem,max-content))]">
             <div className="sticky top-0 left-0 z-20 border-r border-b border-line bg-background" />
             {PHASES.map((phase) => {
@@ -187,11 +220,20 @@ export function EventsTab({
                   data-slot="phase-head"
                   data-phase={phase}
                   data-empty={shown ? undefined : ""}
-                  className={mergeClasses("sticky top-0 z-10 flex items-center gap-2 border-b border-line bg-background px-3 py-2", !shown && "opacity-40")}
+                  className={mergeClasses(
+                    "sticky top-0 z-10 flex items-center gap-2 border-b border-line bg-background px-3 py-2",
+                    !shown && "opacity-40",
+                  )}
                 >
                   {shown && <Icon className="size-4 text-primary" aria-hidden />}
-                  <span className="text-xs font-black uppercase">{t(`modals.matchTimeline.phases.${phase}`)}</span>
-                  {shown && <span className="text-3xs text-muted-foreground">{t(`modals.matchTimeline.phases.${phase}Desc`)}</span>}
+                  <span className="text-xs font-black uppercase">
+                    {t(`modals.matchTimeline.phases.${phase}`)}
+                  </span>
+                  {shown && (
+                    <span className="text-3xs text-muted-foreground">
+                      {t(`modals.matchTimeline.phases.${phase}Desc`)}
+                    </span>
+                  )}
                 </div>
               );
             })}
@@ -206,8 +248,14 @@ export function EventsTab({
                   onClick={() => onToggleCard(puuid)}
                   className="sticky left-0 z-10 flex h-[140px] items-center gap-2 border-r border-b border-line bg-background px-3 text-left hover:bg-panel-elevated"
                 >
-                  <FallbackImage src={championIconUrl(player?.championName ?? "", version)} alt="" className="size-10 border border-line" />
-                  <span className="min-w-0 flex-1 truncate text-xs font-bold">{player?.summonerName ?? ""}</span>
+                  <FallbackImage
+                    src={championIconUrl(player?.championName ?? "", version)}
+                    alt=""
+                    className="size-10 border border-line"
+                  />
+                  <span className="min-w-0 flex-1 truncate text-xs font-bold">
+                    {player?.summonerName ?? ""}
+                  </span>
                   <SummaryToggleIcon open={open} />
                 </button>,
                 ...PHASES.map((phase) => {
@@ -219,9 +267,18 @@ export function EventsTab({
                       className="flex h-[140px] items-center gap-2 border-b border-line px-3"
                     >
                       {phaseShown(phase) ? (
-                        entries.map((entry) => <TimelineEventCard key={entry.key} event={entry} version={version} labels={labels} />)
+                        entries.map((entry) => (
+                          <TimelineEventCard
+                            key={entry.key}
+                            event={entry}
+                            version={version}
+                            labels={labels}
+                          />
+                        ))
                       ) : (
-                        <span className="text-xs text-muted-foreground">{t("modals.matchTimeline.noEvents")}</span>
+                        <span className="text-xs text-muted-foreground">
+                          {t("modals.matchTimeline.noEvents")}
+                        </span>
                       )}
                     </div>
                   );

@@ -19,7 +19,6 @@ import { useItemNames } from "./useItemNames";
 import { useMatchTimeline } from "../../queries/useTimeline";
 import type { TranslationKey } from "../../i18n/keys";
 
-
 type Tab = "analysis" | "charts" | "events";
 const TABS: readonly { id: Tab; key: TranslationKey; icon: typeof MapIcon }[] = [
   { id: "analysis", key: "modals.matchTimeline.analysisTab", icon: MapIcon },
@@ -90,12 +89,16 @@ export default function MatchTimelineView() {
 
   const { idByPuuid, puuidById } = useMemo(() => participantMaps(timeline), [timeline]);
   const selectedIds = useMemo(
-    () => selection.map((puuid) => idByPuuid.get(puuid)).filter((id): id is number => id !== undefined),
+    () =>
+      selection.map((puuid) => idByPuuid.get(puuid)).filter((id): id is number => id !== undefined),
     [selection, idByPuuid],
   );
   const onSelectIds = useCallback(
     (ids: readonly number[]) =>
-      dispatch({ type: "set", puuids: ids.map((id) => puuidById.get(id)).filter((p): p is string => p !== undefined) }),
+      dispatch({
+        type: "set",
+        puuids: ids.map((id) => puuidById.get(id)).filter((p): p is string => p !== undefined),
+      }),
     [dispatch, puuidById],
   );
   const viewedPuuid = storePlayer ?? fallbackPlayer;
@@ -105,28 +108,45 @@ export default function MatchTimelineView() {
     [colours, puuidById],
   );
   const onToggleCard = useCallback(
-    (puuid: string) => setOpenCards((open) => (open.includes(puuid) ? open.filter((p) => p !== puuid) : [...open, puuid])),
+    (puuid: string) =>
+      setOpenCards((open) =>
+        open.includes(puuid) ? open.filter((p) => p !== puuid) : [...open, puuid],
+      ),
     [],
   );
 
   if (!match) return <div data-view="match-timeline" data-state="empty" />;
 
   return (
-    <div data-view="match-timeline" data-state={query.isError ? "error" : timeline ? "ready" : "loading"} className="flex min-h-0 flex-1 flex-col">
+    <div
+      data-view="match-timeline"
+      data-state={query.isError ? "error" : timeline ? "ready" : "loading"}
+      className="flex min-h-0 flex-1 flex-col"
+    >
       <header className="flex flex-wrap items-center gap-4 border-b border-line px-6 py-4">
         {stackDepth > 1 && (
-          <Button variant="ghost" size="icon-sm" onClick={goBack} aria-label={t("common.back")} data-slot="back">
+          <Button
+            variant="ghost"
+            size="icon-sm"
+            onClick={goBack}
+            aria-label={t("common.back")}
+            data-slot="back"
+          >
             <ArrowLeft />
           </Button>
         )}
         <div className="flex flex-col">
           <h2 className="text-xl font-black uppercase">{t("modals.matchTimeline.timeline")}</h2>
-          <span className="text-xs text-muted-foreground">{t("modals.matchTimeline.strategicDeployment")}</span>
+          <span className="text-xs text-muted-foreground">
+            {t("modals.matchTimeline.strategicDeployment")}
+          </span>
         </div>
         <span
           className={mergeClasses(
             "border px-2 py-0.5 text-xs font-black uppercase",
-            match.win ? "border-success-500/60 text-success-400" : "border-error-500/60 text-error-400",
+            match.win
+              ? "border-success-500/60 text-success-400"
+              : "border-error-500/60 text-error-400",
           )}
         >
           {t(match.win ? "modals.matchDetail.victory" : "modals.matchDetail.defeat")}
@@ -146,7 +166,13 @@ export default function MatchTimelineView() {
             </Button>
           ))}
         </div>
-        <Button variant="ghost" size="icon-sm" onClick={closeAllModals} aria-label={t("common.close")} data-slot="close">
+        <Button
+          variant="ghost"
+          size="icon-sm"
+          onClick={closeAllModals}
+          aria-label={t("common.close")}
+          data-slot="close"
+        >
           <X />
         </Button>
       </header>
@@ -161,19 +187,31 @@ export default function MatchTimelineView() {
         onDeselectAll={() => dispatch({ type: "deselectAll" })}
       />
       {query.isError && (
-        <p role="alert" data-slot="timeline-error" className="border-b border-destructive/40 bg-destructive/10 px-6 py-2 text-xs text-destructive">
+        <p
+          role="alert"
+          data-slot="timeline-error"
+          className="border-b border-destructive/40 bg-destructive/10 px-6 py-2 text-xs text-destructive"
+        >
           {t("modals.matchTimeline.loadError")}
         </p>
       )}
       {!timeline && !query.isError && (
-        <p role="status" data-slot="timeline-loading" className="flex items-center gap-2 border-b border-line px-6 py-2 text-xs text-muted-foreground">
+        <p
+          role="status"
+          data-slot="timeline-loading"
+          className="flex items-center gap-2 border-b border-line px-6 py-2 text-xs text-muted-foreground"
+        >
           <Loader2 className="size-3.5 animate-spin" aria-hidden />
           {t("modals.matchTimeline.states.loading")}
         </p>
       )}
       {/* Without frames there is nothing to place on the map or chart; the events still list. */}
       {timeline && timeline.frames.length === 0 && tab !== "events" && (
-        <p role="status" data-slot="timeline-no-frames" className="border-b border-line px-6 py-2 text-xs text-muted-foreground">
+        <p
+          role="status"
+          data-slot="timeline-no-frames"
+          className="border-b border-line px-6 py-2 text-xs text-muted-foreground"
+        >
           {t("modals.matchTimeline.states.noFrames")}
         </p>
       )}
@@ -193,7 +231,13 @@ export default function MatchTimelineView() {
           />
         )}
         {tab === "charts" && timeline && (
-          <ChartsSlot timeline={timeline} players={players} version={version} selection={selection} colours={colours} />
+          <ChartsSlot
+            timeline={timeline}
+            players={players}
+            version={version}
+            selection={selection}
+            colours={colours}
+          />
         )}
         {tab === "events" && (
           <EventsTab

@@ -36,7 +36,16 @@ interface PlayerSummaryCardProps {
   onClose: () => void;
 }
 
-export function PlayerSummaryCard({ player, match, itemNames, purchasedItems, version, index, bounds, onClose }: PlayerSummaryCardProps) {
+export function PlayerSummaryCard({
+  player,
+  match,
+  itemNames,
+  purchasedItems,
+  version,
+  index,
+  bounds,
+  onClose,
+}: PlayerSummaryCardProps) {
   const { t } = useTranslation();
   const figures = summaryFigures(player, match);
   return (
@@ -50,7 +59,11 @@ export function PlayerSummaryCard({ player, match, itemNames, purchasedItems, ve
       style={{ right: 16 + index * 20, bottom: 16 + index * 20, zIndex: 30 + index }}
     >
       <div className="flex items-center gap-2">
-        <FallbackImage src={championIconUrl(player.championName, version)} alt="" className="size-10 border border-line" />
+        <FallbackImage
+          src={championIconUrl(player.championName, version)}
+          alt=""
+          className="size-10 border border-line"
+        />
         <div className="flex min-w-0 flex-1 flex-col">
           <span className="truncate text-sm font-black uppercase">{player.championName}</span>
           <span className="truncate text-xs text-muted-foreground">{player.summonerName}</span>
@@ -58,7 +71,12 @@ export function PlayerSummaryCard({ player, match, itemNames, purchasedItems, ve
             KDA: {player.kills}/{player.deaths}/{player.assists}
           </span>
         </div>
-        <button type="button" onClick={onClose} aria-label={t("common.close")} className="self-start text-muted-foreground hover:text-foreground">
+        <button
+          type="button"
+          onClick={onClose}
+          aria-label={t("common.close")}
+          className="self-start text-muted-foreground hover:text-foreground"
+        >
           <X className="size-4" />
         </button>
       </div>
@@ -70,21 +88,34 @@ export function PlayerSummaryCard({ player, match, itemNames, purchasedItems, ve
           </div>
           <div className="flex flex-wrap gap-0.5">
             {purchasedItems.map((id, i) => (
-              <FallbackImage key={i} src={itemIconUrl(id, version)} alt="" title={itemNames.get(id) ?? ""} className="size-6 border border-line" />
+              <FallbackImage
+                key={i}
+                src={itemIconUrl(id, version)}
+                alt=""
+                title={itemNames.get(id) ?? ""}
+                className="size-6 border border-line"
+              />
             ))}
           </div>
         </div>
       )}
       <div className="mt-2 grid grid-cols-2 gap-1.5">
         {figures.map(({ metric, value, grade }) => (
-          <div key={metric} className="flex items-center justify-between border border-line bg-panel px-2 py-1" data-slot="summary-metric" data-metric={metric}>
+          <div
+            key={metric}
+            className="flex items-center justify-between border border-line bg-panel px-2 py-1"
+            data-slot="summary-metric"
+            data-metric={metric}
+          >
             <div className="flex flex-col">
               <span className="text-4xs uppercase text-muted-foreground">{t(LABELS[metric])}</span>
               <span className="font-mono text-sm font-bold">
                 {metric === "participation" ? roundedOrDash(value, "%") : plainOrDash(value)}
               </span>
             </div>
-            {grade && <span className={mergeClasses("text-lg font-black", GRADE_TEXT[grade])}>{grade}</span>}
+            {grade && (
+              <span className={mergeClasses("text-lg font-black", GRADE_TEXT[grade])}>{grade}</span>
+            )}
           </div>
         ))}
       </div>
@@ -93,5 +124,10 @@ export function PlayerSummaryCard({ player, match, itemNames, purchasedItems, ve
 }
 
 export function SummaryToggleIcon({ open }: { open: boolean }) {
-  return <ChevronDown className={mergeClasses("size-4 transition-transform", open && "rotate-180")} aria-hidden />;
+  return (
+    <ChevronDown
+      className={mergeClasses("size-4 transition-transform", open && "rotate-180")}
+      aria-hidden
+    />
+  );
 }

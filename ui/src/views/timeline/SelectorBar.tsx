@@ -43,13 +43,28 @@ function PlayerButton({
       )}
       style={selected ? { borderColor: colour, boxShadow: `0 0 12px ${colour}40` } : undefined}
     >
-      <FallbackImage src={championIconUrl(player.championName, version)} alt={player.championName} className="size-full" />
-      {selected && <span className="absolute inset-0" style={{ backgroundColor: `${colour}33` }} aria-hidden />}
+      <FallbackImage
+        src={championIconUrl(player.championName, version)}
+        alt={player.championName}
+        className="size-full"
+      />
+      {selected && (
+        <span className="absolute inset-0" style={{ backgroundColor: `${colour}33` }} aria-hidden />
+      )}
     </button>
   );
 }
 
-export function SelectorBar({ allies, enemies, selection, colours, version, onToggle, onSelectAll, onDeselectAll }: SelectorBarProps) {
+export function SelectorBar({
+  allies,
+  enemies,
+  selection,
+  colours,
+  version,
+  onToggle,
+  onSelectAll,
+  onDeselectAll,
+}: SelectorBarProps) {
   const { t } = useTranslation();
   const button = (player: Participant, i: number) => (
     <PlayerButton
@@ -62,7 +77,10 @@ export function SelectorBar({ allies, enemies, selection, colours, version, onTo
     />
   );
   return (
-    <div className="flex flex-wrap items-center gap-2 border-b border-line px-6 py-3" data-slot="selector-bar">
+    <div
+      className="flex flex-wrap items-center gap-2 border-b border-line px-6 py-3"
+      data-slot="selector-bar"
+    >
       {allies.map(button)}
       <span className="mx-2 h-8 w-px bg-line" aria-hidden />
       {enemies.map(button)}

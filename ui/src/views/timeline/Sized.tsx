@@ -9,14 +9,22 @@ interface Size {
 // tab are read in the same layout pass) and then followed by a resize observer; charts get the
 // size as numbers instead of measuring themselves while they draw. Given a height the box has
 // it; without one it takes the height its parent's flex column leaves it.
-export function Sized({ height, children }: { height?: number; children: (width: number, height: number) => ReactNode }) {
+export function Sized({
+  height,
+  children,
+}: {
+  height?: number;
+  children: (width: number, height: number) => ReactNode;
+}) {
   const box = useRef<HTMLDivElement | null>(null);
   const [size, setSize] = useState<Size>({ width: 0, height: 0 });
   useLayoutEffect(() => {
     const element = box.current;
     if (!element) return;
     const update = (width: number, boxHeight: number) =>
-      setSize((old) => (old.width === width && old.height === boxHeight ? old : { width, height: boxHeight }));
+      setSize((old) =>
+        old.width === width && old.height === boxHeight ? old : { width, height: boxHeight },
+      );
     update(Math.floor(element.clientWidth), Math.floor(element.clientHeight));
     if (typeof ResizeObserver === "undefined") return;
     const observer = new ResizeObserver((entries) => {
@@ -28,7 +36,11 @@ export function Sized({ height, children }: { height?: number; children: (width:
   }, []);
   const drawnHeight = height ?? size.height;
   return (
-    <div ref={box} className={height === undefined ? "min-h-0 w-full min-w-0 flex-1" : "w-full min-w-0"} style={height === undefined ? undefined : { height }}>
+    <div
+      ref={box}
+      className={height === undefined ? "min-h-0 w-full min-w-0 flex-1" : "w-full min-w-0"}
+      style={height === undefined ? undefined : { height }}
+    >
       {size.width > 0 && drawnHeight > 0 && children(size.width, drawnHeight)}
     </div>
   );

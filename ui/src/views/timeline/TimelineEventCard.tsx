@@ -5,7 +5,12 @@ import { objectivePortraitUrl } from "./assets";
 import { useFadeIn } from "./fadeIn";
 import { Skull } from "lucide-react";
 import type { StructureCodes } from "./labels";
-import { NO_CHAMPION, type EventKind, type EventLabel, type PlayerTimelineEvent } from "./playerEvents";
+import {
+  NO_CHAMPION,
+  type EventKind,
+  type EventLabel,
+  type PlayerTimelineEvent,
+} from "./playerEvents";
 
 export const CARD_TONES: Readonly<Record<Exclude<EventKind, "end">, string>> = {
   kill: "bg-error-500",
@@ -32,7 +37,9 @@ export interface CardLabels {
 // Several hundred cards with up to six images each: plain lazy images, fetched when a card
 // scrolls near, without a state per image.
 function Picture({ src, className, title }: { src: string; className?: string; title?: string }) {
-  return <img src={src} alt="" title={title} loading="lazy" decoding="async" className={className} />;
+  return (
+    <img src={src} alt="" title={title} loading="lazy" decoding="async" className={className} />
+  );
 }
 
 const CARD_BASE =
@@ -42,18 +49,36 @@ const CARD = `${CARD_BASE} border-line bg-panel`;
 const CRITICAL_CARD = `${CARD_BASE} border-primary bg-primary/10`;
 
 /** The card's element id, built only from a whole number of milliseconds. */
-export const cardElementId = (timestamp: number) => (Number.isSafeInteger(timestamp) ? `event-${timestamp}` : undefined);
+export const cardElementId = (timestamp: number) =>
+  Number.isSafeInteger(timestamp) ? `event-${timestamp}` : undefined;
 
-function ChampionIcon({ name, version, className }: { name: string; version: string; className?: string }) {
+function ChampionIcon({
+  name,
+  version,
+  className,
+}: {
+  name: string;
+  version: string;
+  className?: string;
+}) {
   // An execution has no champion behind it: a neutral mark, not an image that cannot load.
   if (name === "" || name === NO_CHAMPION) {
     return (
-      <span data-slot="no-champion" className={`inline-flex items-center justify-center border border-line text-muted-foreground ${className ?? "size-8"}`}>
+      <span
+        data-slot="no-champion"
+        className={`inline-flex items-center justify-center border border-line text-muted-foreground ${className ?? "size-8"}`}
+      >
         <Skull className="size-3/5" aria-hidden />
       </span>
     );
   }
-  return <Picture src={championIconUrl(name, version)} title={name} className={`border border-line ${className ?? "size-8"}`} />;
+  return (
+    <Picture
+      src={championIconUrl(name, version)}
+      title={name}
+      className={`border border-line ${className ?? "size-8"}`}
+    />
+  );
 }
 
 // Objectives and structures are named by their codes in the reader's language.
@@ -63,14 +88,26 @@ function cardTitle(event: PlayerTimelineEvent, labels: CardLabels): string {
   return event.title;
 }
 
-function Body({ event, version, labels }: { event: PlayerTimelineEvent; version: string; labels: CardLabels }) {
+function Body({
+  event,
+  version,
+  labels,
+}: {
+  event: PlayerTimelineEvent;
+  version: string;
+  labels: CardLabels;
+}) {
   switch (event.type) {
     case "kill":
       return (
         <div className="flex items-center gap-2">
           <ChampionIcon name={event.killer ?? "None"} version={version} />
           <Sword className="size-4 text-error-400" aria-hidden />
-          <ChampionIcon name={event.victim ?? "None"} version={version} className="size-8 opacity-50 grayscale" />
+          <ChampionIcon
+            name={event.victim ?? "None"}
+            version={version}
+            className="size-8 opacity-50 grayscale"
+          />
           {event.assists && event.assists.length > 0 && (
             <div className="ml-1 flex flex-col">
               <span className="text-5xs uppercase text-muted-foreground">{labels.assists}</span>
@@ -85,7 +122,9 @@ function Body({ event, version, labels }: { event: PlayerTimelineEvent; version:
       );
     case "objective": {
       const kind = labels.monster(event.monster_type, event.monster_sub_type);
-      const portrait = objectivePortraitUrl(event.monster_sub_type ?? "") ?? objectivePortraitUrl(event.monster_type ?? "");
+      const portrait =
+        objectivePortraitUrl(event.monster_sub_type ?? "") ??
+        objectivePortraitUrl(event.monster_type ?? "");
       return (
         <div className="flex items-center gap-2">
           {portrait && <Picture src={portrait} className="size-8 rounded-full" />}
@@ -112,7 +151,11 @@ function Body({ event, version, labels }: { event: PlayerTimelineEvent; version:
         <div className="flex flex-col gap-1">
           <div className="flex gap-1">
             {ids.slice(0, 3).map((id, i) => (
-              <Picture key={i} src={itemIconUrl(id, version)} className="size-7 border border-line" />
+              <Picture
+                key={i}
+                src={itemIconUrl(id, version)}
+                className="size-7 border border-line"
+              />
             ))}
           </div>
           <span className="text-4xs font-black text-success-400">
@@ -168,16 +211,27 @@ export const TimelineEventCard = memo(function TimelineEventCard({
         <>
           <div className="flex items-center gap-1.5">
             <span className="font-mono text-3xs text-muted-foreground">{event.time}</span>
-            {event.icon && event.type !== "building" && <Picture src={event.icon} className="size-4" />}
-            <span data-slot="card-badge" className="ml-auto border border-line px-1 text-5xs font-black uppercase">
+            {event.icon && event.type !== "building" && (
+              <Picture src={event.icon} className="size-4" />
+            )}
+            <span
+              data-slot="card-badge"
+              className="ml-auto border border-line px-1 text-5xs font-black uppercase"
+            >
               {labels.badge(event.label)}
             </span>
           </div>
           <div className="flex gap-1">
             {event.gold > 0 && (
-              <span className="border border-gold-500/50 px-1 text-5xs font-bold text-gold-400">+{event.gold}G</span>
+              <span className="border border-gold-500/50 px-1 text-5xs font-bold text-gold-400">
+                +{event.gold}G
+              </span>
             )}
-            {critical && <span className="border border-primary px-1 text-5xs font-black text-primary">{labels.critical}</span>}
+            {critical && (
+              <span className="border border-primary px-1 text-5xs font-black text-primary">
+                {labels.critical}
+              </span>
+            )}
           </div>
           <div data-slot="card-body">
             <Body event={event} version={version} labels={labels} />

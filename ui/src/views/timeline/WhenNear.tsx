@@ -4,7 +4,11 @@ const MARGIN = 300;
 
 /** The nearest box around the element that scrolls, or null for the window. */
 function scrollRoot(element: HTMLElement): HTMLElement | null {
-  for (let parent = element.parentElement; parent && parent !== document.body; parent = parent.parentElement) {
+  for (
+    let parent = element.parentElement;
+    parent && parent !== document.body;
+    parent = parent.parentElement
+  ) {
     const { overflowY } = getComputedStyle(parent);
     if (overflowY === "auto" || overflowY === "scroll") return parent;
   }
@@ -25,12 +29,21 @@ function reached(element: HTMLElement, root: HTMLElement | null): boolean {
 // out draws its children before that frame is painted, in the same pass as the panels above
 // it, instead of a frame later through the observer. Without an observer (page-logic tests)
 // the children are drawn at once.
-export function WhenNear({ placeholderHeight, slot, children }: { placeholderHeight: number; slot: string; children: ReactNode }) {
+export function WhenNear({
+  placeholderHeight,
+  slot,
+  children,
+}: {
+  placeholderHeight: number;
+  slot: string;
+  children: ReactNode;
+}) {
   const box = useRef<HTMLDivElement | null>(null);
   const [near, setNear] = useState(() => typeof IntersectionObserver === "undefined");
   useLayoutEffect(() => {
     const element = box.current;
-    if (element && element.getClientRects().length > 0 && reached(element, scrollRoot(element))) setNear(true);
+    if (element && element.getClientRects().length > 0 && reached(element, scrollRoot(element)))
+      setNear(true);
   }, []);
   useEffect(() => {
     const element = box.current;
@@ -56,5 +69,13 @@ export function WhenNear({ placeholderHeight, slot, children }: { placeholderHei
     };
   }, [near]);
   if (near) return <>{children}</>;
-  return <div ref={box} data-slot={slot} className="shrink-0" style={{ height: placeholderHeight }} aria-hidden />;
+  return (
+    <div
+      ref={box}
+      data-slot={slot}
+      className="shrink-0"
+      style={{ height: placeholderHeight }}
+      aria-hidden
+    />
+  );
 }

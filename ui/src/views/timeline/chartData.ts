@@ -38,7 +38,11 @@ export function timeSeries(
   for (const player of byId.values()) {
     if (seen.has(player.championName)) continue;
     seen.add(player.championName);
-    series.push({ puuid: player.puuid, champion: player.championName, colour: colourOf(colours, player.puuid) });
+    series.push({
+      puuid: player.puuid,
+      champion: player.championName,
+      colour: colourOf(colours, player.puuid),
+    });
   }
   const rows = timeline.frames.map((frame) => {
     const row = newRow();
@@ -51,7 +55,8 @@ export function timeSeries(
       const c = player.championName;
       row[`gold_${c}`] = entry.totalGold;
       row[`xp_${c}`] = Math.round(entry.xp / minutes);
-      row[`cs_min_${c}`] = Math.round(((entry.minionsKilled + entry.jungleMinionsKilled) / minutes) * 10) / 10;
+      row[`cs_min_${c}`] =
+        Math.round(((entry.minionsKilled + entry.jungleMinionsKilled) / minutes) * 10) / 10;
     }
     return row;
   });
@@ -79,10 +84,14 @@ export interface BreakdownRows {
   objectives: (PlayerRowBase & { buildings: number; objectives: number; total: number })[];
 }
 
-const descending = <T,>(rows: T[], by: (row: T) => number) => rows.sort((a, b) => by(b) - by(a));
+const descending = <T>(rows: T[], by: (row: T) => number) => rows.sort((a, b) => by(b) - by(a));
 
 export function breakdownRows(players: readonly Participant[]): BreakdownRows {
-  const base = (p: Participant, i: number): PlayerRowBase => ({ key: `${p.puuid}#${i}`, puuid: p.puuid, champion: p.championName });
+  const base = (p: Participant, i: number): PlayerRowBase => ({
+    key: `${p.puuid}#${i}`,
+    puuid: p.puuid,
+    champion: p.championName,
+  });
   return {
     support: descending(
       players.map((p, i) => {
@@ -96,7 +105,12 @@ export function breakdownRows(players: readonly Participant[]): BreakdownRows {
       players.map((p, i) => {
         const taken = total(p, "total_damage_taken");
         const mitigated = total(p, "damage_self_mitigated");
-        return { ...base(p, i), total_taken: taken, self_mitigated: mitigated, sum: taken + mitigated };
+        return {
+          ...base(p, i),
+          total_taken: taken,
+          self_mitigated: mitigated,
+          sum: taken + mitigated,
+        };
       }),
       (r) => r.sum,
     ),
@@ -222,7 +236,8 @@ export interface DeathRow {
 }
 
 /** Seconds a victim of this level waits, by the tab's own estimate (halves round up). */
-export const estimatedDeathSeconds = (level: number) => Math.round((level > 0 ? level : 1) * 2.5 + 7);
+export const estimatedDeathSeconds = (level: number) =>
+  Math.round((level > 0 ? level : 1) * 2.5 + 7);
 
 export function deathRows(
   timeline: Timeline,
@@ -234,16 +249,22 @@ export function deathRows(
   const colourByChampion = new Map<string, string>();
   for (const p of players) {
     if (!seconds.has(p.championName)) seconds.set(p.championName, 0);
-    if (!colourByChampion.has(p.championName)) colourByChampion.set(p.championName, colourOf(colours, p.puuid));
+    if (!colourByChampion.has(p.championName))
+      colourByChampion.set(p.championName, colourOf(colours, p.puuid));
   }
   const byId = playersById(timeline, players);
   for (const event of timeline.events) {
     if (event.type !== "CHAMPION_KILL") continue;
     const victim = byId.get(event.victimId);
     if (!victim) continue;
-    const frame = timeline.frames.find((f) => f.timestamp <= event.timestamp && f.timestamp > event.timestamp - 60_000);
+    const frame = timeline.frames.find(
+      (f) => f.timestamp <= event.timestamp && f.timestamp > event.timestamp - 60_000,
+    );
     const level = frame?.entries.find((e) => e.participantId === event.victimId)?.level ?? 1;
-    seconds.set(victim.championName, (seconds.get(victim.championName) ?? 0) + estimatedDeathSeconds(level));
+    seconds.set(
+      victim.championName,
+      (seconds.get(victim.championName) ?? 0) + estimatedDeathSeconds(level),
+    );
   }
   return descending(
     [...seconds].map(([champion, duration]) => ({
@@ -262,13 +283,23 @@ export const legendOrder = (series: readonly Series[]): Series[] =>
 
 export function lineEmphasis(puuid: string, selection: readonly string[]) {
   if (selection.length === 0) return { strokeWidth: 1.5, opacity: 0.8 };
-  return selection.includes(puuid) ? { strokeWidth: 3, opacity: 1 } : { strokeWidth: 1.5, opacity: 0.05 };
+  return selection.includes(puuid)
+    ? { strokeWidth: 3, opacity: 1 }
+    : { strokeWidth: 1.5, opacity: 0.05 };
 }
 
 export type BarChartKind = "breakdown" | "vision" | "death";
-const EMPTY_SELECTION_OPACITY: Readonly<Record<BarChartKind, number>> = { breakdown: 0.8, vision: 0.6, death: 0.7 };
+const EMPTY_SELECTION_OPACITY: Readonly<Record<BarChartKind, number>> = {
+  breakdown: 0.8,
+  vision: 0.6,
+  death: 0.7,
+};
 
-export function barOpacity(kind: BarChartKind, puuid: string, selection: readonly string[]): number {
+export function barOpacity(
+  kind: BarChartKind,
+  puuid: string,
+  selection: readonly string[],
+): number {
   if (selection.length === 0) return EMPTY_SELECTION_OPACITY[kind];
   return selection.includes(puuid) ? 1 : 0.1;
 }

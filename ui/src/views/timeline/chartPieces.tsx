@@ -6,7 +6,8 @@ import { championIconUrl } from "../../static-data/urls";
 import { legendOrder, type Series } from "./chartData";
 import { fixedOrDash, groupedOrDash, plainOrDash } from "../../components/figures";
 
-export const thousandsTick = (value: number) => (Math.abs(value) >= 1000 ? fixedOrDash(value / 1000, 1, "k") : plainOrDash(value));
+export const thousandsTick = (value: number) =>
+  Math.abs(value) >= 1000 ? fixedOrDash(value / 1000, 1, "k") : plainOrDash(value);
 export const grouped = (value: number) => groupedOrDash(Math.round(value), "en-US");
 export const PANEL = "flex flex-col gap-3 border border-line bg-panel p-4";
 export const AXIS = { stroke: "#71717a", fontSize: 11 };
@@ -24,7 +25,11 @@ export interface TooltipProps<T> {
 }
 
 export function TooltipBox({ children }: { children: ReactNode }) {
-  return <div className="flex flex-col gap-1 border border-line bg-popover p-2 text-xs shadow-lg">{children}</div>;
+  return (
+    <div className="flex flex-col gap-1 border border-line bg-popover p-2 text-xs shadow-lg">
+      {children}
+    </div>
+  );
 }
 
 export function ChampionHead({ champion, version }: { champion: string; version: string }) {
@@ -45,7 +50,13 @@ export function SeriesLegend({ series }: { series: readonly Series[] }) {
     <ul className="m-0 list-none p-0 pr-4 text-center text-2xs" data-slot="series-legend">
       {entries.map((s) => (
         <li key={s.champion} className="mr-2.5 inline-block whitespace-nowrap">
-          <svg width={14} height={14} viewBox="0 0 32 32" className="mr-1 inline-block align-middle" aria-hidden>
+          <svg
+            width={14}
+            height={14}
+            viewBox="0 0 32 32"
+            className="mr-1 inline-block align-middle"
+            aria-hidden
+          >
             <circle cx={16} cy={16} r={16} fill={s.colour} />
           </svg>
           <span style={{ color: s.colour }}>{s.champion}</span>
@@ -55,11 +66,28 @@ export function SeriesLegend({ series }: { series: readonly Series[] }) {
   );
 }
 
-export function ChampionTick({ x, y, payload, version }: { x?: number; y?: number; payload?: { value: string }; version: string }) {
+export function ChampionTick({
+  x,
+  y,
+  payload,
+  version,
+}: {
+  x?: number;
+  y?: number;
+  payload?: { value: string };
+  version: string;
+}) {
   const name = payload?.value ?? "";
   return (
     <g transform={`translate(${x ?? 0},${y ?? 0})`}>
-      <image href={championIconUrl(name, version)} x={-15} y={4} width={30} height={30} clipPath="inset(0 round 4px)" />
+      <image
+        href={championIconUrl(name, version)}
+        x={-15}
+        y={4}
+        width={30}
+        height={30}
+        clipPath="inset(0 round 4px)"
+      />
       <text x={0} y={48} textAnchor="middle" fill="#a1a1aa" fontSize={10}>
         {name}
       </text>

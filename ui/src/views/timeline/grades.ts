@@ -6,12 +6,13 @@ import { perMinute } from "../../components/matchFormats";
 export type Grade = "S" | "A" | "B" | "C" | "D";
 export type SummaryMetric = "participation" | "goldPerMin" | "damagePerMin" | "vision";
 
-const GRADE_THRESHOLDS: Readonly<Record<SummaryMetric, readonly [number, number, number, number]>> = {
-  participation: [70, 55, 40, 25],
-  goldPerMin: [450, 380, 320, 260],
-  damagePerMin: [700, 550, 400, 250],
-  vision: [40, 25, 15, 8],
-};
+const GRADE_THRESHOLDS: Readonly<Record<SummaryMetric, readonly [number, number, number, number]>> =
+  {
+    participation: [70, 55, 40, 25],
+    goldPerMin: [450, 380, 320, 260],
+    damagePerMin: [700, 550, 400, 250],
+    vision: [40, 25, 15, 8],
+  };
 
 const LETTERS: readonly Grade[] = ["S", "A", "B", "C"];
 

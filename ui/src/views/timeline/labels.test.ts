@@ -32,11 +32,27 @@ describe("names of the backend's codes", () => {
   });
 
   it.each([
-    [{ buildingType: "TOWER_BUILDING", towerType: "INNER_TURRET", laneType: "MID_LANE" }, "Torre Central · carril central", "Inner Tower · mid lane"],
-    [{ buildingType: "TOWER_BUILDING", towerType: "OUTER_TURRET", laneType: "bot_lane" }, "Torre Exterior · carril inferior", "Outer Tower · bot lane"],
+    [
+      { buildingType: "TOWER_BUILDING", towerType: "INNER_TURRET", laneType: "MID_LANE" },
+      "Torre Central · carril central",
+      "Inner Tower · mid lane",
+    ],
+    [
+      { buildingType: "TOWER_BUILDING", towerType: "OUTER_TURRET", laneType: "bot_lane" },
+      "Torre Exterior · carril inferior",
+      "Outer Tower · bot lane",
+    ],
     [{ buildingType: "TOWER_BUILDING" }, "Torre", "Tower"],
-    [{ buildingType: "INHIBITOR_BUILDING", laneType: "TOP_LANE" }, "Inhibidor · carril superior", "Inhibitor · top lane"],
-    [{ buildingType: "constructor", towerType: "__proto__", laneType: "toString" }, "Estructura", "Structure"],
+    [
+      { buildingType: "INHIBITOR_BUILDING", laneType: "TOP_LANE" },
+      "Inhibidor · carril superior",
+      "Inhibitor · top lane",
+    ],
+    [
+      { buildingType: "constructor", towerType: "__proto__", laneType: "toString" },
+      "Estructura",
+      "Structure",
+    ],
     [{}, "Estructura", "Structure"],
   ])("structure %o", (codes, spanish, english) => {
     expect(structureLabel(tEs, codes)).toBe(spanish);
@@ -55,10 +71,35 @@ describe("names of the backend's codes", () => {
 
   it("titles and describes every key moment without a code, in both languages", () => {
     const events = [
-      { timestamp: 1, event_type: "ELITE_MONSTER_KILL", monster_type: "HORDE", killer_id: 2, killer_team_id: 100 },
-      { timestamp: 2, event_type: "ELITE_MONSTER_KILL", monster_type: "RIFTHERALD", killer_team_id: 200 },
-      { timestamp: 3, event_type: "BUILDING_KILL", building_type: "TOWER_BUILDING", tower_type: "INNER_TURRET", lane_type: "MID_LANE", team_id: 200 },
-      { timestamp: 4, event_type: "BUILDING_KILL", building_type: "INHIBITOR_BUILDING", lane_type: "BOT_LANE", killer_id: 7, team_id: 100 },
+      {
+        timestamp: 1,
+        event_type: "ELITE_MONSTER_KILL",
+        monster_type: "HORDE",
+        killer_id: 2,
+        killer_team_id: 100,
+      },
+      {
+        timestamp: 2,
+        event_type: "ELITE_MONSTER_KILL",
+        monster_type: "RIFTHERALD",
+        killer_team_id: 200,
+      },
+      {
+        timestamp: 3,
+        event_type: "BUILDING_KILL",
+        building_type: "TOWER_BUILDING",
+        tower_type: "INNER_TURRET",
+        lane_type: "MID_LANE",
+        team_id: 200,
+      },
+      {
+        timestamp: 4,
+        event_type: "BUILDING_KILL",
+        building_type: "INHIBITOR_BUILDING",
+        lane_type: "BOT_LANE",
+        killer_id: 7,
+        team_id: 100,
+      },
     ];
     const analysis = analyzeTimeline({ frames: [], events } as never);
     const spanish = labelMoments(analysis, tEs).keyMoments;

@@ -50,12 +50,18 @@ export interface StructureCodes {
 }
 
 /** A structure's name with its tier and lane as words: "Torre Central · carril central". */
-export function structureLabel(t: Translate, { buildingType, towerType, laneType }: StructureCodes): string {
+export function structureLabel(
+  t: Translate,
+  { buildingType, towerType, laneType }: StructureCodes,
+): string {
   const building = up(buildingType);
   const tier = TOWER_TIERS.get(up(towerType));
   let name: string;
   if (building.includes("TOWER") || (building === "" && tier !== undefined)) {
-    name = tier === undefined ? t(`${KEY}structures.towerPlain`) : t(`${KEY}structures.tower`, { tier: t(tier) });
+    name =
+      tier === undefined
+        ? t(`${KEY}structures.towerPlain`)
+        : t(`${KEY}structures.tower`, { tier: t(tier) });
   } else if (building.includes("INHIBITOR")) {
     name = t(`${KEY}structures.inhibitor`);
   } else {
@@ -94,7 +100,9 @@ function momentTexts(
     killerTeamId?: number;
   },
 ): { title: string; description: string } {
-  const team = t(`${KEY}moments.teams.${moment.killerTeamId === 100 ? "blue" : moment.killerTeamId === 200 ? "red" : "unknown"}`);
+  const team = t(
+    `${KEY}moments.teams.${moment.killerTeamId === 100 ? "blue" : moment.killerTeamId === 200 ? "red" : "unknown"}`,
+  );
   if (moment.type === "objective") {
     const title = monsterLabel(t, moment.monsterType, moment.monsterSubType);
     return { title, description: t(`${KEY}moments.secured`, { name: team, label: title }) };
@@ -105,5 +113,8 @@ function momentTexts(
 
 /** The analysis with every key moment's title and sentence in the reader's language. */
 export function labelMoments(analysis: TimelineAnalysis, t: Translate): TimelineAnalysis {
-  return { ...analysis, keyMoments: analysis.keyMoments.map((moment) => ({ ...moment, ...momentTexts(t, moment) })) };
+  return {
+    ...analysis,
+    keyMoments: analysis.keyMoments.map((moment) => ({ ...moment, ...momentTexts(t, moment) })),
+  };
 }

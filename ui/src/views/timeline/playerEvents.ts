@@ -16,12 +16,19 @@ import { participantMaps, teamOf, type Timeline, type TimelineEventRecord } from
 // structures of the player's team, and the end of the game.
 
 export type EventKind = "kill" | "item" | "objective" | "building" | "end";
-export type EventLabel = "kill" | "assist" | "death" | "item" | "venta" | "objective" | "building" | "end";
+export type EventLabel =
+  "kill" | "assist" | "death" | "item" | "venta" | "objective" | "building" | "end";
 export type Phase = "early" | "mid" | "late";
 export type Impact = "High" | "Medium" | "Critical";
 export type EventFilter = "all" | "kill" | "item" | "objective" | "building";
 
-export const EVENT_FILTERS: readonly EventFilter[] = ["all", "kill", "item", "objective", "building"];
+export const EVENT_FILTERS: readonly EventFilter[] = [
+  "all",
+  "kill",
+  "item",
+  "objective",
+  "building",
+];
 export const PHASES: readonly Phase[] = ["early", "mid", "late"];
 
 export interface PlayerTimelineEvent {
@@ -125,7 +132,12 @@ function laneOf(
         entry(event, {
           type: "kill",
           label,
-          title: label === "kill" ? "Eliminación Enemiga" : label === "assist" ? "Asistencia Clave" : "Muerte en Combate",
+          title:
+            label === "kill"
+              ? "Eliminación Enemiga"
+              : label === "assist"
+                ? "Asistencia Clave"
+                : "Muerte en Combate",
           impact: label === "death" ? "Medium" : "High",
           icon: label === "death" ? deathPingUrl() : killPingUrl(),
           // The gold of a kill goes to its killer: a death earns its victim nothing.
@@ -179,8 +191,22 @@ function laneOf(
     } else if (event.type === "BUILDING_KILL") {
       if (destroyingTeam(event) !== team) continue;
       const { title, icon } = buildingTitle(event);
-      const structure = { buildingType: event.buildingType, towerType: event.towerType, laneType: event.laneType };
-      list.push(entry(event, { type: "building", label: "building", title, impact: "High", icon, gold: event.goldReward, structure }));
+      const structure = {
+        buildingType: event.buildingType,
+        towerType: event.towerType,
+        laneType: event.laneType,
+      };
+      list.push(
+        entry(event, {
+          type: "building",
+          label: "building",
+          title,
+          impact: "High",
+          icon,
+          gold: event.goldReward,
+          structure,
+        }),
+      );
     }
   }
   return list;
@@ -264,7 +290,10 @@ export function buildPlayerEvents(
     lane.push(endEntry(match));
     // A stable sort: equal timestamps keep their order.
     lane.sort((a, b) => a.timestamp - b.timestamp);
-    events.set(puuid, filter === "all" ? lane : lane.filter((e) => e.type === filter || e.type === "end"));
+    events.set(
+      puuid,
+      filter === "all" ? lane : lane.filter((e) => e.type === filter || e.type === "end"),
+    );
     purchasedItems.set(puuid, purchasedItemsOf(id, timeline));
   }
   return { events, purchasedItems };

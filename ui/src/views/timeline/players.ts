@@ -22,7 +22,10 @@ const FALLBACK_COLOUR = "#a1a1aa";
 
 // Timeline participants sorted by id take the palette in order; without them, the players in
 // their order do.
-export function playerColours(timeline: Timeline | null, players: readonly Participant[]): Map<string, string> {
+export function playerColours(
+  timeline: Timeline | null,
+  players: readonly Participant[],
+): Map<string, string> {
   const colours = new Map<string, string>();
   if (timeline && timeline.participants.length > 0) {
     const sorted = [...timeline.participants].sort((a, b) => a.id - b.id);
@@ -41,11 +44,15 @@ export const colourOf = (colours: ReadonlyMap<string, string>, puuid: string) =>
   colours.get(puuid) ?? FALLBACK_COLOUR;
 
 /** Participant id → champion name, for the ids whose puuid plays in the match. */
-export function championMap(timeline: Timeline | null, players: readonly Participant[]): Map<number, string> {
+export function championMap(
+  timeline: Timeline | null,
+  players: readonly Participant[],
+): Map<number, string> {
   const map = new Map<number, string>();
   if (!timeline) return map;
   const byPuuid = new Map<string, string>();
-  for (const player of players) if (!byPuuid.has(player.puuid)) byPuuid.set(player.puuid, player.championName);
+  for (const player of players)
+    if (!byPuuid.has(player.puuid)) byPuuid.set(player.puuid, player.championName);
   for (const { id, puuid } of timeline.participants) {
     const champion = byPuuid.get(puuid);
     if (champion !== undefined && !map.has(id)) map.set(id, champion);

@@ -30,7 +30,9 @@ export function selectionReducer(state: SelectionState, action: SelectionAction)
       if (state.selected.includes(action.puuid)) {
         const selected = state.selected.filter((p) => p !== action.puuid);
         const storePlayer =
-          state.storePlayer === action.puuid ? (selected[selected.length - 1] ?? null) : state.storePlayer;
+          state.storePlayer === action.puuid
+            ? (selected[selected.length - 1] ?? null)
+            : state.storePlayer;
         return { selected, storePlayer };
       }
       return { selected: [...state.selected, action.puuid], storePlayer: action.puuid };

@@ -2,11 +2,25 @@
 import { readMatch, type Match } from "../../core/records/matchRecord";
 import { readTimeline, type Timeline } from "./timelineData";
 
-const CHAMPIONS = ["Ahri", "Lee Sin", "Garen", "Jinx", "Lulu", "Zed", "Vi", "Darius", "Caitlyn", "Thresh"];
+const CHAMPIONS = [
+  "Ahri",
+  "Lee Sin",
+  "Garen",
+  "Jinx",
+  "Lulu",
+  "Zed",
+  "Vi",
+  "Darius",
+  "Caitlyn",
+  "Thresh",
+];
 
 export const puuidOf = (id: number) => `puuid-${id}`;
 
-export function testMatch(fields: Record<string, unknown> = {}, players: Record<string, unknown>[] = []): Match {
+export function testMatch(
+  fields: Record<string, unknown> = {},
+  players: Record<string, unknown>[] = [],
+): Match {
   const participant = (i: number) => ({
     puuid: puuidOf(i + 1),
     champion_name: CHAMPIONS[i],
@@ -28,7 +42,11 @@ export function testMatch(fields: Record<string, unknown> = {}, players: Record<
   })!;
 }
 
-export function testTimeline(events: Record<string, unknown>[] = [], frames: Record<string, unknown>[] = [], ids = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]): Timeline {
+export function testTimeline(
+  events: Record<string, unknown>[] = [],
+  frames: Record<string, unknown>[] = [],
+  ids = [1, 2, 3, 4, 5, 6, 7, 8, 9, 10],
+): Timeline {
   return readTimeline({
     participants: ids.map((id) => ({ participant_id: id, puuid: puuidOf(id) })),
     frames,

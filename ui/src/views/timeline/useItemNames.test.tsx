@@ -5,10 +5,16 @@ import { itemNamesFrom } from "./itemNames";
 
 function answerLater() {
   const pending: { url: string; resolve: (body: unknown) => void; signal?: AbortSignal }[] = [];
-  vi.stubGlobal("fetch", (url: string, init?: RequestInit) =>
-    new Promise((resolve) => {
-      pending.push({ url, signal: init?.signal ?? undefined, resolve: (body) => resolve(new Response(JSON.stringify(body))) });
-    }),
+  vi.stubGlobal(
+    "fetch",
+    (url: string, init?: RequestInit) =>
+      new Promise((resolve) => {
+        pending.push({
+          url,
+          signal: init?.signal ?? undefined,
+          resolve: (body) => resolve(new Response(JSON.stringify(body))),
+        });
+      }),
   );
   return pending;
 }
@@ -17,14 +23,23 @@ afterEach(() => vi.unstubAllGlobals());
 
 describe("item names", () => {
   it("reads integer keys only, and names that are texts", () => {
-    const names = itemNamesFrom({ data: { "1055": { name: "Hoja" }, "12x": { name: "no" }, "2003": { name: 5 }, constructor: { name: "x" } } });
+    const names = itemNamesFrom({
+      data: {
+        "1055": { name: "Hoja" },
+        "12x": { name: "no" },
+        "2003": { name: 5 },
+        constructor: { name: "x" },
+      },
+    });
     expect([...names]).toEqual([[1055, "Hoja"]]);
     expect(itemNamesFrom({ data: [] }).size).toBe(0);
   });
 
   it("asks in Spanish, keeps only the newest version's answer, and drops one after unmount", async () => {
     const pending = answerLater();
-    const { result, rerender, unmount } = renderHook(({ version }) => useItemNames(version), { initialProps: { version: "15.23.1" } });
+    const { result, rerender, unmount } = renderHook(({ version }) => useItemNames(version), {
+      initialProps: { version: "15.23.1" },
+    });
     rerender({ version: "15.24.1" });
     expect(pending.map((p) => p.url)).toEqual([
       expect.stringContaining("/15.23.1/data/es_MX/item.json"),

@@ -8,7 +8,10 @@ const EMPTY = new Map<number, string>();
 // Spanish whatever the page language, each time the view is shown and again on a new version.
 // An answer that arrives after the view closed, or for an older version, is dropped.
 export function useItemNames(version: string): ReadonlyMap<number, string> {
-  const [names, setNames] = useState<{ version: string; names: ReadonlyMap<number, string> } | null>(null);
+  const [names, setNames] = useState<{
+    version: string;
+    names: ReadonlyMap<number, string>;
+  } | null>(null);
   useEffect(() => {
     const controller = new AbortController();
     fetch(itemDataUrl(version, "es_MX"), { signal: controller.signal })

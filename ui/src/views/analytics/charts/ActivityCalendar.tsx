@@ -18,14 +18,24 @@ const TONE_CLASSES: Readonly<Record<DayTone, string>> = {
 
 const LEGEND: DayTone[] = ["strongLoss", "lightLoss", "none", "lightWin", "strongWin"];
 
-export function ActivityCalendar({ games, year = 0, split = 0 }: { games: MatchSummary[]; year?: number; split?: number }) {
+export function ActivityCalendar({
+  games,
+  year = 0,
+  split = 0,
+}: {
+  games: MatchSummary[];
+  year?: number;
+  split?: number;
+}) {
   const { t, i18n } = useTranslation();
   const locale = i18n.language === "es" ? es : enUS;
   const days = useMemo(() => calendarDays(games, year, split), [games, year, split]);
   return (
     <div data-section="calendar">
       <div className="mb-3 flex flex-wrap items-center justify-between gap-2">
-        <h2 className="font-display text-lg font-bold uppercase tracking-wide">{t("dashboard.activityCalendar.title")}</h2>
+        <h2 className="font-display text-lg font-bold uppercase tracking-wide">
+          {t("dashboard.activityCalendar.title")}
+        </h2>
         <div className="flex items-center gap-1 text-xs text-muted-foreground">
           <span>{t("dashboard.activityCalendar.losses")}</span>
           {LEGEND.map((tone) => (
@@ -45,15 +55,23 @@ export function ActivityCalendar({ games, year = 0, split = 0 }: { games: MatchS
                 </div>
               )}
               <div className="group relative">
-                <div data-day={day.key} className={mergeClasses("size-3.5", TONE_CLASSES[dayTone(day.total, day.wins)])} />
+                <div
+                  data-day={day.key}
+                  className={mergeClasses("size-3.5", TONE_CLASSES[dayTone(day.total, day.wins)])}
+                />
                 <div className="pointer-events-none absolute bottom-full left-1/2 z-20 mb-1 hidden w-max -translate-x-1/2 border border-line bg-panel px-2 py-1 text-2xs shadow-lg group-hover:block">
                   <div className="font-bold">{format(day.date, "PPPP", { locale })}</div>
-                  <div>{t("dashboard.activityCalendar.games")}: {day.total}</div>
+                  <div>
+                    {t("dashboard.activityCalendar.games")}: {day.total}
+                  </div>
                   {day.total > 0 && (
                     <>
-                      <div>{t("dashboard.activityCalendar.wins")}: {day.wins}</div>
+                      <div>
+                        {t("dashboard.activityCalendar.wins")}: {day.wins}
+                      </div>
                       <div className={ratio >= 0.5 ? "text-success-400" : "text-error-400"}>
-                        {t("dashboard.activityCalendar.winRate")}: {fixedOrDash(ratio * 100, 1, "%")}
+                        {t("dashboard.activityCalendar.winRate")}:{" "}
+                        {fixedOrDash(ratio * 100, 1, "%")}
                       </div>
                     </>
                   )}

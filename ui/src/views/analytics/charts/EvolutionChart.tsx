@@ -13,7 +13,14 @@ import {
   YAxis,
 } from "recharts";
 import { mergeClasses } from "../../../components/mergeClasses";
-import { dayMarkers, GRANULARITIES, isZoomed, labelledDayMarkers, type EvolutionPoint, type Granularity } from "./indices";
+import {
+  dayMarkers,
+  GRANULARITIES,
+  isZoomed,
+  labelledDayMarkers,
+  type EvolutionPoint,
+  type Granularity,
+} from "./indices";
 
 interface EvolutionChartProps {
   data: EvolutionPoint[];
@@ -32,7 +39,17 @@ interface TooltipEntry {
   payload?: EvolutionPoint;
 }
 
-function EvolutionTooltip({ active, payload, label, granularity }: { active?: boolean; payload?: TooltipEntry[]; label?: string | number; granularity: Granularity }) {
+function EvolutionTooltip({
+  active,
+  payload,
+  label,
+  granularity,
+}: {
+  active?: boolean;
+  payload?: TooltipEntry[];
+  label?: string | number;
+  granularity: Granularity;
+}) {
   const { t } = useTranslation();
   if (!active || !payload?.length) return null;
   const point = payload[0]?.payload;
@@ -46,14 +63,21 @@ function EvolutionTooltip({ active, payload, label, granularity }: { active?: bo
         <div key={index} className="flex items-center gap-2">
           <span className="size-2" style={{ background: entry.color }} />
           <span>{entry.name}:</span>
-          <span className="font-mono">{Number.isFinite(entry.value) ? Number(entry.value).toFixed(2) : "0.00"}</span>
+          <span className="font-mono">
+            {Number.isFinite(entry.value) ? Number(entry.value).toFixed(2) : "0.00"}
+          </span>
         </div>
       ))}
     </div>
   );
 }
 
-export function EvolutionChart({ data, granularity, onGranularityChange, tierBorder }: EvolutionChartProps) {
+export function EvolutionChart({
+  data,
+  granularity,
+  onGranularityChange,
+  tierBorder,
+}: EvolutionChartProps) {
   const { t } = useTranslation();
   const [range, setRange] = useState<{ start: number; end: number } | null>(null);
   const [brushKey, setBrushKey] = useState(0);
@@ -73,12 +97,17 @@ export function EvolutionChart({ data, granularity, onGranularityChange, tierBor
   };
 
   return (
-    <section data-section="evolution" className={mergeClasses("border border-line bg-panel/60 p-5", tierBorder)}>
+    <section
+      data-section="evolution"
+      className={mergeClasses("border border-line bg-panel/60 p-5", tierBorder)}
+    >
       <div className="mb-4 flex flex-wrap items-center justify-between gap-3">
         <div className="flex items-center gap-3">
           <TrendingUp aria-hidden className="size-5 text-brand-accent" />
           <div>
-            <h2 className="font-display text-lg font-bold uppercase tracking-wide">{t("analytics.evolution.curve")}</h2>
+            <h2 className="font-display text-lg font-bold uppercase tracking-wide">
+              {t("analytics.evolution.curve")}
+            </h2>
             <p className="text-xs text-muted-foreground">{t("analytics.evolution.subtitle")}</p>
           </div>
         </div>
@@ -93,7 +122,9 @@ export function EvolutionChart({ data, granularity, onGranularityChange, tierBor
                 onClick={() => onGranularityChange(option)}
                 className={mergeClasses(
                   "px-3 py-1 text-xs font-bold uppercase",
-                  option === granularity ? "bg-brand-accent/20 text-brand-accent" : "text-muted-foreground hover:text-foreground",
+                  option === granularity
+                    ? "bg-brand-accent/20 text-brand-accent"
+                    : "text-muted-foreground hover:text-foreground",
                 )}
               >
                 {t(`analytics.evolution.${option}`)}
@@ -101,8 +132,14 @@ export function EvolutionChart({ data, granularity, onGranularityChange, tierBor
             ))}
           </div>
           <div className="hidden items-center gap-3 text-xs lg:flex">
-            <span className="flex items-center gap-1"><span className="size-2 rounded-full" style={{ background: GOLD }} />{t("analytics.evolution.csPerMin")}</span>
-            <span className="flex items-center gap-1"><span className="size-2 rounded-full" style={{ background: BLUE }} />{t("analytics.evolution.impact")}</span>
+            <span className="flex items-center gap-1">
+              <span className="size-2 rounded-full" style={{ background: GOLD }} />
+              {t("analytics.evolution.csPerMin")}
+            </span>
+            <span className="flex items-center gap-1">
+              <span className="size-2 rounded-full" style={{ background: BLUE }} />
+              {t("analytics.evolution.impact")}
+            </span>
           </div>
         </div>
       </div>
@@ -110,7 +147,11 @@ export function EvolutionChart({ data, granularity, onGranularityChange, tierBor
         <div className="mb-2 flex items-center justify-between text-xs text-muted-foreground">
           <span>{t("analytics.evolution.zoomHint")}</span>
           {zoomed && (
-            <button type="button" onClick={resetZoom} className="flex items-center gap-1 text-brand-accent">
+            <button
+              type="button"
+              onClick={resetZoom}
+              className="flex items-center gap-1 text-brand-accent"
+            >
               <ZoomOut aria-hidden className="size-3.5" />
               {t("analytics.evolution.resetZoom")}
             </button>
@@ -133,9 +174,21 @@ export function EvolutionChart({ data, granularity, onGranularityChange, tierBor
             </defs>
             <CartesianGrid vertical={false} strokeDasharray="3 3" stroke="#ffffff03" />
             {byMatch ? (
-              <XAxis dataKey="matchNumber" type="number" allowDecimals={false} domain={["dataMin", "dataMax"]} tick={{ fill: "#52525b", fontSize: 10, fontWeight: 800 }} tickMargin={15} />
+              <XAxis
+                dataKey="matchNumber"
+                type="number"
+                allowDecimals={false}
+                domain={["dataMin", "dataMax"]}
+                tick={{ fill: "#52525b", fontSize: 10, fontWeight: 800 }}
+                tickMargin={15}
+              />
             ) : (
-              <XAxis dataKey="date" type="category" tick={{ fill: "#52525b", fontSize: 10, fontWeight: 800 }} tickMargin={15} />
+              <XAxis
+                dataKey="date"
+                type="category"
+                tick={{ fill: "#52525b", fontSize: 10, fontWeight: 800 }}
+                tickMargin={15}
+              />
             )}
             <YAxis hide domain={["auto", "auto"]} />
             <Tooltip content={<EvolutionTooltip granularity={granularity} />} />
@@ -146,11 +199,37 @@ export function EvolutionChart({ data, granularity, onGranularityChange, tierBor
                   x={point.matchNumber}
                   stroke="#ffffff20"
                   strokeDasharray="4 4"
-                  label={point.matchNumber !== undefined && labelled.has(point.matchNumber) ? { value: point.date, position: "insideTopLeft", fill: "#71717a", fontSize: 9, fontWeight: 800 } : undefined}
+                  label={
+                    point.matchNumber !== undefined && labelled.has(point.matchNumber)
+                      ? {
+                          value: point.date,
+                          position: "insideTopLeft",
+                          fill: "#71717a",
+                          fontSize: 9,
+                          fontWeight: 800,
+                        }
+                      : undefined
+                  }
                 />
               ))}
-            <Area type="monotone" dataKey="csPerMin" name={t("analytics.evolution.csPerMin")} stroke={GOLD} strokeWidth={4} fill="url(#evolution-cs)" animationDuration={duration(2000)} />
-            <Area type="monotone" dataKey="impactIndex" name={t("analytics.evolution.impactIndex")} stroke={BLUE} strokeWidth={4} fill="url(#evolution-impact)" animationDuration={duration(2500)} />
+            <Area
+              type="monotone"
+              dataKey="csPerMin"
+              name={t("analytics.evolution.csPerMin")}
+              stroke={GOLD}
+              strokeWidth={4}
+              fill="url(#evolution-cs)"
+              animationDuration={duration(2000)}
+            />
+            <Area
+              type="monotone"
+              dataKey="impactIndex"
+              name={t("analytics.evolution.impactIndex")}
+              stroke={BLUE}
+              strokeWidth={4}
+              fill="url(#evolution-impact)"
+              animationDuration={duration(2500)}
+            />
             {byMatch && data.length > 1 && (
               <Brush
                 key={brushKey}

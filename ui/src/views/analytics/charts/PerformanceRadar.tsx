@@ -1,6 +1,14 @@
 import { Filter, Shield } from "lucide-react";
 import { useTranslation } from "react-i18next";
-import { PolarAngleAxis, PolarGrid, PolarRadiusAxis, Radar, RadarChart, ResponsiveContainer, Tooltip } from "recharts";
+import {
+  PolarAngleAxis,
+  PolarGrid,
+  PolarRadiusAxis,
+  Radar,
+  RadarChart,
+  ResponsiveContainer,
+  Tooltip,
+} from "recharts";
 import { mergeClasses } from "../../../components/mergeClasses";
 import { roleIconUrl } from "../../../static-data/urls";
 import { radarDifference, type RadarPoint } from "./indices";
@@ -17,18 +25,36 @@ const ROLE_TITLES: Record<(typeof RADAR_ROLES)[number], TranslationKey> = {
   UTILITY: "common.roles.support",
 };
 
-function RadarTooltip({ active, payload }: { active?: boolean; payload?: { payload?: RadarPoint }[] }) {
+function RadarTooltip({
+  active,
+  payload,
+}: {
+  active?: boolean;
+  payload?: { payload?: RadarPoint }[];
+}) {
   const { t } = useTranslation();
   const point = payload?.[0]?.payload;
   if (!active || !point) return null;
   const difference = radarDifference(point.A, point.B);
-  const ahead = (Number.isFinite(point.A) ? point.A : 0) >= (Number.isFinite(point.B) ? point.B : 0);
+  const ahead =
+    (Number.isFinite(point.A) ? point.A : 0) >= (Number.isFinite(point.B) ? point.B : 0);
   return (
     <div className="border border-line bg-panel/95 px-3 py-2 text-xs shadow-lg">
       <div className="mb-1 font-bold">{point.subject}</div>
-      <div className="flex gap-2"><span className="size-2 self-center" style={{ background: "#3b82f6" }} />{t("analytics.performance.benchmark")}: {fixedOrDash(point.B, 2)}</div>
-      <div className="flex gap-2"><span className="size-2 self-center" style={{ background: "#C89B3C" }} />{t("analytics.performance.player")}: {fixedOrDash(point.A, 2)}</div>
-      <div className={mergeClasses("mt-1 border-t border-line pt-1 font-bold", ahead ? "text-success-400" : "text-loss-400")}>
+      <div className="flex gap-2">
+        <span className="size-2 self-center" style={{ background: "#3b82f6" }} />
+        {t("analytics.performance.benchmark")}: {fixedOrDash(point.B, 2)}
+      </div>
+      <div className="flex gap-2">
+        <span className="size-2 self-center" style={{ background: "#C89B3C" }} />
+        {t("analytics.performance.player")}: {fixedOrDash(point.A, 2)}
+      </div>
+      <div
+        className={mergeClasses(
+          "mt-1 border-t border-line pt-1 font-bold",
+          ahead ? "text-success-400" : "text-loss-400",
+        )}
+      >
         {ahead ? "+" : ""}
         {fixedOrDash(difference, 1, "%")}
       </div>
@@ -36,14 +62,24 @@ function RadarTooltip({ active, payload }: { active?: boolean; payload?: { paylo
   );
 }
 
-export function PerformanceRadar({ data, role, onRoleChange }: { data: RadarPoint[]; role: string; onRoleChange: (role: string) => void }) {
+export function PerformanceRadar({
+  data,
+  role,
+  onRoleChange,
+}: {
+  data: RadarPoint[];
+  role: string;
+  onRoleChange: (role: string) => void;
+}) {
   const { t } = useTranslation();
   return (
     <section data-section="radar" className="border border-line bg-panel/60 p-5">
       <div className="mb-3 flex items-center gap-3">
         <Shield aria-hidden className="size-5 text-brand-accent" />
         <div>
-          <h2 className="font-display text-lg font-bold uppercase tracking-wide">{t("analytics.performance.title")}</h2>
+          <h2 className="font-display text-lg font-bold uppercase tracking-wide">
+            {t("analytics.performance.title")}
+          </h2>
           <p className="text-xs text-muted-foreground">{t("analytics.radar.subtitle")}</p>
         </div>
       </div>
@@ -59,10 +95,16 @@ export function PerformanceRadar({ data, role, onRoleChange }: { data: RadarPoin
             onClick={() => onRoleChange(option)}
             className={mergeClasses(
               "flex size-8 items-center justify-center border",
-              option === role ? "border-brand-accent bg-brand-accent/20" : "border-line opacity-50 grayscale",
+              option === role
+                ? "border-brand-accent bg-brand-accent/20"
+                : "border-line opacity-50 grayscale",
             )}
           >
-            {option === "ALL" ? <Filter aria-hidden className="size-4" /> : <img alt="" src={roleIconUrl(option)} className="size-5" />}
+            {option === "ALL" ? (
+              <Filter aria-hidden className="size-4" />
+            ) : (
+              <img alt="" src={roleIconUrl(option)} className="size-5" />
+            )}
           </button>
         ))}
       </div>
@@ -70,10 +112,27 @@ export function PerformanceRadar({ data, role, onRoleChange }: { data: RadarPoin
         <ResponsiveContainer width="100%" height="100%">
           <RadarChart data={data} outerRadius="80%">
             <PolarGrid stroke="#ffffff10" />
-            <PolarAngleAxis dataKey="subject" tick={{ fill: "#71717a", fontSize: 10, fontWeight: 700 }} />
+            <PolarAngleAxis
+              dataKey="subject"
+              tick={{ fill: "#71717a", fontSize: 10, fontWeight: 700 }}
+            />
             <PolarRadiusAxis angle={30} domain={[0, 100]} tick={false} axisLine={false} />
-            <Radar name={t("analytics.performance.player")} dataKey="Anorm" stroke="#C89B3C" fill="#C89B3C" fillOpacity={0.5} animationDuration={2000} />
-            <Radar name={t("analytics.performance.benchmark")} dataKey="Bnorm" stroke="#3b82f6" fill="#3b82f6" fillOpacity={0.1} animationDuration={2500} />
+            <Radar
+              name={t("analytics.performance.player")}
+              dataKey="Anorm"
+              stroke="#C89B3C"
+              fill="#C89B3C"
+              fillOpacity={0.5}
+              animationDuration={2000}
+            />
+            <Radar
+              name={t("analytics.performance.benchmark")}
+              dataKey="Bnorm"
+              stroke="#3b82f6"
+              fill="#3b82f6"
+              fillOpacity={0.1}
+              animationDuration={2500}
+            />
             <Tooltip content={<RadarTooltip />} />
           </RadarChart>
         </ResponsiveContainer>

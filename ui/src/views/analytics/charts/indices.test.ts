@@ -43,16 +43,36 @@ const echo = (key: string, values?: Record<string, unknown>) =>
 
 describe("impactIndex", () => {
   it.each([
-    ["the reference case", { total_damage_dealt_to_champions: 10000, gold: 10000, kills: 5, deaths: 0, assists: 5 }, Math.log2(12) * 10],
-    ["gold 0 divides by 1", { total_damage_dealt_to_champions: 100, gold: 0, kills: 0, deaths: 0, assists: 0 }, 100 * 1 * 10],
-    ["missing numbers count as 0", { total_damage_dealt_to_champions: undefined, gold: Number.NaN }, 0],
+    [
+      "the reference case",
+      { total_damage_dealt_to_champions: 10000, gold: 10000, kills: 5, deaths: 0, assists: 5 },
+      Math.log2(12) * 10,
+    ],
+    [
+      "gold 0 divides by 1",
+      { total_damage_dealt_to_champions: 100, gold: 0, kills: 0, deaths: 0, assists: 0 },
+      100 * 1 * 10,
+    ],
+    [
+      "missing numbers count as 0",
+      { total_damage_dealt_to_champions: undefined, gold: Number.NaN },
+      0,
+    ],
   ])("%s", (_name, over, expected) => {
     expect(impactIndex(game(over as Partial<MatchSummary>))).toBeCloseTo(expected, 6);
   });
 
   it("is about 35.85 for the reference game", () => {
     expect(
-      impactIndex(game({ total_damage_dealt_to_champions: 10000, gold: 10000, kills: 5, deaths: 0, assists: 5 })),
+      impactIndex(
+        game({
+          total_damage_dealt_to_champions: 10000,
+          gold: 10000,
+          kills: 5,
+          deaths: 0,
+          assists: 5,
+        }),
+      ),
     ).toBeCloseTo(35.85, 2);
   });
 });
@@ -80,7 +100,12 @@ describe("evolutionSeries", () => {
     ["Monday 4 and Sunday 10 March 2024 are one week", [at(2024, 3, 4), at(2024, 3, 10, 23)], 1],
     ["Monday 00:00 opens a week", [at(2024, 3, 10, 23), at(2024, 3, 11, 0)], 2],
   ])("weekly: %s", (_name, times, weeks) => {
-    const series = evolutionSeries(times.map((timestamp) => game({ timestamp })), "weekly", "es", echo);
+    const series = evolutionSeries(
+      times.map((timestamp) => game({ timestamp })),
+      "weekly",
+      "es",
+      echo,
+    );
     expect(series).toHaveLength(weeks);
   });
 
@@ -91,7 +116,9 @@ describe("evolutionSeries", () => {
 
   it("treats an unknown granularity as weekly", () => {
     const games = [game({ timestamp: at(2024, 3, 4) }), game({ timestamp: at(2024, 3, 6) })];
-    expect(evolutionSeries(games, "yearly", "es", echo)).toEqual(evolutionSeries(games, "weekly", "es", echo));
+    expect(evolutionSeries(games, "yearly", "es", echo)).toEqual(
+      evolutionSeries(games, "weekly", "es", echo),
+    );
   });
 
   it("daily: means per day in ascending order", () => {
@@ -120,9 +147,16 @@ describe("evolutionSeries", () => {
 
   it("match: oldest first, numbered, with day keys and two markers over three days", () => {
     const newestFirst = [
-      at(2024, 3, 6, 22), at(2024, 3, 6, 20), at(2024, 3, 6, 18), at(2024, 3, 5, 21),
-      at(2024, 3, 5, 19), at(2024, 3, 5, 17), at(2024, 3, 4, 22), at(2024, 3, 4, 20),
-      at(2024, 3, 4, 18), at(2024, 3, 4, 16),
+      at(2024, 3, 6, 22),
+      at(2024, 3, 6, 20),
+      at(2024, 3, 6, 18),
+      at(2024, 3, 5, 21),
+      at(2024, 3, 5, 19),
+      at(2024, 3, 5, 17),
+      at(2024, 3, 4, 22),
+      at(2024, 3, 4, 20),
+      at(2024, 3, 4, 18),
+      at(2024, 3, 4, 16),
     ].map((timestamp) => game({ timestamp }));
     const series = evolutionSeries(newestFirst, "match", "en", echo);
     expect(series.map((point) => point.matchNumber)).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
@@ -133,12 +167,23 @@ describe("evolutionSeries", () => {
   // Day labels a game or two apart would print over each other; every line stays.
   it.each([
     ["one game a day, ten visible: every day", [2, 3, 4, 5], 10, [2, 3, 4, 5]],
-    ["one game a day, forty visible: every fourth game", [2, 3, 4, 5, 6, 7, 8, 9, 10], 40, [2, 6, 10]],
+    [
+      "one game a day, forty visible: every fourth game",
+      [2, 3, 4, 5, 6, 7, 8, 9, 10],
+      40,
+      [2, 6, 10],
+    ],
     ["far-apart days keep their labels", [5, 30, 31, 60], 60, [5, 30, 60]],
     ["no visible games", [2, 3], 0, [2, 3]],
     ["a non-finite count", [2, 3], Number.NaN, [2, 3]],
   ])("labelledDayMarkers: %s", (_name, numbers, visible, labelled) => {
-    const markers = numbers.map((matchNumber) => ({ matchNumber, date: "", dayKey: String(matchNumber), csPerMin: 0, impactIndex: 0 }));
+    const markers = numbers.map((matchNumber) => ({
+      matchNumber,
+      date: "",
+      dayKey: String(matchNumber),
+      csPerMin: 0,
+      impactIndex: 0,
+    }));
     expect([...labelledDayMarkers(markers, visible)]).toEqual(labelled);
   });
 
@@ -192,7 +237,11 @@ describe("radar", () => {
   });
 
   it("gives six zero points for a role without games", () => {
-    const points = buildRadarData({ ranked_summary: summary(), recent_games: [game()] }, "TOP", echo);
+    const points = buildRadarData(
+      { ranked_summary: summary(), recent_games: [game()] },
+      "TOP",
+      echo,
+    );
     expect(points.map((point) => point.subject)).toEqual([
       "analytics.radar.kda",
       "analytics.radar.farm",
@@ -209,8 +258,25 @@ describe("radar", () => {
     const answer: Partial<AnalyticsData> = {
       ranked_summary: summary(),
       recent_games: [
-        game({ kills: 4, assists: 4, deaths: 2, cs: 210, duration: 1800, vision_score: 30, score: 8 }),
-        game({ kills: 0, assists: 0, deaths: 3, cs: 0, duration: 1800, vision_score: 0, score: 0, role: "TOP" }),
+        game({
+          kills: 4,
+          assists: 4,
+          deaths: 2,
+          cs: 210,
+          duration: 1800,
+          vision_score: 30,
+          score: 8,
+        }),
+        game({
+          kills: 0,
+          assists: 0,
+          deaths: 3,
+          cs: 0,
+          duration: 1800,
+          vision_score: 0,
+          score: 0,
+          role: "TOP",
+        }),
       ],
     };
     const all = buildRadarData(answer, "ALL", echo).map((point) => point.A);
@@ -273,14 +339,20 @@ describe("calendarDays", () => {
 
   it("counts games per local day and marks month headings", () => {
     const days = calendarDays(
-      [game({ timestamp: at(2025, 9, 1, 23), win: true }), game({ timestamp: at(2025, 9, 1, 1), win: false })],
+      [
+        game({ timestamp: at(2025, 9, 1, 23), win: true }),
+        game({ timestamp: at(2025, 9, 1, 1), win: false }),
+      ],
       2025,
       3,
       new Date(2025, 8, 3),
     );
     const september = days.find((entry) => entry.key === "2025-09-01");
     expect(september).toMatchObject({ total: 2, wins: 1, monthHeading: true });
-    expect(days.filter((entry) => entry.monthHeading).map((entry) => entry.key)).toEqual(["2025-08-25", "2025-09-01"]);
+    expect(days.filter((entry) => entry.monthHeading).map((entry) => entry.key)).toEqual([
+      "2025-08-25",
+      "2025-09-01",
+    ]);
   });
 
   it.each([

@@ -90,7 +90,9 @@ function validGames(games: readonly GameLike[] | null | undefined): MatchSummary
   if (!Array.isArray(games)) return [];
   return games.filter(
     (game): game is MatchSummary =>
-      !!game && typeof game === "object" && Number.isFinite(new Date(finite(game.timestamp)).getTime()),
+      !!game &&
+      typeof game === "object" &&
+      Number.isFinite(new Date(finite(game.timestamp)).getTime()),
   );
 }
 
@@ -157,7 +159,11 @@ export function dayMarkers(points: readonly EvolutionPoint[]): EvolutionPoint[] 
 // The markers that carry their day's label: each at least a fair share of the visible games
 // after the last labelled one, so days a game or two apart never print over each other.
 // Every day keeps its line.
-export function labelledDayMarkers(markers: readonly EvolutionPoint[], visibleGames: number, mostLabels = 10): Set<number> {
+export function labelledDayMarkers(
+  markers: readonly EvolutionPoint[],
+  visibleGames: number,
+  mostLabels = 10,
+): Set<number> {
   const gap = Math.max(1, Math.ceil(finite(visibleGames) / mostLabels));
   const labelled = new Set<number>();
   let last = -Infinity;
@@ -180,7 +186,14 @@ export function radarPoint(subject: string, A: number, B: number, fullMark: numb
   const a = finite(A);
   const b = finite(B);
   const full = finite(fullMark) || 1;
-  return { subject, A: a, B: b, fullMark: full, Anorm: percentOf(a, full), Bnorm: percentOf(b, full) };
+  return {
+    subject,
+    A: a,
+    B: b,
+    fullMark: full,
+    Anorm: percentOf(a, full),
+    Bnorm: percentOf(b, full),
+  };
 }
 
 export function buildRadarData(
@@ -196,7 +209,9 @@ export function buildRadarData(
   if (games.length > 0) {
     const scoreAverage = averagePositive(games.map((game) => finite(game.score)));
     values.kda = averagePositive(
-      games.map((game) => (finite(game.kills) + 0.5 * finite(game.assists)) / (finite(game.deaths) || 1)),
+      games.map(
+        (game) => (finite(game.kills) + 0.5 * finite(game.assists)) / (finite(game.deaths) || 1),
+      ),
     );
     values.farm = averagePositive(games.map((game) => perMinute(game.cs, game.duration) ?? 0));
     values.vision = averagePositive(
@@ -211,7 +226,12 @@ export function buildRadarData(
     radarPoint(translate("analytics.radar.kda"), values.kda, finite(bench.kda), 5),
     radarPoint(translate("analytics.radar.farm"), values.farm, finite(bench.cs), 10),
     radarPoint(translate("analytics.radar.vision"), values.vision, finite(bench.vision), 100),
-    radarPoint(translate("analytics.radar.objectives"), values.objectives, finite(bench.objectives), 100),
+    radarPoint(
+      translate("analytics.radar.objectives"),
+      values.objectives,
+      finite(bench.objectives),
+      100,
+    ),
     radarPoint(translate("analytics.radar.gold"), values.gold, finite(bench.gold), 40),
     radarPoint(translate("analytics.radar.pressure"), values.pressure, finite(bench.pressure), 100),
   ];
@@ -225,13 +245,19 @@ export function radarDifference(A: unknown, B: unknown): number {
 }
 
 export function hourlyBuckets(games: readonly GameLike[] | null | undefined): HourBucket[] {
-  const buckets = Array.from({ length: 24 }, (_, hour) => ({ hour, wins: 0, total: 0, winRate: 0 }));
+  const buckets = Array.from({ length: 24 }, (_, hour) => ({
+    hour,
+    wins: 0,
+    total: 0,
+    winRate: 0,
+  }));
   for (const game of validGames(games)) {
     const bucket = buckets[new Date(finite(game.timestamp)).getHours()];
     bucket.total += 1;
     if (game.win === true) bucket.wins += 1;
   }
-  for (const bucket of buckets) bucket.winRate = bucket.total > 0 ? (bucket.wins / bucket.total) * 100 : 0;
+  for (const bucket of buckets)
+    bucket.winRate = bucket.total > 0 ? (bucket.wins / bucket.total) * 100 : 0;
   return buckets;
 }
 
@@ -259,7 +285,7 @@ export function calendarDays(
     counts.set(key, entry);
   }
   const days: CalendarDay[] = [];
-  for (let cursor = start; cursor <= end; ) {
+  for (let cursor = start; cursor <= end;) {
     const key = dayKeyOf(cursor);
     const entry = counts.get(key);
     days.push({

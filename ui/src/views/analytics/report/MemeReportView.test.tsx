@@ -9,10 +9,26 @@ import { appStore } from "../../../stores/appStore";
 import { uiStore } from "../../../stores/uiStore";
 import MemeReportView from "./MemeReportView";
 
-const account = { puuid: "p-1", game_name: `<b>Ñandú & "Co"</b>`, tag_line: "LAN'", profile_icon_id: 1, summoner_level: 30 };
+const account = {
+  puuid: "p-1",
+  game_name: `<b>Ñandú & "Co"</b>`,
+  tag_line: "LAN'",
+  profile_icon_id: 1,
+  summoner_level: 30,
+};
 
 const answer: AnalyticsData = {
-  ranked_leagues: [{ queue_type: "RANKED_SOLO_5x5", tier: "GOLD", rank: "II", league_points: 40, wins: 10, losses: 10, win_rate: 50 }],
+  ranked_leagues: [
+    {
+      queue_type: "RANKED_SOLO_5x5",
+      tier: "GOLD",
+      rank: "II",
+      league_points: 40,
+      wins: 10,
+      losses: 10,
+      win_rate: 50,
+    },
+  ],
   ranked_summary: {
     total_ranked_games: 5,
     overall_win_rate: 60,
@@ -78,7 +94,9 @@ describe("joke report", () => {
     const spanish = i18next.getFixedT("es");
     const english = i18next.getFixedT("en");
     screen.getByText(`"${spanish("memes.tiers.GOLD.II")}"`);
-    expect(document.querySelector("[data-badge=\"vision-bad\"]")!.textContent).toContain(spanish("memes.badges.vision.bad.label"));
+    expect(document.querySelector('[data-badge="vision-bad"]')!.textContent).toContain(
+      spanish("memes.badges.vision.bad.label"),
+    );
     screen.getByText(spanish("analytics.memeReport.clinicalLow"));
     expect(document.querySelector("[data-tally]")!.textContent).toBe("5V / 0D");
 
@@ -87,7 +105,9 @@ describe("joke report", () => {
       await waitFor(() => expect(i18next.language).toBe("en"));
     });
     await waitFor(() => screen.getByText(`"${english("memes.tiers.GOLD.II")}"`));
-    expect(document.querySelector("[data-badge=\"vision-bad\"]")!.textContent).toContain(english("memes.badges.vision.bad.label"));
+    expect(document.querySelector('[data-badge="vision-bad"]')!.textContent).toContain(
+      english("memes.badges.vision.bad.label"),
+    );
     screen.getByText(english("analytics.memeReport.clinicalLow"));
     screen.getByText(english("memes.winrate.smurf"));
   });

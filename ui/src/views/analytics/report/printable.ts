@@ -132,7 +132,10 @@ export interface PrintEnvironment {
 // after failing to). The frame is sandboxed without scripts; printing needs its modals.
 export function printDocument(
   html: string,
-  env: PrintEnvironment = { document, setTimeout: (callback, ms) => window.setTimeout(callback, ms) },
+  env: PrintEnvironment = {
+    document,
+    setTimeout: (callback, ms) => window.setTimeout(callback, ms),
+  },
 ): HTMLIFrameElement {
   const frame = env.document.createElement("iframe");
   frame.setAttribute("aria-hidden", "true");

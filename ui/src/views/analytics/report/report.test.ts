@@ -5,7 +5,13 @@ import type { AnalyticsData, RankedLeague } from "../../../core/records/season";
 import { initTranslations } from "../../../i18n";
 import type { Translator } from "./memes";
 import { buildPrintableHtml, escapeHtml, printDocument, printRate } from "./printable";
-import { clinicalKey, memeReportData, reportFigures, reportModel, type MemeReportData } from "./reportModel";
+import {
+  clinicalKey,
+  memeReportData,
+  reportFigures,
+  reportModel,
+  type MemeReportData,
+} from "./reportModel";
 import { isTranslationKey } from "../../../i18n/keys";
 
 const instance = initTranslations(i18next.createInstance());
@@ -45,14 +51,23 @@ const solo: RankedLeague = {
 
 const answer = (over: Partial<AnalyticsData> = {}): Partial<AnalyticsData> => ({
   ranked_leagues: [solo],
-  ranked_summary: { overall_win_rate: 55, avg_kda: 3.2, avg_vision_efficiency: 50, avg_cs_per_min: 6, avg_objective_participation: 50, benchmarks: { pressure: 50 } } as AnalyticsData["ranked_summary"],
+  ranked_summary: {
+    overall_win_rate: 55,
+    avg_kda: 3.2,
+    avg_vision_efficiency: 50,
+    avg_cs_per_min: 6,
+    avg_objective_participation: 50,
+    benchmarks: { pressure: 50 },
+  } as AnalyticsData["ranked_summary"],
   recent_games: [],
   ...over,
 });
 
 describe("reportFigures", () => {
   it("five wins: five bars, 5 V / 0 D and the low clinical note", () => {
-    const figures = reportFigures(answer({ recent_games: Array.from({ length: 5 }, () => game(true)) }));
+    const figures = reportFigures(
+      answer({ recent_games: Array.from({ length: 5 }, () => game(true)) }),
+    );
     expect(figures.barHeights).toHaveLength(5);
     expect([figures.winsRecent, figures.lossesRecent]).toEqual([5, 0]);
     expect(clinicalKey(figures.winsRecent)).toBe("analytics.memeReport.clinicalLow");
@@ -70,7 +85,11 @@ describe("reportFigures", () => {
   });
 
   it("keeps bars finite and at least 32 % for games without impact", () => {
-    const figures = reportFigures(answer({ recent_games: [game(false, { total_damage_dealt_to_champions: Number.NaN, gold: 0 })] }));
+    const figures = reportFigures(
+      answer({
+        recent_games: [game(false, { total_damage_dealt_to_champions: Number.NaN, gold: 0 })],
+      }),
+    );
     expect(figures.barHeights).toEqual([32]);
   });
 
@@ -84,7 +103,10 @@ describe("reportFigures", () => {
   });
 
   it("takes only the exact solo queue", () => {
-    const leagues = [{ ...solo, queue_type: "RANKED_SOLO_5x5_EXTRA" }, { ...solo, queue_type: "RANKED_FLEX_SR" }];
+    const leagues = [
+      { ...solo, queue_type: "RANKED_SOLO_5x5_EXTRA" },
+      { ...solo, queue_type: "RANKED_FLEX_SR" },
+    ];
     expect(reportFigures(answer({ ranked_leagues: leagues })).solo).toBeUndefined();
   });
 });
@@ -120,13 +142,23 @@ describe("reportModel", () => {
     [3.01, "kdaPlayer"],
     [3, "kdaFail"],
   ])("KDA %d → %s", (kda, key) => {
-    const model = reportModel(inputs({ ranked_summary: { ...answer().ranked_summary!, avg_kda: kda } }));
+    const model = reportModel(
+      inputs({ ranked_summary: { ...answer().ranked_summary!, avg_kda: kda } }),
+    );
     expect(model.kdaMeme).toBe(instance.t(`analytics.memeReport.${key}`));
   });
 
   it("builds the print record with one entry per recent game", () => {
-    const data = memeReportData(inputs({ recent_games: [game(true, { kills: 1, deaths: 0, assists: 2 }), game(false)] }));
-    expect(data).toMatchObject({ playerName: "Vantrel", tagLine: "LAN", brand: "Quillmere", winsRecent: 1, lossesRecent: 1 });
+    const data = memeReportData(
+      inputs({ recent_games: [game(true, { kills: 1, deaths: 0, assists: 2 }), game(false)] }),
+    );
+    expect(data).toMatchObject({
+      playerName: "Vantrel",
+      tagLine: "LAN",
+      brand: "Quillmere",
+      winsRecent: 1,
+      lossesRecent: 1,
+    });
     expect(data.games[0]).toMatchObject({ win: true, champion: "Garen", kda: "1/0/2" });
     expect(data.footerText).toContain("Clasificado");
   });
@@ -134,7 +166,10 @@ describe("reportModel", () => {
   it("follows the translator's language", async () => {
     const english = initTranslations(i18next.createInstance());
     await english.changeLanguage("en");
-    const en = reportModel({ ...inputs({ ranked_leagues: [] }), translator: { t: (k, o) => english.t(k, o) as string, exists: isTranslationKey } });
+    const en = reportModel({
+      ...inputs({ ranked_leagues: [] }),
+      translator: { t: (k, o) => english.t(k, o) as string, exists: isTranslationKey },
+    });
     expect(en.rank.rankText).toBe(english.t("analytics.memeReport.unranked"));
     expect(en.winRateMeme).toBe(english.t("memes.winrate.smurf"));
   });
@@ -197,13 +232,19 @@ describe("printable document", () => {
   it("writes every outside text as text, in title, body and attributes", () => {
     const name = `<img src=x onerror="alert(1)">&"'`;
     const html = buildPrintableHtml(
-      record({ playerName: name, tagLine: "<i>", games: [{ win: true, champion: `"><script>x</script>`, kda: "1/2/3", meme: "<b>m</b>" }] }),
+      record({
+        playerName: name,
+        tagLine: "<i>",
+        games: [{ win: true, champion: `"><script>x</script>`, kda: "1/2/3", meme: "<b>m</b>" }],
+      }),
     );
     const doc = parse(html);
     expect(doc.title).toBe(`MemeReport_${name}`);
     expect(doc.querySelector(".player")!.textContent).toBe(name);
     expect(doc.querySelectorAll("img, script, b, i")).toHaveLength(0);
-    expect(doc.querySelector(".strip span")!.getAttribute("title")).toBe(`"><script>x</script> · 1/2/3`);
+    expect(doc.querySelector(".strip span")!.getAttribute("title")).toBe(
+      `"><script>x</script> · 1/2/3`,
+    );
     expect(doc.documentElement.lang).toBe("es");
   });
 
@@ -211,7 +252,9 @@ describe("printable document", () => {
     [49.96, "50.0%", "#d93636"],
     [50, "50.0%", "#00b8c4"],
   ])("win rate %d prints %s framed in %s", (winRate, text, colour) => {
-    const box = parse(buildPrintableHtml(record({ winRate }))).querySelector<HTMLElement>("[data-rate]")!;
+    const box = parse(buildPrintableHtml(record({ winRate }))).querySelector<HTMLElement>(
+      "[data-rate]",
+    )!;
     expect(box.querySelector("strong")!.textContent).toBe(text);
     expect(box.getAttribute("style")).toContain(colour);
   });
@@ -220,13 +263,20 @@ describe("printable document", () => {
     const without = buildPrintableHtml(record());
     expect(without).toContain("NO-TRAITS");
     expect(without).not.toContain("DISCLAIMER");
-    const withBadges = buildPrintableHtml(record({ badges: [{ label: "L", description: "D", isPositive: true }] }));
+    const withBadges = buildPrintableHtml(
+      record({ badges: [{ label: "L", description: "D", isPositive: true }] }),
+    );
     expect(withBadges).toContain("DISCLAIMER");
     expect(withBadges).not.toContain("NO-TRAITS");
   });
 
   it("lists at most twenty cells and eight table rows", () => {
-    const games = Array.from({ length: 20 }, (_, index) => ({ win: index % 2 === 0, champion: `C${index}`, kda: "1/1/1", meme: "m" }));
+    const games = Array.from({ length: 20 }, (_, index) => ({
+      win: index % 2 === 0,
+      champion: `C${index}`,
+      kda: "1/1/1",
+      meme: "m",
+    }));
     const doc = parse(buildPrintableHtml(record({ games })));
     expect(doc.querySelectorAll(".strip span")).toHaveLength(20);
     expect(doc.querySelectorAll("tr")).toHaveLength(8);

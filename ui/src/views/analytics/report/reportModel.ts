@@ -5,7 +5,14 @@ import type { AnalyticsData, RankedLeague } from "../../../core/records/season";
 import { seasonLabel } from "../../../layout/season";
 import { impactIndex } from "../charts/indices";
 import { finite, textOrNumber } from "../../../core/records/read";
-import { computeBehaviorBadges, matchMeme, tierMeme, winRateMeme, type BehaviorBadge, type Translator } from "./memes";
+import {
+  computeBehaviorBadges,
+  matchMeme,
+  tierMeme,
+  winRateMeme,
+  type BehaviorBadge,
+  type Translator,
+} from "./memes";
 import type { TranslationKey } from "../../../i18n/keys";
 
 export const SOLO_QUEUE = "RANKED_SOLO_5x5";
@@ -61,7 +68,11 @@ export interface RankTexts {
 function rankTexts(solo: RankedLeague | undefined, translator: Translator): RankTexts {
   if (!solo) {
     const verdict = translator.t("memes.tiers.default");
-    return { rankText: translator.t("analytics.memeReport.unranked"), rankLine: verdict, leagueMeme: verdict };
+    return {
+      rankText: translator.t("analytics.memeReport.unranked"),
+      rankLine: verdict,
+      leagueMeme: verdict,
+    };
   }
   return {
     rankText: `${textOrNumber(solo.tier)} ${textOrNumber(solo.rank)}`,
@@ -162,7 +173,10 @@ export function reportModel({ answer, year, split, translator }: ReportInputs): 
   };
 }
 
-export function memeReportData(inputs: ReportInputs, model: ReportModel = reportModel(inputs)): MemeReportData {
+export function memeReportData(
+  inputs: ReportInputs,
+  model: ReportModel = reportModel(inputs),
+): MemeReportData {
   const { t } = inputs.translator;
   const { figures } = model;
   const stamp = footerStamp(inputs.now ?? new Date());
@@ -183,7 +197,11 @@ export function memeReportData(inputs: ReportInputs, model: ReportModel = report
     kda: figures.avgKda,
     kdaMeme: model.kdaMeme,
     behaviorTitle: t("analytics.memeReport.behaviorDiagnosis"),
-    badges: model.badges.map(({ label, description, isPositive }) => ({ label, description, isPositive })),
+    badges: model.badges.map(({ label, description, isPositive }) => ({
+      label,
+      description,
+      isPositive,
+    })),
     noTraits: t("analytics.memeReport.noTraits"),
     disclaimer: t("analytics.memeReport.disclaimer"),
     recentTitle: t("analytics.memeReport.recentTrauma"),

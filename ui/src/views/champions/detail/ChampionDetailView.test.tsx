@@ -17,7 +17,9 @@ let holdChampionList: Promise<void> | null = null;
 let detailBody: ((url: string) => unknown) | null = null;
 
 beforeAll(async () => {
-  await i18next.use(initReactI18next).init({ lng: "es", fallbackLng: "es", resources: { es: { translation: es } } });
+  await i18next
+    .use(initReactI18next)
+    .init({ lng: "es", fallbackLng: "es", resources: { es: { translation: es } } });
 });
 beforeEach(() => {
   shell.reset();
@@ -30,10 +32,16 @@ beforeEach(() => {
     vi.fn(async (url: string) => {
       if (holdChampionList && url.endsWith("/champion.json")) await holdChampionList;
       if (detailBody && url.includes("/champion/")) {
-        return new Response(JSON.stringify(detailBody(url)), { status: 200, headers: { "Content-Type": "application/json" } });
+        return new Response(JSON.stringify(detailBody(url)), {
+          status: 200,
+          headers: { "Content-Type": "application/json" },
+        });
       }
       const answer = serveOutside(url);
-      return new Response(answer.body as BodyInit, { status: answer.status, headers: { "Content-Type": answer.type } });
+      return new Response(answer.body as BodyInit, {
+        status: answer.status,
+        headers: { "Content-Type": answer.type },
+      });
     }),
   );
 });
@@ -53,7 +61,19 @@ const show = (client: QueryClient) =>
       <ChampionDetailView onClose={() => undefined} />
     </QueryClientProvider>,
   );
-const select = (championId: number) => uiStore.getState().openDialog({ name: "championDetail", champion: { champion_id: championId, games_played: 0, wins: 0, win_rate: 0, kills: 0, deaths: 0, assists: 0 } as TopChampionStats });
+const select = (championId: number) =>
+  uiStore.getState().openDialog({
+    name: "championDetail",
+    champion: {
+      champion_id: championId,
+      games_played: 0,
+      wins: 0,
+      win_rate: 0,
+      kills: 0,
+      deaths: 0,
+      assists: 0,
+    } as TopChampionStats,
+  });
 
 describe("champion detail", () => {
   it("waits for the champion list before deciding the champion is unknown", async () => {
@@ -86,7 +106,14 @@ describe("champion detail", () => {
     await screen.findByTestId("builds-unavailable");
     first.unmount();
     shell.script("get_champion_builds", {
-      value: [{ title: "T", map: "SR", mode: "CLASSIC", blocks: [{ type: "Situational", items: [{ id: "3031", count: 2 }] }] }],
+      value: [
+        {
+          title: "T",
+          map: "SR",
+          mode: "CLASSIC",
+          blocks: [{ type: "Situational", items: [{ id: "3031", count: 2 }] }],
+        },
+      ],
     });
     show(client);
     await screen.findByTestId("build-block");
@@ -105,7 +132,8 @@ describe("champion detail", () => {
           id: "Aatrox",
           passive: {
             name: "Pasiva",
-            description: 'Uno<br><b onclick="x()">dos</b><img src=x onerror="window.__hit=1"><script>window.__hit=2</script><magicDamage>tres</magicDamage><a href="javascript:x()">cuatro</a>',
+            description:
+              'Uno<br><b onclick="x()">dos</b><img src=x onerror="window.__hit=1"><script>window.__hit=2</script><magicDamage>tres</magicDamage><a href="javascript:x()">cuatro</a>',
             image: { full: "Aatrox_P.png" },
           },
           spells: [],

@@ -8,8 +8,9 @@ import { keysByName, type Translate } from "../../../i18n/keys";
 /** The first set for the main map (by map, mode or title); else the first set. */
 export function chooseItemSet(sets: readonly ItemSet[]): ItemSet | undefined {
   return (
-    sets.find((set) => set.map === "SR" || set.mode === "CLASSIC" || set.title.includes("Summoner's Rift")) ??
-    sets[0]
+    sets.find(
+      (set) => set.map === "SR" || set.mode === "CLASSIC" || set.title.includes("Summoner's Rift"),
+    ) ?? sets[0]
   );
 }
 
@@ -24,9 +25,7 @@ export interface ShownBlock {
 }
 
 export type BuildsView =
-  | { kind: "notAvailable" }
-  | { kind: "noItems" }
-  | { kind: "blocks"; blocks: ShownBlock[] };
+  { kind: "notAvailable" } | { kind: "noItems" } | { kind: "blocks"; blocks: ShownBlock[] };
 
 /** What the builds section shows for an answer. */
 export function buildsView(sets: readonly ItemSet[]): BuildsView {
@@ -77,7 +76,14 @@ export function seasonFigures(record: unknown): SeasonFigures {
 }
 
 /** The class tags' translation keys, only for the six known classes. */
-const CLASS_TAGS = keysByName("champions.filters.roles.", ["Assassin", "Fighter", "Mage", "Marksman", "Support", "Tank"]);
+const CLASS_TAGS = keysByName("champions.filters.roles.", [
+  "Assassin",
+  "Fighter",
+  "Mage",
+  "Marksman",
+  "Support",
+  "Tank",
+]);
 export function classLabel(tag: string, translate: Translate): string {
   const key = CLASS_TAGS.get(tag);
   return key ? translate(key) : tag;

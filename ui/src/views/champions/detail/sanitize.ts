@@ -9,9 +9,33 @@ export type RichNode = string | { tag: FormatTag; children: RichNode[] };
 
 const KEPT = new Set<string>(["br", "b", "strong", "i", "em", "u"]);
 const DROPPED = new Set<string>([
-  "script", "style", "template", "noscript", "iframe", "frame", "frameset", "object", "embed",
-  "svg", "math", "textarea", "title", "link", "meta", "base", "img", "picture", "video", "audio",
-  "source", "track", "canvas", "input", "select", "option", "head",
+  "script",
+  "style",
+  "template",
+  "noscript",
+  "iframe",
+  "frame",
+  "frameset",
+  "object",
+  "embed",
+  "svg",
+  "math",
+  "textarea",
+  "title",
+  "link",
+  "meta",
+  "base",
+  "img",
+  "picture",
+  "video",
+  "audio",
+  "source",
+  "track",
+  "canvas",
+  "input",
+  "select",
+  "option",
+  "head",
 ]);
 
 function convert(node: Node, out: RichNode[]) {

@@ -9,7 +9,18 @@ import { readTimeline } from "../timelineData";
 // The animation never answers: the replay runs on the timeline's own frames and events.
 vi.mock("../../../core/bridge", () => ({ callCommand: vi.fn(() => new Promise(() => undefined)) }));
 
-const CHAMPIONS = ["Ahri", "Lee Sin", "Garen", "Jinx", "Lulu", "Zed", "Vi", "Darius", "Caitlyn", "Thresh"];
+const CHAMPIONS = [
+  "Ahri",
+  "Lee Sin",
+  "Garen",
+  "Jinx",
+  "Lulu",
+  "Zed",
+  "Vi",
+  "Darius",
+  "Caitlyn",
+  "Thresh",
+];
 
 function frame(timestamp: number) {
   return {
@@ -102,7 +113,9 @@ describe("analysis tab", { timeout: 60_000 }, () => {
     const elapsed = () => q(container, '[data-slot="elapsed"]')!.textContent;
     expect(q(container, '[data-slot="window-length"]')!.textContent).toBe("00:07");
     expect(elapsed()).toBe("00:00");
-    expect(container.querySelectorAll('[data-slot="map-marker"][data-type="participant"]')).toHaveLength(10);
+    expect(
+      container.querySelectorAll('[data-slot="map-marker"][data-type="participant"]'),
+    ).toHaveLength(10);
 
     fireEvent.click(play());
     expect(play().dataset.playing).toBeDefined();
@@ -110,8 +123,12 @@ describe("analysis tab", { timeout: 60_000 }, () => {
     expect(elapsed()).toBe("00:07");
     expect(play().dataset.playing).toBeUndefined();
     // The victim lies dead where the kill happened, beside its death spot.
-    expect(q(container, '[data-slot="map-marker"][data-type="kill"][data-participant="6"]')).not.toBeNull();
-    expect(container.querySelectorAll('[data-slot="map-marker"][data-type="death-spot"]')).toHaveLength(1);
+    expect(
+      q(container, '[data-slot="map-marker"][data-type="kill"][data-participant="6"]'),
+    ).not.toBeNull();
+    expect(
+      container.querySelectorAll('[data-slot="map-marker"][data-type="death-spot"]'),
+    ).toHaveLength(1);
     // Stopped: more time changes nothing.
     act(() => vi.advanceTimersByTime(3_000));
     expect(elapsed()).toBe("00:07");
@@ -142,7 +159,9 @@ describe("analysis tab", { timeout: 60_000 }, () => {
     expect(q(container, '[data-slot="elapsed"]')!.textContent).toBe("00:00");
     expect(q(container, '[data-slot="window-length"]')!.textContent).toBe("00:20");
     // The speed survives the change of window.
-    expect(q(container, '[data-slot="replay-speed"][data-speed="4"]')!.getAttribute("aria-pressed")).toBe("true");
+    expect(
+      q(container, '[data-slot="replay-speed"][data-speed="4"]')!.getAttribute("aria-pressed"),
+    ).toBe("true");
     act(() => vi.advanceTimersByTime(1_000));
     expect(q(container, '[data-slot="elapsed"]')!.textContent).toBe("00:00");
   });

@@ -15,10 +15,21 @@ export function ChampionIcon({
   className?: string;
   alt?: string;
 }) {
-  const frame = mergeClasses("size-7 shrink-0 border border-line bg-background object-cover", className);
+  const frame = mergeClasses(
+    "size-7 shrink-0 border border-line bg-background object-cover",
+    className,
+  );
   if (!name) {
     return (
-      <span data-slot="no-champion" role={alt ? "img" : undefined} aria-label={alt || undefined} className={mergeClasses(frame, "inline-flex items-center justify-center text-muted-foreground")}>
+      <span
+        data-slot="no-champion"
+        role={alt ? "img" : undefined}
+        aria-label={alt || undefined}
+        className={mergeClasses(
+          frame,
+          "inline-flex items-center justify-center text-muted-foreground",
+        )}
+      >
         <Skull className="size-3/5" aria-hidden />
       </span>
     );

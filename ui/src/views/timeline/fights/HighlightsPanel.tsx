@@ -46,7 +46,11 @@ function SectionBlock({
   children: ReactNode;
 }) {
   return (
-    <section data-slot={`highlights-${id}`} data-open={open || undefined} className="border-b border-line last:border-b-0">
+    <section
+      data-slot={`highlights-${id}`}
+      data-open={open || undefined}
+      className="border-b border-line last:border-b-0"
+    >
       <button
         type="button"
         onClick={onToggle}
@@ -54,7 +58,10 @@ function SectionBlock({
         data-slot="section-toggle"
         className="flex w-full items-center gap-2 px-3 py-2 text-left text-xs font-bold uppercase hover:bg-white/5"
       >
-        <ChevronRight className={mergeClasses("size-3.5 transition-transform", open && "rotate-90")} aria-hidden />
+        <ChevronRight
+          className={mergeClasses("size-3.5 transition-transform", open && "rotate-90")}
+          aria-hidden
+        />
         <span className="flex-1">{title}</span>
         <span data-slot="section-count" className="text-muted-foreground">
           {count}
@@ -62,14 +69,19 @@ function SectionBlock({
       </button>
       {open && (
         <div className="flex flex-col gap-1 px-2 pb-2">
-          {count === 0 ? <p className="px-1 py-2 text-xs text-muted-foreground">{empty}</p> : children}
+          {count === 0 ? (
+            <p className="px-1 py-2 text-xs text-muted-foreground">{empty}</p>
+          ) : (
+            children
+          )}
         </div>
       )}
     </section>
   );
 }
 
-const ENTRY = "flex w-full items-center gap-2 border border-transparent px-2 py-1.5 text-left text-xs hover:bg-white/5";
+const ENTRY =
+  "flex w-full items-center gap-2 border border-transparent px-2 py-1.5 text-left text-xs hover:bg-white/5";
 
 export const HighlightsPanel = memo(function HighlightsPanel({
   analysis,
@@ -81,21 +93,37 @@ export const HighlightsPanel = memo(function HighlightsPanel({
   version,
 }: HighlightsPanelProps) {
   const { t } = useTranslation();
-  const [open, setOpen] = useState<Record<Section, boolean>>({ trades: true, fights: true, moments: true });
-  const toggle = (section: Section) => setOpen((state) => ({ ...state, [section]: !state[section] }));
+  const [open, setOpen] = useState<Record<Section, boolean>>({
+    trades: true,
+    fights: true,
+    moments: true,
+  });
+  const toggle = (section: Section) =>
+    setOpen((state) => ({ ...state, [section]: !state[section] }));
   const isFocus = (kind: FocusKind, id: string) => focus?.kind === kind && focus.id === id;
-  const entryClass = (kind: FocusKind, id: string) => mergeClasses(ENTRY, isFocus(kind, id) && FOCUS_TONES[kind]);
+  const entryClass = (kind: FocusKind, id: string) =>
+    mergeClasses(ENTRY, isFocus(kind, id) && FOCUS_TONES[kind]);
 
   return (
     <div data-slot="highlights-panel" className="flex min-h-0 flex-col border border-line bg-panel">
       <div className="flex items-center justify-between gap-2 border-b border-line px-3 py-2">
         <h3 className="text-sm font-black uppercase">{t("modals.matchTimeline.highlights")}</h3>
         {selectedIds.length > 0 ? (
-          <button type="button" data-slot="highlights-deselect" className="text-2xs text-primary hover:underline" onClick={() => onSelectIds([])}>
+          <button
+            type="button"
+            data-slot="highlights-deselect"
+            className="text-2xs text-primary hover:underline"
+            onClick={() => onSelectIds([])}
+          >
             {t("modals.matchTimeline.deselectAll")}
           </button>
         ) : (
-          <button type="button" data-slot="highlights-select" className="text-2xs text-primary hover:underline" onClick={() => onSelectIds(ALL_IDS)}>
+          <button
+            type="button"
+            data-slot="highlights-select"
+            className="text-2xs text-primary hover:underline"
+            onClick={() => onSelectIds(ALL_IDS)}
+          >
             {t("modals.matchTimeline.selectAll")}
           </button>
         )}
@@ -118,10 +146,20 @@ export const HighlightsPanel = memo(function HighlightsPanel({
               className={entryClass("trade", trade.id)}
               onClick={() => onChoose("trade", trade.id)}
             >
-              <span className="w-10 font-mono text-muted-foreground">{clockText(trade.timestamp)}</span>
-              <ChampionIcon name={championName(trade.killerId)} version={version} className="size-6" />
+              <span className="w-10 font-mono text-muted-foreground">
+                {clockText(trade.timestamp)}
+              </span>
+              <ChampionIcon
+                name={championName(trade.killerId)}
+                version={version}
+                className="size-6"
+              />
               <Sword className="size-3 text-error-400" aria-hidden />
-              <ChampionIcon name={championName(trade.victimId)} version={version} className="size-6 opacity-60 grayscale" />
+              <ChampionIcon
+                name={championName(trade.victimId)}
+                version={version}
+                className="size-6 opacity-60 grayscale"
+              />
             </button>
           ))}
         </SectionBlock>
@@ -142,9 +180,12 @@ export const HighlightsPanel = memo(function HighlightsPanel({
               className={entryClass("fight", fight.id)}
               onClick={() => onChoose("fight", fight.id)}
             >
-              <span className="w-10 font-mono text-muted-foreground">{clockText(fight.startTime)}</span>
+              <span className="w-10 font-mono text-muted-foreground">
+                {clockText(fight.startTime)}
+              </span>
               <span className="font-bold">
-                TF <span className="text-info-400">{fight.team1Kills}</span>-<span className="text-error-400">{fight.team2Kills}</span>
+                TF <span className="text-info-400">{fight.team1Kills}</span>-
+                <span className="text-error-400">{fight.team2Kills}</span>
               </span>
             </button>
           ))}
@@ -168,7 +209,9 @@ export const HighlightsPanel = memo(function HighlightsPanel({
                 className={entryClass("moment", moment.id)}
                 onClick={() => onChoose("moment", moment.id)}
               >
-                <span className="w-10 font-mono text-muted-foreground">{clockText(moment.timestamp)}</span>
+                <span className="w-10 font-mono text-muted-foreground">
+                  {clockText(moment.timestamp)}
+                </span>
                 {icon ? (
                   <img src={icon} alt="" loading="lazy" className="size-5 shrink-0" />
                 ) : (

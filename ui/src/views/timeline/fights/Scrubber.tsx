@@ -25,7 +25,15 @@ export interface ScrubberProps {
   onSpeed: (speed: number) => void;
 }
 
-function DotCard({ dot, championName, version }: { dot: ScrubberDot; championName: (id: number) => string | undefined; version: string }) {
+function DotCard({
+  dot,
+  championName,
+  version,
+}: {
+  dot: ScrubberDot;
+  championName: (id: number) => string | undefined;
+  version: string;
+}) {
   const { t } = useTranslation();
   const moment = dot.moment;
   const icon = moment ? momentIcon(moment, false, iconTables) : undefined;
@@ -34,24 +42,49 @@ function DotCard({ dot, championName, version }: { dot: ScrubberDot; championNam
       {dot.kill ? (
         <>
           {dot.kill.killerId > 0 ? (
-            <ChampionIcon name={championName(dot.kill.killerId)} version={version} alt={t("modals.matchTimeline.killerAlt")} className="size-6" />
+            <ChampionIcon
+              name={championName(dot.kill.killerId)}
+              version={version}
+              alt={t("modals.matchTimeline.killerAlt")}
+              className="size-6"
+            />
           ) : (
-            <span className="flex size-6 items-center justify-center border border-line" aria-label={t("modals.matchTimeline.killerAlt")}>
+            <span
+              className="flex size-6 items-center justify-center border border-line"
+              aria-label={t("modals.matchTimeline.killerAlt")}
+            >
               <Sword className="size-3" />
             </span>
           )}
           <Sword className="size-3 text-error-400" aria-hidden />
-          <ChampionIcon name={championName(dot.kill.victimId)} version={version} alt={t("modals.matchTimeline.victimAlt")} className="size-6 grayscale" />
+          <ChampionIcon
+            name={championName(dot.kill.victimId)}
+            version={version}
+            alt={t("modals.matchTimeline.victimAlt")}
+            className="size-6 grayscale"
+          />
         </>
       ) : (
         <>
           {moment?.killerId ? (
-            <ChampionIcon name={championName(moment.killerId)} version={version} alt={t("modals.matchTimeline.responsibleAlt")} className="size-6" />
+            <ChampionIcon
+              name={championName(moment.killerId)}
+              version={version}
+              alt={t("modals.matchTimeline.responsibleAlt")}
+              className="size-6"
+            />
           ) : (
-            <span className="size-6 border border-dashed border-line" aria-label={t("modals.matchTimeline.responsibleAlt")} />
+            <span
+              className="size-6 border border-dashed border-line"
+              aria-label={t("modals.matchTimeline.responsibleAlt")}
+            />
           )}
           <ChevronRight className="size-3" aria-hidden />
-          {icon ? <img src={icon} alt="" className="size-6" /> : <span className="size-6 border border-line" />}
+          {icon ? (
+            <img src={icon} alt="" className="size-6" />
+          ) : (
+            <span className="size-6 border border-line" />
+          )}
         </>
       )}
       <span className="ml-1 font-mono text-3xs text-muted-foreground">{clockText(dot.time)}</span>
@@ -60,7 +93,11 @@ function DotCard({ dot, championName, version }: { dot: ScrubberDot; championNam
 }
 
 // The dots change with the window only, not with the clock.
-const Dots = memo(function Dots({ dots, championName, version }: Pick<ScrubberProps, "dots" | "championName" | "version">) {
+const Dots = memo(function Dots({
+  dots,
+  championName,
+  version,
+}: Pick<ScrubberProps, "dots" | "championName" | "version">) {
   return (
     <div className="pointer-events-none absolute inset-x-0 top-1/2 z-20 h-0">
       {dots.map((dot) => (
@@ -70,7 +107,11 @@ const Dots = memo(function Dots({ dots, championName, version }: Pick<ScrubberPr
           data-team={dot.team}
           className={mergeClasses(
             "group/dot pointer-events-auto absolute -ml-1 -mt-1 size-2 rounded-full",
-            dot.team === "blue" ? "bg-info-500" : dot.team === "red" ? "bg-error-500" : "bg-ash-400",
+            dot.team === "blue"
+              ? "bg-info-500"
+              : dot.team === "red"
+                ? "bg-error-500"
+                : "bg-ash-400",
           )}
           style={{ left: `${dot.percent}%` }}
         >
@@ -92,10 +133,22 @@ const Controls = memo(function Controls({
   const { t } = useTranslation();
   return (
     <div className="flex items-center gap-2">
-      <Button size="icon-sm" onClick={onToggle} data-slot="replay-play" data-playing={playing || undefined} aria-label={playing ? "pause" : "play"}>
+      <Button
+        size="icon-sm"
+        onClick={onToggle}
+        data-slot="replay-play"
+        data-playing={playing || undefined}
+        aria-label={playing ? "pause" : "play"}
+      >
         {playing ? <Pause /> : <Play />}
       </Button>
-      <Button size="icon-sm" variant="ghost" onClick={onReset} data-slot="replay-reset" aria-label={t("modals.matchTimeline.restart")}>
+      <Button
+        size="icon-sm"
+        variant="ghost"
+        onClick={onReset}
+        data-slot="replay-reset"
+        aria-label={t("modals.matchTimeline.restart")}
+      >
         <RotateCcw />
       </Button>
       <div className="ml-auto flex items-center gap-1" role="group" data-slot="replay-speeds">
@@ -112,7 +165,13 @@ const Controls = memo(function Controls({
             {value}x
           </Button>
         ))}
-        <Button size="icon-xs" variant="ghost" onClick={() => onSpeed(4)} data-slot="replay-fast" aria-label="4x">
+        <Button
+          size="icon-xs"
+          variant="ghost"
+          onClick={() => onSpeed(4)}
+          data-slot="replay-fast"
+          aria-label="4x"
+        >
           <Gauge />
         </Button>
       </div>
@@ -174,7 +233,13 @@ export const Scrubber = memo(function Scrubber({
           {clockText(window.end - window.start)}
         </span>
       </div>
-      <Controls playing={playing} speed={speed} onToggle={onToggle} onReset={onReset} onSpeed={onSpeed} />
+      <Controls
+        playing={playing}
+        speed={speed}
+        onToggle={onToggle}
+        onReset={onReset}
+        onSpeed={onSpeed}
+      />
     </div>
   );
 });

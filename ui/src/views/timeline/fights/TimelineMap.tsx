@@ -1,4 +1,12 @@
-import { memo, useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
+import {
+  memo,
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type RefObject,
+} from "react";
 import { MapPin } from "lucide-react";
 import { AnimatePresence, motion } from "framer-motion";
 import { mergeClasses } from "../../../components/mergeClasses";
@@ -12,7 +20,8 @@ import { lookOf, MarkerMotion } from "./markerMotion";
 import { mapPlacement, markerGap, spreadMarkers, stackOrder, type MapMarker } from "./replay";
 import type { ReplayFrames } from "./useReplay";
 
-const mapImageUrl = () => `${services.communityMirror}/latest/game/assets/maps/info/map11/2dlevelminimap_base_baron1.png`;
+const mapImageUrl = () =>
+  `${services.communityMirror}/latest/game/assets/maps/info/map11/2dlevelminimap_base_baron1.png`;
 
 const MARKER_SPAN_PX = 40;
 const RING_CIRCUMFERENCE = 100.53;
@@ -113,8 +122,16 @@ function MapPicture({ side }: { side: number }) {
   // picture through a layer of its own.
   return (
     <>
-      <canvas ref={ref} aria-hidden data-slot="map-picture" className="pointer-events-none absolute inset-0 size-full" />
-      <span aria-hidden className="pointer-events-none absolute inset-0 bg-black/10 transition-colors group-hover:bg-transparent" />
+      <canvas
+        ref={ref}
+        aria-hidden
+        data-slot="map-picture"
+        className="pointer-events-none absolute inset-0 size-full"
+      />
+      <span
+        aria-hidden
+        className="pointer-events-none absolute inset-0 bg-black/10 transition-colors group-hover:bg-transparent"
+      />
     </>
   );
 }
@@ -126,7 +143,11 @@ const SPAWN_KEYFRAMES: Keyframe[] = [
   { transform: "scale(0.6)", opacity: 0.9 },
   { transform: "scale(2.8)", opacity: 0 },
 ];
-const SPAWN_TIMING: KeyframeAnimationOptions = { duration: 1200, easing: "cubic-bezier(0, 0, 0.58, 1)", fill: "forwards" };
+const SPAWN_TIMING: KeyframeAnimationOptions = {
+  duration: 1200,
+  easing: "cubic-bezier(0, 0, 0.58, 1)",
+  fill: "forwards",
+};
 
 function SpawnRing({ colour }: { colour: string }) {
   const ref = useRef<HTMLSpanElement | null>(null);
@@ -136,7 +157,14 @@ function SpawnRing({ colour }: { colour: string }) {
     const animation = element.animate(SPAWN_KEYFRAMES, SPAWN_TIMING);
     return () => animation.cancel();
   }, []);
-  return <span ref={ref} aria-hidden className="pointer-events-none absolute inset-0 rounded-full border-2 opacity-0" style={{ borderColor: colour }} />;
+  return (
+    <span
+      ref={ref}
+      aria-hidden
+      className="pointer-events-none absolute inset-0 rounded-full border-2 opacity-0"
+      style={{ borderColor: colour }}
+    />
+  );
 }
 
 // A pulse behind a marker: the map's pulse loop sizes and fades it.
@@ -151,12 +179,18 @@ function Pulse({ colour }: { colour: string }) {
   );
 }
 
-function markerIcon(marker: MapMarker, championName: (id: number) => string | undefined, version: string): string | undefined {
+function markerIcon(
+  marker: MapMarker,
+  championName: (id: number) => string | undefined,
+  version: string,
+): string | undefined {
   if (marker.type === "participant" || marker.type === "kill") {
     return championIconUrl(championName(marker.participantId ?? 0) ?? "", version);
   }
   if (marker.type === "death-spot") {
-    return marker.victimId ? championIconUrl(championName(marker.victimId) ?? "", version) : undefined;
+    return marker.victimId
+      ? championIconUrl(championName(marker.victimId) ?? "", version)
+      : undefined;
   }
   return marker.moment ? momentIcon(marker.moment, false, iconTables) : undefined;
 }
@@ -206,8 +240,15 @@ const DeathSpot = memo(function DeathSpot({ marker, icon, side }: MarkerProps) {
       className="absolute left-0 top-0 flex size-5 items-center justify-center overflow-hidden rounded-full border border-error-500 bg-black/80 will-change-transform"
       style={{ x, y, zIndex: stackOrder(marker) }}
     >
-      {icon ? <img src={icon} alt="" className="size-full opacity-70 grayscale" /> : <span className="size-2 rounded-full bg-error-500" />}
-      <span aria-hidden className="absolute inset-0 flex items-center justify-center text-sm font-black leading-none text-error-500">
+      {icon ? (
+        <img src={icon} alt="" className="size-full opacity-70 grayscale" />
+      ) : (
+        <span className="size-2 rounded-full bg-error-500" />
+      )}
+      <span
+        aria-hidden
+        className="absolute inset-0 flex items-center justify-center text-sm font-black leading-none text-error-500"
+      >
         ×
       </span>
     </motion.div>
@@ -251,19 +292,30 @@ const MarkerBody = memo(function MarkerBody({ marker, icon }: MarkerBodyProps) {
         style={{ borderColor: border }}
       >
         {icon ? (
-          <img src={icon} alt="" className={mergeClasses("size-full object-cover", dead && "opacity-60 grayscale")} />
+          <img
+            src={icon}
+            alt=""
+            className={mergeClasses("size-full object-cover", dead && "opacity-60 grayscale")}
+          />
         ) : (
           <MapPin className="size-4 text-primary" aria-hidden />
         )}
         {dead && (
-          <span aria-hidden className="absolute inset-0 flex items-center justify-center text-2xl font-black leading-none text-error-500">
+          <span
+            aria-hidden
+            className="absolute inset-0 flex items-center justify-center text-2xl font-black leading-none text-error-500"
+          >
             ×
           </span>
         )}
       </span>
       {dead && (
         // The ring redraws as it fills; on a layer of its own it does not redraw the icon under it.
-        <svg viewBox="0 0 36 36" className="pointer-events-none absolute -inset-0.5 -rotate-90 will-change-transform" aria-hidden>
+        <svg
+          viewBox="0 0 36 36"
+          className="pointer-events-none absolute -inset-0.5 -rotate-90 will-change-transform"
+          aria-hidden
+        >
           <circle cx="18" cy="18" r="16" fill="none" stroke="#7f1d1d" strokeWidth="2.5" />
           <circle
             data-slot="respawn-ring"
@@ -283,11 +335,17 @@ const MarkerBody = memo(function MarkerBody({ marker, icon }: MarkerBodyProps) {
           data-slot="marker-team"
           data-team={marker.team}
           aria-hidden
-          className={mergeClasses("absolute -left-0.5 -top-0.5 size-3 rounded-full border-2 border-black", marker.team === "blue" ? "bg-info-500" : "bg-error-500")}
+          className={mergeClasses(
+            "absolute -left-0.5 -top-0.5 size-3 rounded-full border-2 border-black",
+            marker.team === "blue" ? "bg-info-500" : "bg-error-500",
+          )}
         />
       )}
       {dead && (marker.respawnRemainingMs ?? 0) > 0 && (
-        <span data-slot="respawn-badge" className="absolute left-1/2 top-full mt-0.5 -translate-x-1/2 bg-error-600 px-1 text-4xs font-bold leading-tight text-white">
+        <span
+          data-slot="respawn-badge"
+          className="absolute left-1/2 top-full mt-0.5 -translate-x-1/2 bg-error-600 px-1 text-4xs font-bold leading-tight text-white"
+        >
           {Math.ceil((marker.respawnRemainingMs ?? 0) / 1000)}s
         </span>
       )}
@@ -302,7 +360,8 @@ interface MovingMarkerProps {
   attach: (key: string, node: HTMLElement | null) => void;
 }
 
-const sameMovingMarker = (a: MovingMarkerProps, b: MovingMarkerProps) => a.attach === b.attach && sameBody(a, b) && a.marker.label === b.marker.label;
+const sameMovingMarker = (a: MovingMarkerProps, b: MovingMarkerProps) =>
+  a.attach === b.attach && sameBody(a, b) && a.marker.label === b.marker.label;
 
 // A marker's place is not rendered: the map's motion writes its transform as it follows its
 // champion on a spring.
@@ -368,13 +427,23 @@ export interface TimelineMapProps {
 // comes back, a death spot or a moment appears, a respawn second passes); every frame in
 // between only moves them (`MarkerMotion`). While paused, a new place (the slider, a restart)
 // is reached on the springs too, on an animation-frame loop that ends when they rest.
-export const TimelineMap = memo(function TimelineMap({ markersAt, clock, frames, championName, version, playing }: TimelineMapProps) {
+export const TimelineMap = memo(function TimelineMap({
+  markersAt,
+  clock,
+  frames,
+  championName,
+  version,
+  playing,
+}: TimelineMapProps) {
   const ref = useRef<HTMLDivElement | null>(null);
   const tint = useRef<HTMLDivElement | null>(null);
   const side = useSide(ref);
   const [placed, setPlaced] = useState<readonly MapMarker[]>([]);
   const [motion] = useState(() => new MarkerMotion());
-  const attach = useCallback((key: string, node: HTMLElement | null) => motion.attach(key, node), [motion]);
+  const attach = useCallback(
+    (key: string, node: HTMLElement | null) => motion.attach(key, node),
+    [motion],
+  );
   const look = useRef("");
   const settling = useRef(0);
   const lastSide = useRef(side);
@@ -382,7 +451,10 @@ export const TimelineMap = memo(function TimelineMap({ markersAt, clock, frames,
   // Spread by the drawn size: a highlighted marker is 32 px scaled by 1.25.
   const place = useCallback(
     (time: number | null, jump: boolean) => {
-      const next = markersAt && time !== null ? spreadMarkers(markersAt(time), markerGap(side, MARKER_SPAN_PX)) : [];
+      const next =
+        markersAt && time !== null
+          ? spreadMarkers(markersAt(time), markerGap(side, MARKER_SPAN_PX))
+          : [];
       motion.follow(next, side, jump);
       const nextLook = lookOf(next);
       if (nextLook !== look.current) {
@@ -426,15 +498,33 @@ export const TimelineMap = memo(function TimelineMap({ markersAt, clock, frames,
   useEffect(() => stopSettling, []);
 
   return (
-    <div ref={ref} data-slot="timeline-map" data-playing={playing || undefined} className="group relative aspect-square w-full overflow-hidden border border-line bg-black">
+    <div
+      ref={ref}
+      data-slot="timeline-map"
+      data-playing={playing || undefined}
+      className="group relative aspect-square w-full overflow-hidden border border-line bg-black"
+    >
       {playing && <DecorLoops map={ref} tint={tint} />}
       <MapPicture side={side} />
-      <div ref={tint} aria-hidden className="pointer-events-none absolute inset-0 bg-primary opacity-5 will-change-[opacity]" />
-      {(["left-2 top-2 border-l-2 border-t-2", "right-2 top-2 border-r-2 border-t-2", "bottom-2 left-2 border-b-2 border-l-2", "bottom-2 right-2 border-b-2 border-r-2"] as const).map(
-        (corner) => (
-          <span key={corner} aria-hidden className={`pointer-events-none absolute size-5 border-primary ${corner}`} />
-        ),
-      )}
+      <div
+        ref={tint}
+        aria-hidden
+        className="pointer-events-none absolute inset-0 bg-primary opacity-5 will-change-[opacity]"
+      />
+      {(
+        [
+          "left-2 top-2 border-l-2 border-t-2",
+          "right-2 top-2 border-r-2 border-t-2",
+          "bottom-2 left-2 border-b-2 border-l-2",
+          "bottom-2 right-2 border-b-2 border-r-2",
+        ] as const
+      ).map((corner) => (
+        <span
+          key={corner}
+          aria-hidden
+          className={`pointer-events-none absolute size-5 border-primary ${corner}`}
+        />
+      ))}
       <AnimatePresence>
         {placed.map((marker) => {
           const icon = markerIcon(marker, championName, version);

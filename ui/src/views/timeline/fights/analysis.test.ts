@@ -9,7 +9,12 @@ import {
   type MomentIconTables,
 } from "./analysis";
 
-const kill = (timestamp: number, killer: number, victim: number, assists: number[] = []): TimelineEvent => ({
+const kill = (
+  timestamp: number,
+  killer: number,
+  victim: number,
+  assists: number[] = [],
+): TimelineEvent => ({
   timestamp,
   event_type: "CHAMPION_KILL",
   killer_id: killer,
@@ -18,7 +23,10 @@ const kill = (timestamp: number, killer: number, victim: number, assists: number
   position: { x: 7000, y: 7000 },
 });
 
-function frame(timestamp: number, totals: Record<number, [number, number, number, number]>): TimelineFrame {
+function frame(
+  timestamp: number,
+  totals: Record<number, [number, number, number, number]>,
+): TimelineFrame {
   return {
     timestamp,
     participant_frames: Object.entries(totals).map(([id, [toChamps, taken, done, cc]]) => ({
@@ -45,11 +53,26 @@ const timeline = (events: TimelineEvent[], frames: TimelineFrame[] = []): MatchT
 
 describe("fights and trades", () => {
   it.each([
-    { name: "kills at 0:00, 0:20, 0:50 make one fight", times: [0, 20_000, 50_000], fights: [[-5_000, 55_000]], trades: 0 },
+    {
+      name: "kills at 0:00, 0:20, 0:50 make one fight",
+      times: [0, 20_000, 50_000],
+      fights: [[-5_000, 55_000]],
+      trades: 0,
+    },
     { name: "kills at 0:00 and 0:40 make two trades", times: [0, 40_000], fights: [], trades: 2 },
     { name: "two kills 10 s apart make two trades", times: [0, 10_000], fights: [], trades: 2 },
-    { name: "three kills 10 s apart make a fight", times: [0, 10_000, 20_000], fights: [[-5_000, 25_000]], trades: 0 },
-    { name: "35 s after the latest kill opens a new group", times: [0, 10_000, 20_000, 55_000], fights: [[-5_000, 25_000]], trades: 1 },
+    {
+      name: "three kills 10 s apart make a fight",
+      times: [0, 10_000, 20_000],
+      fights: [[-5_000, 25_000]],
+      trades: 0,
+    },
+    {
+      name: "35 s after the latest kill opens a new group",
+      times: [0, 10_000, 20_000, 55_000],
+      fights: [[-5_000, 25_000]],
+      trades: 1,
+    },
   ])("$name", ({ times, fights, trades }) => {
     const result = analyzeTimeline(timeline(times.map((t, i) => kill(t, 1, 6 + (i % 5)))));
     expect(result.teamFights.map((f) => [f.startTime, f.endTime])).toEqual(fights);
@@ -58,7 +81,11 @@ describe("fights and trades", () => {
 
   it("counts an execution for neither team and keeps its victim", () => {
     const result = analyzeTimeline(
-      timeline([kill(1000, 2, 7, [3]), { ...kill(2000, 0, 8), killer_id: undefined }, kill(3000, 9, 2)]),
+      timeline([
+        kill(1000, 2, 7, [3]),
+        { ...kill(2000, 0, 8), killer_id: undefined },
+        kill(3000, 9, 2),
+      ]),
     );
     const [fight] = result.teamFights;
     expect(fight).toMatchObject({ team1Kills: 1, team2Kills: 1, id: "fight-1000" });
@@ -77,7 +104,15 @@ describe("fights and trades", () => {
       totalDamageTaken: 10,
       totalDamageToObjectives: 0,
       totalTimeCCing: 1500,
-      participants: [{ participantId: 1, damageDealt: 900, damageTaken: 10, damageToObjectives: 0, timeCCing: 1500 }],
+      participants: [
+        {
+          participantId: 1,
+          damageDealt: 900,
+          damageTaken: 10,
+          damageToObjectives: 0,
+          timeCCing: 1500,
+        },
+      ],
     };
     const result = analyzeTimeline(timeline([{ ...kill(60_000, 1, 6), combat_stats: own }]));
     expect(result.trades[0].stats).toEqual(own);
@@ -98,7 +133,13 @@ describe("combat statistics between two times", () => {
   it("differences the frames around the window", () => {
     const stats = combatStatsBetween(frames, 10_000, 50_000, [1, 6]);
     expect(stats.participants).toEqual([
-      { participantId: 1, damageDealt: 500, damageTaken: 200, damageToObjectives: 1000, timeCCing: 300 },
+      {
+        participantId: 1,
+        damageDealt: 500,
+        damageTaken: 200,
+        damageToObjectives: 1000,
+        timeCCing: 300,
+      },
       { participantId: 6, damageDealt: 100, damageTaken: 600, damageToObjectives: 0, timeCCing: 0 },
     ]);
     expect(stats.totalDamageDealt).toBe(600);
@@ -111,15 +152,28 @@ describe("combat statistics between two times", () => {
   });
 
   it.each([
-    { name: "a window before the first frame compares it with the next", start: -5_000, end: -1_000, dealt: 500 },
-    { name: "a window after the last frame has nothing to compare", start: 130_000, end: 140_000, dealt: undefined },
+    {
+      name: "a window before the first frame compares it with the next",
+      start: -5_000,
+      end: -1_000,
+      dealt: 500,
+    },
+    {
+      name: "a window after the last frame has nothing to compare",
+      start: 130_000,
+      end: 140_000,
+      dealt: undefined,
+    },
   ])("$name", ({ start, end, dealt }) => {
     const stats = combatStatsBetween(frames, start, end, [1]);
     expect(stats.participants[0]?.damageDealt).toBe(dealt);
   });
 
   it("is empty without frames", () => {
-    expect(combatStatsBetween([], 0, 1000, [1, 2])).toMatchObject({ totalDamageDealt: 0, participants: [] });
+    expect(combatStatsBetween([], 0, 1000, [1, 2])).toMatchObject({
+      totalDamageDealt: 0,
+      participants: [],
+    });
   });
 });
 
@@ -134,9 +188,24 @@ describe("key moments", () => {
   });
 
   it.each([
-    { name: "a blue tower lost without a killer", extra: { team_id: 100, killer_id: 0 }, text: "El equipo Rojo destruyó Exterior (Superior).", team: 200 },
-    { name: "a red tower taken by a blue player", extra: { team_id: 200, killer_id: 3 }, text: "El equipo Azul destruyó Exterior (Superior).", team: 100 },
-    { name: "a foreign tower tier and lane stay raw", extra: { team_id: 200, tower_type: "constructor", lane_type: "__proto__" }, text: "El equipo Azul destruyó constructor (__proto__).", team: 100 },
+    {
+      name: "a blue tower lost without a killer",
+      extra: { team_id: 100, killer_id: 0 },
+      text: "El equipo Rojo destruyó Exterior (Superior).",
+      team: 200,
+    },
+    {
+      name: "a red tower taken by a blue player",
+      extra: { team_id: 200, killer_id: 3 },
+      text: "El equipo Azul destruyó Exterior (Superior).",
+      team: 100,
+    },
+    {
+      name: "a foreign tower tier and lane stay raw",
+      extra: { team_id: 200, tower_type: "constructor", lane_type: "__proto__" },
+      text: "El equipo Azul destruyó constructor (__proto__).",
+      team: 100,
+    },
   ])("$name", ({ extra, text, team }) => {
     const [moment] = analyzeTimeline(timeline([building(extra)])).keyMoments;
     expect(moment.description).toBe(text);
@@ -146,24 +215,70 @@ describe("key moments", () => {
   it("describes an epic monster with its sub-type", () => {
     const [moment] = analyzeTimeline(
       timeline([
-        { timestamp: 900_000, event_type: "ELITE_MONSTER_KILL", monster_type: "DRAGON", monster_sub_type: "FIRE_DRAGON", killer_team_id: 200, killer_id: 7 },
+        {
+          timestamp: 900_000,
+          event_type: "ELITE_MONSTER_KILL",
+          monster_type: "DRAGON",
+          monster_sub_type: "FIRE_DRAGON",
+          killer_team_id: 200,
+          killer_id: 7,
+        },
       ]),
     ).keyMoments;
-    expect(moment).toMatchObject({ id: "event-0-900000", title: "DRAGON", description: "El equipo Rojo aseguró el FIRE DRAGON.", killerTeamId: 200 });
+    expect(moment).toMatchObject({
+      id: "event-0-900000",
+      title: "DRAGON",
+      description: "El equipo Rojo aseguró el FIRE DRAGON.",
+      killerTeamId: 200,
+    });
   });
 
   const tables: MomentIconTables = {
-    minimapIcon: (kind) => new Map([["DRAGON", "dragon.png"], ["FIRE_DRAGON", "dragon_infernal.png"], ["BARON_NASHOR", "baron.png"]]).get(kind),
-    objectivePortrait: (kind) => new Map([["FIRE_DRAGON", "portrait-infernal.png"], ["DRAGON", "portrait-dragon.png"]]).get(kind),
+    minimapIcon: (kind) =>
+      new Map([
+        ["DRAGON", "dragon.png"],
+        ["FIRE_DRAGON", "dragon_infernal.png"],
+        ["BARON_NASHOR", "baron.png"],
+      ]).get(kind),
+    objectivePortrait: (kind) =>
+      new Map([
+        ["FIRE_DRAGON", "portrait-infernal.png"],
+        ["DRAGON", "portrait-dragon.png"],
+      ]).get(kind),
     structureIcon: (kind) => `${kind.toLowerCase()}.png`,
   };
 
   it.each([
-    { name: "an infernal dragon in the list", event: { monster_type: "DRAGON", monster_sub_type: "FIRE_DRAGON" }, portrait: false, icon: "dragon_infernal.png" },
-    { name: "an infernal dragon in the detail", event: { monster_type: "DRAGON", monster_sub_type: "FIRE_DRAGON" }, portrait: true, icon: "portrait-infernal.png" },
-    { name: "an unknown dragon kind", event: { monster_type: "DRAGON", monster_sub_type: "PLASMA_DRAGON" }, portrait: false, icon: "dragon.png" },
-    { name: "an unknown monster", event: { monster_type: "GROMP_KING" }, portrait: false, icon: undefined },
-    { name: "an inhibitor", event: { event_type: "BUILDING_KILL", building_type: "INHIBITOR_BUILDING" }, portrait: false, icon: "inhibitor.png" },
+    {
+      name: "an infernal dragon in the list",
+      event: { monster_type: "DRAGON", monster_sub_type: "FIRE_DRAGON" },
+      portrait: false,
+      icon: "dragon_infernal.png",
+    },
+    {
+      name: "an infernal dragon in the detail",
+      event: { monster_type: "DRAGON", monster_sub_type: "FIRE_DRAGON" },
+      portrait: true,
+      icon: "portrait-infernal.png",
+    },
+    {
+      name: "an unknown dragon kind",
+      event: { monster_type: "DRAGON", monster_sub_type: "PLASMA_DRAGON" },
+      portrait: false,
+      icon: "dragon.png",
+    },
+    {
+      name: "an unknown monster",
+      event: { monster_type: "GROMP_KING" },
+      portrait: false,
+      icon: undefined,
+    },
+    {
+      name: "an inhibitor",
+      event: { event_type: "BUILDING_KILL", building_type: "INHIBITOR_BUILDING" },
+      portrait: false,
+      icon: "inhibitor.png",
+    },
   ])("$name", ({ event, portrait, icon }) => {
     const [moment] = analyzeTimeline(
       timeline([{ timestamp: 1, event_type: "ELITE_MONSTER_KILL", killer_team_id: 100, ...event }]),
@@ -179,10 +294,28 @@ describe("filter by selected players", () => {
       kill(100_000, 2, 7),
       kill(101_000, 3, 8, [4]),
       kill(102_000, 9, 3),
-      { timestamp: 200_000, event_type: "ELITE_MONSTER_KILL", monster_type: "BARON_NASHOR", killer_id: 5, assists: [4], killer_team_id: 100 },
+      {
+        timestamp: 200_000,
+        event_type: "ELITE_MONSTER_KILL",
+        monster_type: "BARON_NASHOR",
+        killer_id: 5,
+        assists: [4],
+        killer_team_id: 100,
+      },
       // Nobody took part: a tower falls to minions, a herald dies to no one the match names.
-      { timestamp: 300_000, event_type: "BUILDING_KILL", building_type: "TOWER_BUILDING", killer_id: 0, team_id: 200 },
-      { timestamp: 400_000, event_type: "ELITE_MONSTER_KILL", monster_type: "RIFTHERALD", killer_team_id: 200 },
+      {
+        timestamp: 300_000,
+        event_type: "BUILDING_KILL",
+        building_type: "TOWER_BUILDING",
+        killer_id: 0,
+        team_id: 200,
+      },
+      {
+        timestamp: 400_000,
+        event_type: "ELITE_MONSTER_KILL",
+        monster_type: "RIFTHERALD",
+        killer_team_id: 200,
+      },
     ]),
   );
 
@@ -194,7 +327,11 @@ describe("filter by selected players", () => {
     { selected: [10], trades: 0, fights: 0, moments: 2 },
   ])("selection $selected", ({ selected, trades, fights, moments }) => {
     const filtered = filterAnalysis(analysis, selected);
-    expect([filtered.trades.length, filtered.teamFights.length, filtered.keyMoments.length]).toEqual([trades, fights, moments]);
+    expect([
+      filtered.trades.length,
+      filtered.teamFights.length,
+      filtered.keyMoments.length,
+    ]).toEqual([trades, fights, moments]);
   });
 });
 

@@ -64,7 +64,6 @@ const FIGHT_GAP_MS = 30_000;
 const TRADE_BEFORE_MS = 5_000;
 const TRADE_AFTER_MS = 2_000;
 
-
 function participantId(value: unknown): number {
   const id = finite(value);
   return Number.isInteger(id) && id > 0 ? id : 0;
@@ -76,7 +75,12 @@ const name = (value: unknown): string | undefined => text(value) || undefined;
 function position(value: unknown): MapPosition | undefined {
   if (typeof value !== "object" || value === null) return undefined;
   const { x, y } = value as { x?: unknown; y?: unknown };
-  if (typeof x !== "number" || typeof y !== "number" || !Number.isFinite(x) || !Number.isFinite(y)) {
+  if (
+    typeof x !== "number" ||
+    typeof y !== "number" ||
+    !Number.isFinite(x) ||
+    !Number.isFinite(y)
+  ) {
     return undefined;
   }
   return { x, y };
@@ -122,7 +126,10 @@ function frameIndexAtOrAfter(frames: readonly TimelineFrame[], t: number): numbe
   return found === -1 ? frames.length - 1 : found;
 }
 
-function participantFrame(frame: TimelineFrame | undefined, id: number): ParticipantFrame | undefined {
+function participantFrame(
+  frame: TimelineFrame | undefined,
+  id: number,
+): ParticipantFrame | undefined {
   const list = Array.isArray(frame?.participant_frames) ? frame.participant_frames : [];
   return list.find((entry) => entry?.participant_id === id);
 }
@@ -149,7 +156,8 @@ export function combatStatsBetween(
   if (frames.length === 0) return stats;
   const beforeIndex = frameIndexAtOrBefore(frames, start);
   let afterIndex = frameIndexAtOrAfter(frames, end);
-  if (finite(frames[beforeIndex].timestamp) === finite(frames[afterIndex].timestamp)) afterIndex += 1;
+  if (finite(frames[beforeIndex].timestamp) === finite(frames[afterIndex].timestamp))
+    afterIndex += 1;
   const before = frames[beforeIndex];
   const after = frames[afterIndex];
   for (const id of ids) {
@@ -158,7 +166,10 @@ export function combatStatsBetween(
     if (!a || !b) continue;
     const row = {
       participantId: id,
-      damageDealt: Math.max(0, finite(a.total_damage_to_champions) - finite(b.total_damage_to_champions)),
+      damageDealt: Math.max(
+        0,
+        finite(a.total_damage_to_champions) - finite(b.total_damage_to_champions),
+      ),
       damageTaken: Math.max(0, finite(a.total_damage_taken) - finite(b.total_damage_taken)),
       damageToObjectives: Math.max(
         0,
@@ -203,7 +214,9 @@ function ownStats(event: TimelineEvent): CombatStats | undefined {
 }
 
 function assistsOf(event: TimelineEvent): number[] {
-  return Array.isArray(event.assists) ? event.assists.map(participantId).filter((id) => id > 0) : [];
+  return Array.isArray(event.assists)
+    ? event.assists.map(participantId).filter((id) => id > 0)
+    : [];
 }
 
 interface Group {
@@ -259,7 +272,8 @@ function closeGroup(group: Group, frames: readonly TimelineFrame[], out: Timelin
       killerId,
       victimId,
       position: position(event.position),
-      stats: ownStats(event) ?? combatStatsBetween(frames, t - TRADE_BEFORE_MS, t + TRADE_AFTER_MS, ids),
+      stats:
+        ownStats(event) ?? combatStatsBetween(frames, t - TRADE_BEFORE_MS, t + TRADE_AFTER_MS, ids),
     });
   }
 }
@@ -310,7 +324,10 @@ function keyMoment(event: TimelineEvent, index: number): KeyMoment | null {
     killerId: participantId(event.killer_id) || undefined,
     victimId: participantId(event.victim_id) || undefined,
     assists: assistsOf(event),
-    goldReward: typeof event.gold_reward === "number" && Number.isFinite(event.gold_reward) ? event.gold_reward : undefined,
+    goldReward:
+      typeof event.gold_reward === "number" && Number.isFinite(event.gold_reward)
+        ? event.gold_reward
+        : undefined,
     monsterType: name(event.monster_type),
     monsterSubType: name(event.monster_sub_type),
     buildingType: name(event.building_type),
@@ -326,13 +343,15 @@ function keyMoment(event: TimelineEvent, index: number): KeyMoment | null {
       type: "objective",
       title: common.monsterType ?? "Monstruo Épico",
       description: `El equipo ${teamWord(taker)} aseguró el ${what}.`,
-      killerTeamId: taker === 100 || taker === 200 ? taker : teamOf(common.killerId ?? 0) ?? undefined,
+      killerTeamId:
+        taker === 100 || taker === 200 ? taker : (teamOf(common.killerId ?? 0) ?? undefined),
     };
   }
   if (event.event_type === "BUILDING_KILL") {
     const team = destroyingTeam(event);
     const structure = towerTierName(common.towerType) ?? common.buildingType ?? "Estructura";
-    const lane = common.laneType === undefined ? "" : (LANE_NAMES.get(common.laneType) ?? common.laneType);
+    const lane =
+      common.laneType === undefined ? "" : (LANE_NAMES.get(common.laneType) ?? common.laneType);
     return {
       ...common,
       type: "building",
@@ -358,7 +377,11 @@ export function analyzeTimeline(timeline: MatchTimeline | null | undefined): Tim
         group.endTime = Math.max(group.endTime, t + FIGHT_MARGIN_MS);
       } else {
         if (group) closeGroup(group, frames, out);
-        group = { startTime: t - FIGHT_MARGIN_MS, endTime: t + FIGHT_MARGIN_MS, kills: [{ event, index }] };
+        group = {
+          startTime: t - FIGHT_MARGIN_MS,
+          endTime: t + FIGHT_MARGIN_MS,
+          kills: [{ event, index }],
+        };
       }
       return;
     }
@@ -369,18 +392,26 @@ export function analyzeTimeline(timeline: MatchTimeline | null | undefined): Tim
   return out;
 }
 
-function selectedAny(selection: ReadonlySet<number>, ids: readonly (number | undefined)[]): boolean {
+function selectedAny(
+  selection: ReadonlySet<number>,
+  ids: readonly (number | undefined)[],
+): boolean {
   return ids.some((id) => id !== undefined && id > 0 && selection.has(id));
 }
 
 // The three lists as the selected players see them; an empty selection filters nothing. A
 // moment nobody took part in (a tower falling to minions, a monster without a killer) belongs
 // to no player, so no selection hides it.
-export function filterAnalysis(analysis: TimelineAnalysis, selected: readonly number[]): TimelineAnalysis {
+export function filterAnalysis(
+  analysis: TimelineAnalysis,
+  selected: readonly number[],
+): TimelineAnalysis {
   if (selected.length === 0) return analysis;
   const selection = new Set(selected);
   return {
-    trades: analysis.trades.filter((trade) => selectedAny(selection, [trade.killerId, trade.victimId])),
+    trades: analysis.trades.filter((trade) =>
+      selectedAny(selection, [trade.killerId, trade.victimId]),
+    ),
     teamFights: analysis.teamFights.filter((fight) => selectedAny(selection, fight.participants)),
     keyMoments: analysis.keyMoments.filter((moment) => {
       const ids = [moment.participantId, moment.killerId, moment.victimId, ...moment.assists];
@@ -405,7 +436,11 @@ export interface MomentIconTables {
   structureIcon(kind: "TOWER" | "INHIBITOR" | "NEXUS"): string;
 }
 
-export function momentIcon(moment: KeyMoment, portrait: boolean, tables: MomentIconTables): string | undefined {
+export function momentIcon(
+  moment: KeyMoment,
+  portrait: boolean,
+  tables: MomentIconTables,
+): string | undefined {
   if (moment.type === "building") {
     const kind = `${moment.buildingType ?? ""} ${moment.title}`.toUpperCase();
     if (kind.includes("INHIBITOR")) return tables.structureIcon("INHIBITOR");
@@ -421,9 +456,16 @@ export function momentIcon(moment: KeyMoment, portrait: boolean, tables: MomentI
       );
     }
     if (moment.monsterType === "DRAGON") {
-      return (moment.monsterSubType && tables.minimapIcon(moment.monsterSubType)) || tables.minimapIcon("DRAGON");
+      return (
+        (moment.monsterSubType && tables.minimapIcon(moment.monsterSubType)) ||
+        tables.minimapIcon("DRAGON")
+      );
     }
-    return tables.minimapIcon(moment.monsterType) || tables.minimapIcon(moment.title.toUpperCase()) || undefined;
+    return (
+      tables.minimapIcon(moment.monsterType) ||
+      tables.minimapIcon(moment.title.toUpperCase()) ||
+      undefined
+    );
   }
   return undefined;
 }

@@ -38,7 +38,12 @@ export function replayReducer(state: ReplayState, action: ReplayAction): ReplayS
   switch (action.type) {
     case "window":
       if (sameWindow(window, action.window)) return state;
-      return { ...state, window: action.window, clock: action.window ? action.window.start : null, playing: false };
+      return {
+        ...state,
+        window: action.window,
+        clock: action.window ? action.window.start : null,
+        playing: false,
+      };
     case "tick": {
       if (!state.playing || !window || clock === null) return state;
       const next = advanceClock(clock, state.speed, window, action.elapsed);
@@ -60,7 +65,9 @@ export function replayReducer(state: ReplayState, action: ReplayAction): ReplayS
       if (!window || !Number.isFinite(action.clock)) return state;
       const time = Math.min(window.end, Math.max(window.start, action.clock));
       const playing = action.playing ?? state.playing;
-      return time === clock && playing === state.playing ? state : { ...state, clock: time, playing };
+      return time === clock && playing === state.playing
+        ? state
+        : { ...state, clock: time, playing };
     }
     case "speed": {
       const speed = REPLAY_SPEEDS.find((s) => s === action.speed);

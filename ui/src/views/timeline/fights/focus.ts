@@ -12,7 +12,11 @@ export interface FocusRef {
 }
 
 // Choosing the focus fight again releases it; choosing the focus trade or moment again keeps it.
-export function chooseFocus(current: FocusRef | null, kind: FocusKind, id: string): FocusRef | null {
+export function chooseFocus(
+  current: FocusRef | null,
+  kind: FocusKind,
+  id: string,
+): FocusRef | null {
   if (current && current.kind === kind && current.id === id) {
     return kind === "fight" ? null : current;
   }

@@ -41,7 +41,10 @@ describe("moment impact: the number and the bar measure the same thing", () => {
     {
       name: "objective damage, when anyone dealt some",
       rows: [row(1, 900, 3000), row(2, 0, 1000), row(6, 500, 0)],
-      blue: [[1, 3000, 75], [2, 1000, 25]],
+      blue: [
+        [1, 3000, 75],
+        [2, 1000, 25],
+      ],
       red: [],
     },
     {
@@ -54,7 +57,10 @@ describe("moment impact: the number and the bar measure the same thing", () => {
       name: "a total smaller than its rows never gives more than a full bar",
       rows: [row(1, 400), row(2, 100)],
       totals: { totalDamageDealt: 10 },
-      blue: [[1, 400, 80], [2, 100, 20]],
+      blue: [
+        [1, 400, 80],
+        [2, 100, 20],
+      ],
       red: [],
     },
     {
@@ -65,7 +71,8 @@ describe("moment impact: the number and the bar measure the same thing", () => {
     },
   ])("$name", ({ rows, totals, blue, red }) => {
     const s = stats(rows, totals);
-    const read = (team: 100 | 200) => impactRows(s, team).map((r) => [r.participantId, r.value, r.percent]);
+    const read = (team: 100 | 200) =>
+      impactRows(s, team).map((r) => [r.participantId, r.value, r.percent]);
     expect(read(100)).toEqual(blue);
     expect(read(200)).toEqual(red);
   });

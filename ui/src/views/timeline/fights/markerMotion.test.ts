@@ -40,8 +40,10 @@ function setUp(first: MapMarker) {
 describe("marker motion", () => {
   it("puts a new marker on its place at once", () => {
     const { node } = setUp(champion(units(100), MAP_SIZE - units(200)));
-    expect(node.style.transform).toBe(`translate3d(${100 - MARKER_RADIUS_PX}px, ${200 - MARKER_RADIUS_PX}px, 0)`);
-    expect(node.dataset.left).toBe((100 * 100 / SIDE).toFixed(2));
+    expect(node.style.transform).toBe(
+      `translate3d(${100 - MARKER_RADIUS_PX}px, ${200 - MARKER_RADIUS_PX}px, 0)`,
+    );
+    expect(node.dataset.left).toBe(((100 * 100) / SIDE).toFixed(2));
   });
 
   it.each([
@@ -85,7 +87,12 @@ describe("marker motion", () => {
   });
 
   it("fills the respawn ring of a dead champion as the wait passes, writing it only when it changes", () => {
-    const dead = champion(units(100), units(100), { key: "p-1-dead", type: "kill", respawnProgress: 0.25, respawnRemainingMs: 9_000 });
+    const dead = champion(units(100), units(100), {
+      key: "p-1-dead",
+      type: "kill",
+      respawnProgress: 0.25,
+      respawnRemainingMs: 9_000,
+    });
     const { motion, node } = setUp(dead);
     const ring = document.createElementNS("http://www.w3.org/2000/svg", "circle");
     ring.setAttribute("data-slot", "respawn-ring");
@@ -101,9 +108,16 @@ describe("marker motion", () => {
     const a = champion(1000, 1000);
     expect(lookOf([a])).toBe(lookOf([champion(2000, 3000)]));
     expect(lookOf([a])).not.toBe(lookOf([champion(1000, 1000, { isHighlighted: false })]));
-    const dead = champion(1000, 1000, { key: "p-1-dead", type: "kill", respawnProgress: 0.1, respawnRemainingMs: 8_900 });
+    const dead = champion(1000, 1000, {
+      key: "p-1-dead",
+      type: "kill",
+      respawnProgress: 0.1,
+      respawnRemainingMs: 8_900,
+    });
     // The ring fills without rendering; the seconds on the badge render once a second.
-    expect(lookOf([dead])).toBe(lookOf([{ ...dead, respawnProgress: 0.2, respawnRemainingMs: 8_100 }]));
+    expect(lookOf([dead])).toBe(
+      lookOf([{ ...dead, respawnProgress: 0.2, respawnRemainingMs: 8_100 }]),
+    );
     expect(lookOf([dead])).not.toBe(lookOf([{ ...dead, respawnRemainingMs: 7_900 }]));
   });
 });

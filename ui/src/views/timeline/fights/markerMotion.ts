@@ -24,8 +24,18 @@ interface Moving {
 /** What a marker shows apart from where it is: the markers are rendered again only when this
  *  changes for one of them (or one comes or goes). */
 export function markerLook(marker: MapMarker): string {
-  const seconds = marker.respawnRemainingMs === undefined ? "" : Math.ceil(marker.respawnRemainingMs / 1000);
-  return [marker.key, marker.type, marker.participantId, marker.team, marker.victimId, marker.isHighlighted, marker.label, seconds].join("|");
+  const seconds =
+    marker.respawnRemainingMs === undefined ? "" : Math.ceil(marker.respawnRemainingMs / 1000);
+  return [
+    marker.key,
+    marker.type,
+    marker.participantId,
+    marker.team,
+    marker.victimId,
+    marker.isHighlighted,
+    marker.label,
+    seconds,
+  ].join("|");
 }
 
 export function lookOf(markers: readonly MapMarker[]): string {
@@ -100,7 +110,8 @@ export class MarkerMotion {
     for (const [key, moving] of this.moving) {
       moving.x = springStep(moving.x, moving.targetX, elapsedMs);
       moving.y = springStep(moving.y, moving.targetY, elapsedMs);
-      if (!springAtRest(moving.x, moving.targetX) || !springAtRest(moving.y, moving.targetY)) busy = true;
+      if (!springAtRest(moving.x, moving.targetX) || !springAtRest(moving.y, moving.targetY))
+        busy = true;
       this.draw(key, moving);
     }
     return busy;

@@ -51,16 +51,44 @@ const timeline = (frameTimes: number[], extra: Partial<MatchTimeline> = {}): Mat
 const minutes = (n: number) => n * 60_000;
 const trade = (t: number): Focus => ({
   kind: "trade",
-  trade: { id: `trade-${t}-0`, timestamp: t, killerId: 1, victimId: 6, position: { x: 7000, y: 7000 }, stats: { totalDamageDealt: 0, totalDamageTaken: 0, totalDamageToObjectives: 0, totalTimeCCing: 0, participants: [] } },
+  trade: {
+    id: `trade-${t}-0`,
+    timestamp: t,
+    killerId: 1,
+    victimId: 6,
+    position: { x: 7000, y: 7000 },
+    stats: {
+      totalDamageDealt: 0,
+      totalDamageTaken: 0,
+      totalDamageToObjectives: 0,
+      totalTimeCCing: 0,
+      participants: [],
+    },
+  },
 });
 
 describe("replay window", () => {
   const thirty = timeline(Array.from({ length: 31 }, (_, i) => minutes(i)));
   it.each([
-    { name: "a trade at 12:30", focus: trade(750_000), tl: thirty, window: { start: 745_000, end: 752_000 } },
-    { name: "a trade at 0:02 is clamped at the first frame", focus: trade(2_000), tl: thirty, window: { start: 0, end: 4_000 } },
+    {
+      name: "a trade at 12:30",
+      focus: trade(750_000),
+      tl: thirty,
+      window: { start: 745_000, end: 752_000 },
+    },
+    {
+      name: "a trade at 0:02 is clamped at the first frame",
+      focus: trade(2_000),
+      tl: thirty,
+      window: { start: 0, end: 4_000 },
+    },
     { name: "no frames gives no window", focus: trade(750_000), tl: timeline([]), window: null },
-    { name: "a focus past the last frame gives no window", focus: trade(minutes(40)), tl: thirty, window: null },
+    {
+      name: "a focus past the last frame gives no window",
+      focus: trade(minutes(40)),
+      tl: thirty,
+      window: null,
+    },
     { name: "no focus gives no window", focus: null, tl: thirty, window: null },
   ])("$name", ({ focus, tl, window }) => {
     expect(replayWindow(focus, tl)).toEqual(window);
@@ -89,7 +117,10 @@ describe("respawn duration", () => {
     { name: "a recorded entry with the exact time", level: 1, death: 100_000, ms: 4_321 },
     { name: "a recorded entry at another time is not used", level: 1, death: 100_001, ms: 10_000 },
   ])("$name", ({ level, death, ms }) => {
-    const table = buildRespawnTable(null, { participant_movement: {}, respawns: [{ victim_id: 6, death_timestamp: 100_000, respawn_ms: 4_321 }] });
+    const table = buildRespawnTable(null, {
+      participant_movement: {},
+      respawns: [{ victim_id: 6, death_timestamp: 100_000, respawn_ms: 4_321 }],
+    });
     expect(respawnDuration(level, death, 6, table)).toBe(ms);
   });
 });
@@ -111,26 +142,62 @@ describe("movement", () => {
   // A hostile answer once named 10,000 movement ids and drew tens of thousands of markers.
   it("keeps only participants 1 to 10, whatever ids the answer names", () => {
     const many: Record<string, unknown> = {};
-    for (let id = 0; id <= 10_000; id++) many[String(id)] = [{ timestamp: 0, position: { x: id, y: id } }];
-    many["01"] = many["1.5"] = many["-3"] = many["1e1"] = [{ timestamp: 0, position: { x: 1, y: 1 } }];
-    const movement = buildMovement(timeline([0]), { participant_movement: many, respawns: [] } as unknown as TimelineAnimation);
+    for (let id = 0; id <= 10_000; id++)
+      many[String(id)] = [{ timestamp: 0, position: { x: id, y: id } }];
+    many["01"] =
+      many["1.5"] =
+      many["-3"] =
+      many["1e1"] =
+        [{ timestamp: 0, position: { x: 1, y: 1 } }];
+    const movement = buildMovement(timeline([0]), {
+      participant_movement: many,
+      respawns: [],
+    } as unknown as TimelineAnimation);
     expect([...movement.keys()].sort((a, b) => a - b)).toEqual([1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
-    const markers = markersAt({ movement, levels: new Map(), respawns: null }, 0, null, { start: 0, end: 60_000 }, [], String, "");
+    const markers = markersAt(
+      { movement, levels: new Map(), respawns: null },
+      0,
+      null,
+      { start: 0, end: 60_000 },
+      [],
+      String,
+      "",
+    );
     expect(markers).toHaveLength(10);
   });
 
   it("leaves ids outside the match out of the frames' and events' movement", () => {
     const tl = timeline([0, 60_000], {
-      events: [{ timestamp: 30_000, event_type: "CHAMPION_KILL", killer_id: 11, victim_id: 6, position: { x: 5000, y: 5000 } }],
+      events: [
+        {
+          timestamp: 30_000,
+          event_type: "CHAMPION_KILL",
+          killer_id: 11,
+          victim_id: 6,
+          position: { x: 5000, y: 5000 },
+        },
+      ],
     });
-    tl.frames[0].participant_frames.push({ ...tl.frames[0].participant_frames[0], participant_id: 12 });
+    tl.frames[0].participant_frames.push({
+      ...tl.frames[0].participant_frames[0],
+      participant_id: 12,
+    });
     const movement = buildMovement(tl, null);
     expect([...movement.keys()].sort((a, b) => a - b)).toEqual([1, 6]);
   });
 
   it("builds from frames and events when no answer has movement", () => {
     const tl = timeline([0, 60_000], {
-      events: [{ timestamp: 30_000, event_type: "CHAMPION_KILL", killer_id: 1, victim_id: 6, assists: [2], position: { x: 5000, y: 5000 } }],
+      events: [
+        {
+          timestamp: 30_000,
+          event_type: "CHAMPION_KILL",
+          killer_id: 1,
+          victim_id: 6,
+          assists: [2],
+          position: { x: 5000, y: 5000 },
+        },
+      ],
     });
     const movement = buildMovement(tl, { participant_movement: {}, respawns: [] });
     expect(movement.get(1)?.map((s) => s.t)).toEqual([0, 30_000, 60_000]);
@@ -148,21 +215,41 @@ describe("death and walk back", () => {
 
   it("lies dead at the death spot until the respawn", () => {
     const state = deathStateAt(tables([]), 2, 65_000, { x: 0, y: 0 }, [kill]);
-    expect(state).toEqual({ dead: true, position: { x: 5000, y: 5000 }, deathTime: 60_000, respawnEnd: 70_000 });
+    expect(state).toEqual({
+      dead: true,
+      position: { x: 5000, y: 5000 },
+      deathTime: 60_000,
+      respawnEnd: 70_000,
+    });
   });
 
   it("walks from the blue fountain to the next sample", () => {
-    const state = deathStateAt(tables([{ t: 78_000, x: 4400, y: 400 }]), 2, 74_000, { x: 0, y: 0 }, [kill]);
+    const state = deathStateAt(
+      tables([{ t: 78_000, x: 4400, y: 400 }]),
+      2,
+      74_000,
+      { x: 0, y: 0 },
+      [kill],
+    );
     expect(state).toEqual({ dead: false, position: { x: 2400, y: 400 } });
   });
 
   it("takes a sample within 100 ms of the respawn at once", () => {
-    const state = deathStateAt(tables([{ t: 70_050, x: 4400, y: 400 }]), 2, 70_010, { x: 0, y: 0 }, [kill]);
+    const state = deathStateAt(
+      tables([{ t: 70_050, x: 4400, y: 400 }]),
+      2,
+      70_010,
+      { x: 0, y: 0 },
+      [kill],
+    );
     expect(state).toEqual({ dead: false, position: { x: 4400, y: 400 } });
   });
 
   it("stands at the fountain without later samples", () => {
-    expect(deathStateAt(tables([]), 2, 80_000, { x: 0, y: 0 }, [kill]).position).toEqual({ x: 400, y: 400 });
+    expect(deathStateAt(tables([]), 2, 80_000, { x: 0, y: 0 }, [kill]).position).toEqual({
+      x: 400,
+      y: 400,
+    });
   });
 });
 
@@ -182,21 +269,59 @@ describe("markers", () => {
     let least = Infinity;
     for (let i = 0; i < alive.length; i++)
       for (let j = i + 1; j < alive.length; j++)
-        least = Math.min(least, Math.hypot(alive[i].position.x - alive[j].position.x, alive[i].position.y - alive[j].position.y));
+        least = Math.min(
+          least,
+          Math.hypot(
+            alive[i].position.x - alive[j].position.x,
+            alive[i].position.y - alive[j].position.y,
+          ),
+        );
     return least;
   };
   it.each([
-    { name: "ten champions on one spot", spots: Array.from({ length: 10 }, () => [7000, 7000]), gap: 900 },
-    { name: "a fight within 400 units", spots: [[7000, 7000], [7200, 7100], [7100, 6800], [6900, 7300], [7300, 7300], [7050, 7050]], gap: 1100 },
-    { name: "a corner of the map", spots: [[0, 0], [50, 0], [0, 50]], gap: 800 },
-    { name: "the gap unknown (0): the default", spots: [[5000, 5000], [5000, 5000]], gap: 0 },
+    {
+      name: "ten champions on one spot",
+      spots: Array.from({ length: 10 }, () => [7000, 7000]),
+      gap: 900,
+    },
+    {
+      name: "a fight within 400 units",
+      spots: [
+        [7000, 7000],
+        [7200, 7100],
+        [7100, 6800],
+        [6900, 7300],
+        [7300, 7300],
+        [7050, 7050],
+      ],
+      gap: 1100,
+    },
+    {
+      name: "a corner of the map",
+      spots: [
+        [0, 0],
+        [50, 0],
+        [0, 50],
+      ],
+      gap: 800,
+    },
+    {
+      name: "the gap unknown (0): the default",
+      spots: [
+        [5000, 5000],
+        [5000, 5000],
+      ],
+      gap: 0,
+    },
   ])("spreads $name apart by the markers' size", ({ spots, gap }) => {
     const markers = spots.map(([x, y], i) => ({ ...marker(x, y), key: `m${i}` }));
     const spread = spreadMarkers(markers, gap);
     const wanted = gap > 0 ? gap : 250;
     expect(gapOf(spread)).toBeGreaterThanOrEqual(wanted - 1e-6);
     spread.forEach((m, i) => {
-      expect(Math.hypot(m.position.x - markers[i].position.x, m.position.y - markers[i].position.y)).toBeLessThanOrEqual(4 * wanted + 1e-6);
+      expect(
+        Math.hypot(m.position.x - markers[i].position.x, m.position.y - markers[i].position.y),
+      ).toBeLessThanOrEqual(4 * wanted + 1e-6);
       expect(m.position.x).toBeGreaterThanOrEqual(0);
       expect(m.position.y).toBeLessThanOrEqual(15_000);
     });
@@ -205,8 +330,15 @@ describe("markers", () => {
   });
 
   it("leaves death spots where the victims fell and does not spread around them", () => {
-    const spread = spreadMarkers([marker(5000, 5000, "death-spot"), marker(5000, 5000), marker(5000, 5000, "death-spot")], 600);
-    expect(spread.map((m) => m.position)).toEqual([{ x: 5000, y: 5000 }, { x: 5000, y: 5000 }, { x: 5000, y: 5000 }]);
+    const spread = spreadMarkers(
+      [marker(5000, 5000, "death-spot"), marker(5000, 5000), marker(5000, 5000, "death-spot")],
+      600,
+    );
+    expect(spread.map((m) => m.position)).toEqual([
+      { x: 5000, y: 5000 },
+      { x: 5000, y: 5000 },
+      { x: 5000, y: 5000 },
+    ]);
   });
 
   it.each([
@@ -218,24 +350,56 @@ describe("markers", () => {
   });
 
   it.each([
-    [{ x: 0, y: 0 }, { left: 0, top: 100 }],
-    [{ x: 15_000, y: 15_000 }, { left: 100, top: 0 }],
+    [
+      { x: 0, y: 0 },
+      { left: 0, top: 100 },
+    ],
+    [
+      { x: 15_000, y: 15_000 },
+      { left: 100, top: 0 },
+    ],
   ])("places %o at %o", (p, placement) => {
     expect(mapPlacement(p)).toEqual(placement);
   });
 
   it("shows the focus's victim dead with its ring and its death spot", () => {
     const tl = timeline([0, 60_000, 120_000], {
-      events: [{ timestamp: 60_000, event_type: "CHAMPION_KILL", killer_id: 1, victim_id: 6, position: { x: 7000, y: 7000 } }],
+      events: [
+        {
+          timestamp: 60_000,
+          event_type: "CHAMPION_KILL",
+          killer_id: 1,
+          victim_id: 6,
+          position: { x: 7000, y: 7000 },
+        },
+      ],
     });
     const analysis = analyzeTimeline(tl);
     const focus: Focus = { kind: "trade", trade: analysis.trades[0] };
     const window = replayWindow(focus, tl);
     expect(window).toEqual({ start: 55_000, end: 62_000 });
-    const tables = { movement: buildMovement(tl, null), levels: buildLevelTable(tl), respawns: null };
-    const markers = markersAt(tables, 62_000, focus, window!, analysis.keyMoments, (id) => `champ${id}`, "Muerte");
+    const tables = {
+      movement: buildMovement(tl, null),
+      levels: buildLevelTable(tl),
+      respawns: null,
+    };
+    const markers = markersAt(
+      tables,
+      62_000,
+      focus,
+      window!,
+      analysis.keyMoments,
+      (id) => `champ${id}`,
+      "Muerte",
+    );
     const dead = markers.find((m) => m.participantId === 6);
-    expect(dead).toMatchObject({ type: "kill", key: "p-6-dead", team: "red", isHighlighted: true, respawnRemainingMs: 8_000 });
+    expect(dead).toMatchObject({
+      type: "kill",
+      key: "p-6-dead",
+      team: "red",
+      isHighlighted: true,
+      respawnRemainingMs: 8_000,
+    });
     expect(markers.find((m) => m.participantId === 1)?.team).toBe("blue");
     expect(dead?.respawnProgress).toBeCloseTo(0.2);
     expect(markers.find((m) => m.type === "death-spot")?.label).toBe("† champ6 (1:00)");
@@ -247,16 +411,35 @@ describe("markers", () => {
     ["an execution", 0, "neutral"],
   ])("colours the dot of a kill by %s", (_name, killer, team) => {
     const tl = timeline([0, 60_000], {
-      events: [{ timestamp: 30_000, event_type: "CHAMPION_KILL", killer_id: killer, victim_id: killer > 5 || killer === 0 ? 2 : 7, position: { x: 1, y: 1 } }],
+      events: [
+        {
+          timestamp: 30_000,
+          event_type: "CHAMPION_KILL",
+          killer_id: killer,
+          victim_id: killer > 5 || killer === 0 ? 2 : 7,
+          position: { x: 1, y: 1 },
+        },
+      ],
     });
     const { trades, keyMoments } = analyzeTimeline(tl);
     const focus: Focus = { kind: "trade", trade: trades[0] };
-    expect(scrubberDots(replayWindow(focus, tl)!, focus, keyMoments).map((d) => d.team)).toEqual([team]);
+    expect(scrubberDots(replayWindow(focus, tl)!, focus, keyMoments).map((d) => d.team)).toEqual([
+      team,
+    ]);
   });
 
   it("colours a building dot by the destroying team", () => {
     const tl = timeline([0, 60_000], {
-      events: [{ timestamp: 30_000, event_type: "BUILDING_KILL", team_id: 100, killer_id: 0, building_type: "TOWER_BUILDING", position: { x: 1, y: 1 } }],
+      events: [
+        {
+          timestamp: 30_000,
+          event_type: "BUILDING_KILL",
+          team_id: 100,
+          killer_id: 0,
+          building_type: "TOWER_BUILDING",
+          position: { x: 1, y: 1 },
+        },
+      ],
     });
     const { keyMoments } = analyzeTimeline(tl);
     const focus: Focus = { kind: "moment", moment: keyMoments[0] };
@@ -277,13 +460,55 @@ function follow(axis: SpringAxis, target: number, frameMs: number, totalMs: numb
 
 describe("marker spring", () => {
   it.each([
-    { name: "at rest on its target", axis: { x: 5, v: 0 }, target: 5, ms: 33, expected: { x: 5, v: 0 } },
-    { name: "no time moves nothing", axis: { x: 0, v: 0 }, target: 100, ms: 0, expected: { x: 0, v: 0 } },
-    { name: "a time running backwards moves nothing", axis: { x: 0, v: 3 }, target: 100, ms: -20, expected: { x: 0, v: 3 } },
-    { name: "a time that is not a number moves nothing", axis: { x: 0, v: 0 }, target: 100, ms: Number.NaN, expected: { x: 0, v: 0 } },
-    { name: "a target that is not a number is not followed", axis: { x: 7, v: 1 }, target: Number.NaN, ms: 33, expected: { x: 7, v: 1 } },
-    { name: "a place that is not a number lands on the target", axis: { x: Number.NaN, v: 0 }, target: 40, ms: 33, expected: { x: 40, v: 0 } },
-    { name: "within a tenth of a pixel and slow it rests on the target", axis: { x: 9.95, v: 0.5 }, target: 10, ms: 1, expected: { x: 10, v: 0 } },
+    {
+      name: "at rest on its target",
+      axis: { x: 5, v: 0 },
+      target: 5,
+      ms: 33,
+      expected: { x: 5, v: 0 },
+    },
+    {
+      name: "no time moves nothing",
+      axis: { x: 0, v: 0 },
+      target: 100,
+      ms: 0,
+      expected: { x: 0, v: 0 },
+    },
+    {
+      name: "a time running backwards moves nothing",
+      axis: { x: 0, v: 3 },
+      target: 100,
+      ms: -20,
+      expected: { x: 0, v: 3 },
+    },
+    {
+      name: "a time that is not a number moves nothing",
+      axis: { x: 0, v: 0 },
+      target: 100,
+      ms: Number.NaN,
+      expected: { x: 0, v: 0 },
+    },
+    {
+      name: "a target that is not a number is not followed",
+      axis: { x: 7, v: 1 },
+      target: Number.NaN,
+      ms: 33,
+      expected: { x: 7, v: 1 },
+    },
+    {
+      name: "a place that is not a number lands on the target",
+      axis: { x: Number.NaN, v: 0 },
+      target: 40,
+      ms: 33,
+      expected: { x: 40, v: 0 },
+    },
+    {
+      name: "within a tenth of a pixel and slow it rests on the target",
+      axis: { x: 9.95, v: 0.5 },
+      target: 10,
+      ms: 1,
+      expected: { x: 10, v: 0 },
+    },
   ])("$name", ({ axis, target, ms, expected }) => {
     expect(springStep(axis, target, ms)).toEqual(expected);
   });

@@ -31,7 +31,8 @@ const WALK_SNAP_MS = 100;
 /** The least distance between two markers' centres, in map units, when the drawn size is unknown. */
 const SPREAD_DISTANCE = 250;
 
-const isFiniteNumber = (value: unknown): value is number => typeof value === "number" && Number.isFinite(value);
+const isFiniteNumber = (value: unknown): value is number =>
+  typeof value === "number" && Number.isFinite(value);
 
 function position(value: unknown): MapPosition | undefined {
   if (typeof value !== "object" || value === null) return undefined;
@@ -44,13 +45,21 @@ function position(value: unknown): MapPosition | undefined {
 const MAX_PARTICIPANT = 10;
 
 function participantKey(key: unknown): number {
-  const id = typeof key === "number" ? key : typeof key === "string" && /^\d{1,2}$/.test(key) ? Number(key) : NaN;
+  const id =
+    typeof key === "number"
+      ? key
+      : typeof key === "string" && /^\d{1,2}$/.test(key)
+        ? Number(key)
+        : NaN;
   return Number.isInteger(id) && id > 0 && id <= MAX_PARTICIPANT ? id : 0;
 }
 
 // The game time a focus covers, inside the frames' span. A window that would be empty or
 // inverted (a timeline without frames, a focus past the last frame) is no window.
-export function replayWindow(focus: Focus | null, timeline: MatchTimeline | null | undefined): ReplayWindow | null {
+export function replayWindow(
+  focus: Focus | null,
+  timeline: MatchTimeline | null | undefined,
+): ReplayWindow | null {
   if (!focus) return null;
   const frames = Array.isArray(timeline?.frames) ? timeline.frames : [];
   if (frames.length === 0) return null;
@@ -131,7 +140,12 @@ export function buildMovement(
   for (const event of events) {
     const p = position(event?.position);
     if (!p || !isFiniteNumber(event.timestamp)) continue;
-    for (const field of [event.participant_id, event.killer_id, event.victim_id, event.creator_id]) {
+    for (const field of [
+      event.participant_id,
+      event.killer_id,
+      event.victim_id,
+      event.creator_id,
+    ]) {
       const list = movement.get(participantKey(field));
       if (list) list.push({ t: event.timestamp, x: p.x, y: p.y });
     }
@@ -208,10 +222,12 @@ function levelAt(levels: LevelTable, id: number, t: number): number {
   return i >= 0 ? steps[i].level : 1;
 }
 
-const BASE_RESPAWN_S = [10, 10, 12, 12, 14, 16, 20, 25, 28, 32.5, 35, 37.5, 40, 42.5, 45, 47.5, 50, 52.5];
+const BASE_RESPAWN_S = [
+  10, 10, 12, 12, 14, 16, 20, 25, 28, 32.5, 35, 37.5, 40, 42.5, 45, 47.5, 50, 52.5,
+];
 const LATE_GAME_INCREASE = [
-  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.05, 0.1, 0.2, 0.3, 0.4, 0.45, 0.5, 0.55, 0.6, 0.65,
-  0.7, 0.725, 0.75, 0.775, 0.8,
+  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.05, 0.1, 0.2, 0.3, 0.4, 0.45, 0.5, 0.55, 0.6,
+  0.65, 0.7, 0.725, 0.75, 0.775, 0.8,
 ];
 
 // Respawn times recorded by the backend, keyed by victim and exact death time.
@@ -221,18 +237,30 @@ export function buildRespawnTable(
   timeline: MatchTimeline | null | undefined,
   animation: TimelineAnimation | null | undefined,
 ): RespawnTable | null {
-  const list: unknown = Array.isArray(animation?.respawns) ? animation.respawns : timeline?.respawns;
+  const list: unknown = Array.isArray(animation?.respawns)
+    ? animation.respawns
+    : timeline?.respawns;
   if (!Array.isArray(list)) return null;
   const table: RespawnTable = new Map();
   for (const entry of list as RespawnEntry[]) {
-    if (!isFiniteNumber(entry?.victim_id) || !isFiniteNumber(entry.death_timestamp) || !isFiniteNumber(entry.respawn_ms)) continue;
+    if (
+      !isFiniteNumber(entry?.victim_id) ||
+      !isFiniteNumber(entry.death_timestamp) ||
+      !isFiniteNumber(entry.respawn_ms)
+    )
+      continue;
     const key = `${entry.victim_id}@${entry.death_timestamp}`;
     if (!table.has(key)) table.set(key, Math.max(0, entry.respawn_ms));
   }
   return table;
 }
 
-export function respawnDuration(level: number, deathTime: number, victimId: number, respawns: RespawnTable | null): number {
+export function respawnDuration(
+  level: number,
+  deathTime: number,
+  victimId: number,
+  respawns: RespawnTable | null,
+): number {
   const recorded = respawns?.get(`${victimId}@${deathTime}`);
   if (recorded !== undefined) return recorded;
   const rounded = isFiniteNumber(level) ? Math.round(level) : 1;
@@ -272,12 +300,20 @@ export function deathStateAt(
 ): DeathState {
   let death: FocusKill | undefined;
   for (const kill of focusKills) {
-    if (kill.victimId === id && kill.time <= t && kill.position && (!death || kill.time >= death.time)) death = kill;
+    if (
+      kill.victimId === id &&
+      kill.time <= t &&
+      kill.position &&
+      (!death || kill.time >= death.time)
+    )
+      death = kill;
   }
   if (!death?.position) return { dead: false, position: current };
   const respawnEnd =
-    death.time + respawnDuration(levelAt(tables.levels, id, death.time), death.time, id, tables.respawns);
-  if (t < respawnEnd) return { dead: true, position: death.position, deathTime: death.time, respawnEnd };
+    death.time +
+    respawnDuration(levelAt(tables.levels, id, death.time), death.time, id, tables.respawns);
+  if (t < respawnEnd)
+    return { dead: true, position: death.position, deathTime: death.time, respawnEnd };
   const samples = tables.movement.get(id) ?? [];
   const firstAfter = firstAtOrAfter(samples, respawnEnd);
   const fountain = fountainOf(id);
@@ -289,7 +325,10 @@ export function deathStateAt(
       const f = (t - respawnEnd) / span;
       return {
         dead: false,
-        position: { x: fountain.x + (next.x - fountain.x) * f, y: fountain.y + (next.y - fountain.y) * f },
+        position: {
+          x: fountain.x + (next.x - fountain.x) * f,
+          y: fountain.y + (next.y - fountain.y) * f,
+        },
       };
     }
     return { dead: false, position: { x: next.x, y: next.y } };
@@ -334,13 +373,27 @@ function focusCast(focus: Focus | null): { kills: FocusKill[]; cast: Set<number>
   if (focus.kind === "trade") {
     const { trade } = focus;
     return {
-      kills: [{ time: trade.timestamp, victimId: trade.victimId, killerId: trade.killerId, position: trade.position }],
+      kills: [
+        {
+          time: trade.timestamp,
+          victimId: trade.victimId,
+          killerId: trade.killerId,
+          position: trade.position,
+        },
+      ],
       cast: new Set([trade.killerId, trade.victimId].filter((id) => id > 0)),
     };
   }
   const { moment } = focus;
   const kills: FocusKill[] = moment.victimId
-    ? [{ time: moment.timestamp, victimId: moment.victimId, killerId: moment.killerId ?? 0, position: moment.position }]
+    ? [
+        {
+          time: moment.timestamp,
+          victimId: moment.victimId,
+          killerId: moment.killerId ?? 0,
+          position: moment.position,
+        },
+      ]
     : [];
   const cast = new Set(
     [moment.participantId, moment.killerId, moment.victimId, ...moment.assists].filter(
@@ -382,7 +435,10 @@ export function markersAt(
     };
     if (state.dead) {
       const span = state.respawnEnd - state.deathTime;
-      marker.respawnProgress = Math.min(1, Math.max(0, (t - state.deathTime) / (span < 1 ? 1 : span)));
+      marker.respawnProgress = Math.min(
+        1,
+        Math.max(0, (t - state.deathTime) / (span < 1 ? 1 : span)),
+      );
       marker.respawnRemainingMs = Math.max(0, state.respawnEnd - t);
     }
     markers.push(marker);
@@ -421,7 +477,10 @@ export function markersAt(
 const RING_STEPS = 6;
 const MAX_RINGS = 4;
 
-export function spreadMarkers(markers: readonly MapMarker[], gap: number = SPREAD_DISTANCE): MapMarker[] {
+export function spreadMarkers(
+  markers: readonly MapMarker[],
+  gap: number = SPREAD_DISTANCE,
+): MapMarker[] {
   const size = Number.isFinite(gap) && gap > 0 ? gap : SPREAD_DISTANCE;
   const placed: MapPosition[] = [];
   const free = (p: MapPosition) => placed.every((q) => Math.hypot(q.x - p.x, q.y - p.y) >= size);
@@ -478,9 +537,14 @@ export interface ScrubberDot {
   moment?: KeyMoment;
 }
 
-const dotTeam = (team: number | null): ScrubberDot["team"] => (team === 100 ? "blue" : team === 200 ? "red" : "neutral");
+const dotTeam = (team: number | null): ScrubberDot["team"] =>
+  team === 100 ? "blue" : team === 200 ? "red" : "neutral";
 
-export function scrubberDots(window: ReplayWindow, focus: Focus | null, keyMoments: readonly KeyMoment[]): ScrubberDot[] {
+export function scrubberDots(
+  window: ReplayWindow,
+  focus: Focus | null,
+  keyMoments: readonly KeyMoment[],
+): ScrubberDot[] {
   const span = window.end - window.start;
   if (!(span > 0)) return [];
   const at = (t: number) => ((t - window.start) / span) * 100;
@@ -488,7 +552,13 @@ export function scrubberDots(window: ReplayWindow, focus: Focus | null, keyMomen
   keyMoments.forEach((moment, index) => {
     if (moment.timestamp < window.start || moment.timestamp > window.end) return;
     const team = moment.killerTeamId ?? teamOf(moment.killerId ?? 0);
-    dots.push({ key: `m-${index}`, percent: at(moment.timestamp), team: dotTeam(team), time: moment.timestamp, moment });
+    dots.push({
+      key: `m-${index}`,
+      percent: at(moment.timestamp),
+      team: dotTeam(team),
+      time: moment.timestamp,
+      moment,
+    });
   });
   focusCast(focus).kills.forEach((kill, index) => {
     dots.push({
@@ -505,10 +575,17 @@ export function scrubberDots(window: ReplayWindow, focus: Focus | null, keyMomen
 // One tick of the replay clock by the real time that passed since the last one, at the chosen
 // speed: a timer that fires late (a busy page, a slow frame) loses no game time. A time that is
 // not a number or runs backwards moves nothing.
-export function advanceClock(clock: number, speed: number, window: ReplayWindow, elapsedMs: number): { clock: number; playing: boolean } {
+export function advanceClock(
+  clock: number,
+  speed: number,
+  window: ReplayWindow,
+  elapsedMs: number,
+): { clock: number; playing: boolean } {
   const step = Number.isFinite(elapsedMs) && elapsedMs > 0 ? elapsedMs * speed : 0;
   const next = clock + step;
-  return next >= window.end ? { clock: window.end, playing: false } : { clock: next, playing: true };
+  return next >= window.end
+    ? { clock: window.end, playing: false }
+    : { clock: next, playing: true };
 }
 
 export const REPLAY_SPEEDS = [0.5, 1, 2, 4] as const;

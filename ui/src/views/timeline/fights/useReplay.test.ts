@@ -40,8 +40,16 @@ describe("replay clock while playing", () => {
   });
 
   it.each([
-    ["pause keeps the clock where the frames left it", (r: ReturnType<typeof useReplay>) => r.toggle(), false],
-    ["a new speed keeps the clock and plays on", (r: ReturnType<typeof useReplay>) => r.setSpeed(2), true],
+    [
+      "pause keeps the clock where the frames left it",
+      (r: ReturnType<typeof useReplay>) => r.toggle(),
+      false,
+    ],
+    [
+      "a new speed keeps the clock and plays on",
+      (r: ReturnType<typeof useReplay>) => r.setSpeed(2),
+      true,
+    ],
   ])("%s", (_, action, stillPlaying) => {
     const { hook, clocks } = playing();
     act(() => hook.result.current.toggle());

@@ -1,5 +1,11 @@
 import { useCallback, useEffect, useLayoutEffect, useMemo, useReducer, useRef } from "react";
-import { initialReplay, replayReducer, sameWindow, type ReplayAction, type ReplayState } from "./clock";
+import {
+  initialReplay,
+  replayReducer,
+  sameWindow,
+  type ReplayAction,
+  type ReplayState,
+} from "./clock";
 import type { ReplayWindow } from "./replay";
 
 /** At most thirty drawn frames a second: the engine draws in software here, and the markers
@@ -46,7 +52,8 @@ export function useReplay(window: ReplayWindow | null) {
         last = now;
         const next = replayReducer(running.current, { type: "tick", elapsed });
         running.current = next;
-        if (next.clock !== null) for (const listener of listeners.current) listener(next.clock, elapsed);
+        if (next.clock !== null)
+          for (const listener of listeners.current) listener(next.clock, elapsed);
         if (!next.playing) {
           dispatch({ type: "sync", clock: next.clock ?? 0, playing: false });
           return;
