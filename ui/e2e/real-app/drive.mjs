@@ -19,14 +19,14 @@ import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { setTimeout as delay } from "node:timers/promises";
 
-// Waits are for states, with deadlines generous enough for a machine loaded to ~20 runnable
-// tasks; QM_DRIVE_DEADLINE_SCALE (or the whole suite's QM_TEST_TIME_SCALE) stretches every
+// Waits are for states, with deadlines generous enough for a machine loaded to several times its
+// cores (a sign-in took over 90 s at a load of 60 on 8 cores); QM_DRIVE_DEADLINE_SCALE (or the whole suite's QM_TEST_TIME_SCALE) stretches every
 // deadline further.
 const scaleOf = (text) => (Number(text) > 0 ? Number(text) : undefined);
 const SCALE =
   scaleOf(process.env.QM_DRIVE_DEADLINE_SCALE) ?? scaleOf(process.env.QM_TEST_TIME_SCALE) ?? 1;
 export const deadline = (ms) => ms * SCALE;
-const DEFAULT_WAIT_MS = 90_000;
+const DEFAULT_WAIT_MS = 240_000;
 const POLL_MS = 100;
 
 function need(name) {

@@ -130,4 +130,6 @@ export const callShell = (name: string, args: Args = {}) => send("shell", name, 
 
 export const getVersion = () => send("shell", "app:version") as Promise<string>;
 export const relaunch = () => send("shell", "process:restart").then(() => undefined);
+export const openUrl = (url: string) =>
+  send("shell", "opener:open_url", { url }).then(() => undefined);
 export const convertFileSrc = localFileUrl;

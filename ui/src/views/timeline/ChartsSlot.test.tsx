@@ -7,7 +7,10 @@ import { testMatch, testTimeline } from "./testTimeline";
 
 // Each case loads the chart chunk afresh, which takes a while on a busy machine; the deadline
 // only bounds a failing case.
-vi.setConfig({ testTimeout: 60_000 });
+vi.setConfig({ testTimeout: 240_000 });
+// Loading the chart library in a page-logic test took over 30 s on a machine loaded far past its
+// cores.
+const CHUNK_DEADLINE_MS = 180_000;
 
 // The browser's idle periods, handed out by the test: each call runs the callbacks asked for so
 // far with the given time left.
@@ -66,7 +69,7 @@ describe("charts warm-up", () => {
     const stop = preloadChartsTabWhenIdle(chartsData());
     // The fetch is asked for in any idle period; the first drawing waits for the chunk.
     idlePeriod(5);
-    await waitFor(() => expect(pending.length).toBe(1));
+    await waitFor(() => expect(pending.length).toBe(1), { timeout: CHUNK_DEADLINE_MS });
     // A period that ends at the next frame draws nothing.
     idlePeriod(10);
     expect(warmUpHost()).toBeNull();
@@ -100,7 +103,7 @@ describe("charts warm-up", () => {
     const data = chartsData();
     preloadChartsTabWhenIdle(data);
     idlePeriod(50);
-    await waitFor(() => expect(pending.length).toBe(1));
+    await waitFor(() => expect(pending.length).toBe(1), { timeout: CHUNK_DEADLINE_MS });
     idlePeriod(50);
     expect(warmUpHost()).not.toBeNull();
     const { container } = render(<ChartsSlot {...data} selection={[]} />);
