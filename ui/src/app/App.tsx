@@ -1,6 +1,5 @@
 import { lazy, Suspense, type ComponentType } from "react";
 import { HashRouter, Navigate, Route, Routes } from "react-router";
-import { LazyMotion } from "framer-motion";
 import { Toasts } from "../components/Toasts";
 import { useStartupEffects } from "./startup";
 import { MainLayout } from "../layout/MainLayout";
@@ -52,19 +51,16 @@ export function AppRoutes() {
 }
 
 // The main page's root view.
-const loadMotionFeatures = () => import("./motionFeatures").then((features) => features.default);
 
 export function AppRoot() {
   useStartupEffects();
   return (
-    <LazyMotion features={loadMotionFeatures}>
-      <HashRouter>
-        <UpdateWatcher />
-        <Toasts />
-        <ViewErrorBoundary view="frame">
-          <AppRoutes />
-        </ViewErrorBoundary>
-      </HashRouter>
-    </LazyMotion>
+    <HashRouter>
+      <UpdateWatcher />
+      <Toasts />
+      <ViewErrorBoundary view="frame">
+        <AppRoutes />
+      </ViewErrorBoundary>
+    </HashRouter>
   );
 }

@@ -1,4 +1,4 @@
-import { AnimatePresence, m } from "framer-motion";
+import { AnimatePresence, motion } from "framer-motion";
 import { ChevronLeft, LogOut, Settings } from "lucide-react";
 import { NavLink } from "react-router";
 import { useTranslation } from "react-i18next";
@@ -19,7 +19,7 @@ export function Sidebar() {
   const toggleSidebar = uiStore((state) => state.toggleSidebar);
 
   return (
-    <m.aside
+    <motion.aside
       data-testid="sidebar"
       data-collapsed={collapsed}
       initial={false}
@@ -35,14 +35,14 @@ export function Sidebar() {
         onClick={toggleSidebar}
         className="group absolute top-24 -right-3 z-10 flex size-6 items-center justify-center border border-line bg-card text-primary transition-colors hover:bg-primary hover:text-primary-foreground"
       >
-        <m.span
+        <motion.span
           className="flex"
           initial={false}
           animate={{ rotate: collapsed ? 180 : 0 }}
           transition={{ duration: 0.3 }}
         >
           <ChevronLeft aria-hidden className="size-4" />
-        </m.span>
+        </motion.span>
       </button>
 
       <div className="relative flex min-h-0 flex-1 flex-col overflow-hidden">
@@ -52,7 +52,7 @@ export function Sidebar() {
         <Navigation collapsed={collapsed} />
         <Footer collapsed={collapsed} />
       </div>
-    </m.aside>
+    </motion.aside>
   );
 }
 
@@ -108,7 +108,7 @@ function Navigation({ collapsed }: { collapsed: boolean }) {
             {({ isActive }) => (
               <>
                 {isActive && (
-                  <m.span
+                  <motion.span
                     layoutId="sidebar-active-entry"
                     data-testid="active-entry-bar"
                     className="absolute top-1/2 left-0 h-6 w-1 -translate-y-1/2 bg-primary"
@@ -120,14 +120,14 @@ function Navigation({ collapsed }: { collapsed: boolean }) {
                 />
                 <AnimatePresence initial={false}>
                   {!collapsed && (
-                    <m.span
+                    <motion.span
                       initial={{ opacity: 0, x: -5 }}
                       animate={{ opacity: 1, x: 0 }}
                       exit={{ opacity: 0 }}
                       className="truncate text-2xs font-bold tracking-wide uppercase"
                     >
                       {t(labelKey)}
-                    </m.span>
+                    </motion.span>
                   )}
                 </AnimatePresence>
               </>

@@ -1,5 +1,5 @@
 import { useRef, useState } from "react";
-import { AnimatePresence, m } from "framer-motion";
+import { AnimatePresence, motion } from "framer-motion";
 import {
   ArrowRight,
   Languages,
@@ -36,7 +36,7 @@ export function OnboardingScreen() {
   return (
     <AnimatePresence>
       {summonerData === null ? (
-        <m.div
+        <motion.div
           key="onboarding"
           data-testid="onboarding"
           {...{ [dragRegionAttribute]: "" }}
@@ -56,7 +56,7 @@ export function OnboardingScreen() {
             searching={searchMutation.isPending}
             onSearch={(gameName, tagLine) => searchMutation.mutate({ region, gameName, tagLine })}
           />
-        </m.div>
+        </motion.div>
       ) : null}
     </AnimatePresence>
   );
@@ -104,7 +104,7 @@ function CornerControls() {
   const setLanguage = uiStore((state) => state.setLanguage);
   const languages: Language[] = ["es", "en"];
   return (
-    <m.div
+    <motion.div
       className="absolute right-6 top-6 z-10 flex items-center gap-6 md:right-12 md:top-12"
       initial={{ opacity: 0, y: -20 }}
       animate={{ opacity: 1, y: 0 }}
@@ -127,7 +127,7 @@ function CornerControls() {
             >
               {code}
               {active ? (
-                <m.span
+                <motion.span
                   layoutId="onboarding-language-underline"
                   className="absolute inset-x-0 -bottom-0.5 h-0.5 bg-primary"
                   transition={{ type: "spring", bounce: 0, duration: 0.4 }}
@@ -145,7 +145,7 @@ function CornerControls() {
         <LogOut aria-hidden className="size-4 transition-transform group-hover:rotate-12" />
         {t("onboarding.exit")}
       </button>
-    </m.div>
+    </motion.div>
   );
 }
 
@@ -178,21 +178,21 @@ function OnboardingContent({
   };
 
   return (
-    <m.div
+    <motion.div
       className="relative z-10 grid w-full max-w-[900px] grid-cols-1 items-center gap-12 px-6 py-12 md:grid-cols-2"
       initial={{ opacity: 0, y: 40, scale: 0.95 }}
       animate={{ opacity: 1, y: 0, scale: 1 }}
       transition={{ duration: 0.6, ease: EASE_OUT }}
     >
       <Introduction />
-      <m.div
+      <motion.div
         className="relative overflow-hidden border border-line bg-panel p-8 shadow-lg"
         initial={{ opacity: 0, x: 20 }}
         animate={{ opacity: 1, x: 0 }}
         transition={{ delay: 0.5, duration: 0.6, ease: EASE_OUT }}
       >
         {searching ? (
-          <m.div
+          <motion.div
             aria-hidden
             className="pointer-events-none absolute inset-x-0 h-px bg-brand-accent shadow-[0_0_8px_var(--brand-accent)]"
             initial={{ top: "0%" }}
@@ -228,8 +228,8 @@ function OnboardingContent({
             {t("onboarding.searching")}
           </div>
         ) : null}
-      </m.div>
-    </m.div>
+      </motion.div>
+    </motion.div>
   );
 }
 
@@ -248,22 +248,22 @@ function Introduction() {
   });
   return (
     <div className="flex flex-col gap-6">
-      <m.div
+      <motion.div
         {...slide(0.2)}
         className="flex size-16 items-center justify-center border-2 border-primary/40 bg-primary/10"
       >
         <Swords aria-hidden className="size-8 text-primary" />
-      </m.div>
-      <m.h1
+      </motion.div>
+      <motion.h1
         {...slide(0.3)}
         className="text-5xl font-black uppercase leading-none tracking-tight text-white md:text-6xl"
       >
         Quill<span className="italic text-primary">mere</span>
-      </m.h1>
-      <m.p {...slide(0.4)} className="max-w-sm text-lg text-muted-foreground">
+      </motion.h1>
+      <motion.p {...slide(0.4)} className="max-w-sm text-lg text-muted-foreground">
         {t("onboarding.description")}
-      </m.p>
-      <m.div
+      </motion.p>
+      <motion.div
         className="flex flex-wrap gap-2"
         initial={{ opacity: 0 }}
         animate={{ opacity: 1 }}
@@ -278,7 +278,7 @@ function Introduction() {
             {text}
           </span>
         ))}
-      </m.div>
+      </motion.div>
     </div>
   );
 }

@@ -1,5 +1,5 @@
 import { lazy, Suspense } from "react";
-import { m } from "framer-motion";
+import { motion } from "framer-motion";
 import { Loader2 } from "lucide-react";
 import { useTranslation } from "react-i18next";
 import { RetryLine } from "../../components/RetryLine";
@@ -83,7 +83,7 @@ export default function HomeView() {
       {dashboard.isError ? <RetryLine onRetry={retry} retrying={dashboard.isFetching} /> : null}
       {dashboard.isError && !data ? null : (
         <div className="grid grid-cols-12 gap-6">
-          <m.div
+          <motion.div
             className="col-span-12"
             initial={{ opacity: 0, y: 20 }}
             animate={{ opacity: 1, y: 0 }}
@@ -96,7 +96,7 @@ export default function HomeView() {
               rankedSummary={summary}
               loading={loading}
             />
-          </m.div>
+          </motion.div>
           <Suspense fallback={null}>
             <HomeSections
               summary={summary}

@@ -33,9 +33,13 @@ beforeEach(async () => {
   uiStore.setState(uiStore.getInitialState(), true);
   await i18next.changeLanguage("es");
 });
-afterEach(() => {
+afterEach(async () => {
   vi.useRealTimers();
   vi.restoreAllMocks();
+  // A dismissed toast leaves the page on a timer of its own: it must be gone before the test's
+  // page is, or its timer runs after the page has been torn down.
+  toast.dismiss();
+  await waitFor(() => expect(document.querySelector("[data-sonner-toast]")).toBeNull());
 });
 
 const settle = (ms = 30) => act(() => new Promise((resolve) => setTimeout(resolve, ms)));
