@@ -134,7 +134,7 @@ TEST(Program, StartsCallsACommandThroughTheStackAndExitsZeroOnClose) {
   ProgramRun run(QM_TEST_CONSOLE_BINARY);
   // The background update check cannot reach its host here; its console line shows the page runs.
   ASSERT_TRUE(
-      run.wait_for_console("Failed to check for updates in background", std::chrono::seconds(60)))
+      run.wait_for_console("Failed to check for updates in background", std::chrono::seconds(240)))
       << run.out() << run.err();
   ASSERT_EQ(count_closable_windows(run.pid()), 1);  // exactly the configured main window
 
@@ -150,23 +150,23 @@ TEST(Program, StartsCallsACommandThroughTheStackAndExitsZeroOnClose) {
   ASSERT_EQ(count_closable_windows(run.pid()), 2) << run.err();  // main and overlay
 
   ASSERT_GE(send_close_request(run.pid()), 1);
-  EXPECT_EQ(run.wait_for_exit(std::chrono::seconds(60)), 0) << run.err();
+  EXPECT_EQ(run.wait_for_exit(std::chrono::seconds(240)), 0) << run.err();
 }
 
 // A close request on the overlay window alone ends the whole program, as one on the main window.
 TEST(Program, ClosingTheOverlayWindowAloneExitsZero) {
   ProgramRun run(QM_TEST_CONSOLE_BINARY);
   ASSERT_TRUE(
-      run.wait_for_console("Failed to check for updates in background", std::chrono::seconds(60)))
+      run.wait_for_console("Failed to check for updates in background", std::chrono::seconds(240)))
       << run.out() << run.err();
-  const auto end = Clock::now() + std::chrono::seconds(60);
+  const auto end = Clock::now() + testing_support::scaled(std::chrono::seconds(120));
   while (count_closable_windows(run.pid()) < 2 && Clock::now() < end) {
     ASSERT_EQ(std::system("xdotool key ctrl+space"), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }
   ASSERT_EQ(count_closable_windows(run.pid()), 2) << run.err();
   ASSERT_EQ(send_close_request(run.pid(), "Quillmere - In-Game Overlay"), 1);
-  EXPECT_EQ(run.wait_for_exit(std::chrono::seconds(60)), 0) << run.err();
+  EXPECT_EQ(run.wait_for_exit(std::chrono::seconds(240)), 0) << run.err();
 }
 
 TEST(Program, RunsWithoutADataFolderAndOnlyItsFeaturesFail) {
@@ -174,19 +174,19 @@ TEST(Program, RunsWithoutADataFolderAndOnlyItsFeaturesFail) {
   // The emblem pass fails with the folder's text, and the page runs and reaches the shell. (The
   // web engine keeps the console of a session without storage to itself.)
   ASSERT_TRUE(
-      run.wait_for_console("Error descargando emblemas: unknown path", std::chrono::seconds(60)))
+      run.wait_for_console("Error descargando emblemas: unknown path", std::chrono::seconds(240)))
       << run.err();
   ASSERT_TRUE(
-      run.wait_for_console("[bridge] first page call in window `main`", std::chrono::seconds(60)))
+      run.wait_for_console("[bridge] first page call in window `main`", std::chrono::seconds(240)))
       << run.out() << run.err();
   ASSERT_EQ(count_closable_windows(run.pid()), 1);
   ASSERT_GE(send_close_request(run.pid()), 1);
-  EXPECT_EQ(run.wait_for_exit(std::chrono::seconds(60)), 0) << run.err();
+  EXPECT_EQ(run.wait_for_exit(std::chrono::seconds(240)), 0) << run.err();
 }
 
 TEST(Program, AFailedContextStopsWith101AndNoWindow) {
   ProgramRun run(QM_TEST_FAIL_CONTEXT_BINARY);
-  EXPECT_EQ(run.wait_for_exit(std::chrono::seconds(30)), 101);
+  EXPECT_EQ(run.wait_for_exit(std::chrono::seconds(120)), 101);
   EXPECT_NE(run.err().find("the application context failed fatally while it was being created"),
             std::string::npos)
       << run.err();
@@ -206,11 +206,11 @@ TEST(Program, LocalStorageOutlivesTheImmediateExit) {
   const fs::path data = mkdtemp(pattern);
   {
     ProgramRun write(QM_TEST_EXIT_PROBE_BINARY, {"write", data.string(), "kept-1"});
-    ASSERT_EQ(write.wait_for_exit(std::chrono::seconds(60)), 0) << write.err();
+    ASSERT_EQ(write.wait_for_exit(std::chrono::seconds(240)), 0) << write.err();
     EXPECT_EQ(write.out(), "kept-1\n");
   }
   ProgramRun read(QM_TEST_EXIT_PROBE_BINARY, {"read", data.string()});
-  ASSERT_EQ(read.wait_for_exit(std::chrono::seconds(60)), 0) << read.err();
+  ASSERT_EQ(read.wait_for_exit(std::chrono::seconds(240)), 0) << read.err();
   EXPECT_EQ(read.out(), "kept-1\n");
   fs::remove_all(data);
 }

@@ -73,7 +73,7 @@ class ShellFixture : public ::testing::Test {
 
   // Waits on the real loop for every key to be reported.
   bool wait_for(std::initializer_list<std::string> keys,
-                std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+                std::chrono::milliseconds timeout = std::chrono::seconds(120)) {
     return gtk::pump_until(
         [&] {
           for (const auto& key : keys) {

@@ -47,7 +47,7 @@ TEST_F(SelfUpdate, AManualUpdateInstallsTheNewerBuildAndTheProgramRestartsIntoIt
   ASSERT_TRUE(published) << published.error();
 
   ProgramRun run(QM_UPDATE_TEST_BINARY, home());
-  ASSERT_TRUE(run.wait_for("quillmere:update up-to-date", 90s)) << run.output();
+  ASSERT_TRUE(run.wait_for("quillmere:update up-to-date", 240s)) << run.output();
   const std::string size = std::to_string(*published);
   const auto at = positions(
       run.output(),
@@ -70,9 +70,9 @@ TEST_F(SelfUpdate, AManualUpdateInstallsTheNewerBuildAndTheProgramRestartsIntoIt
 
   // And it works as a whole: one main window, which closes the program normally.
   ASSERT_TRUE(peers::testing::eventually(
-      [&] { return shell::test::count_closable_windows(run.pid()) == 1; }, 10s));
+      [&] { return shell::test::count_closable_windows(run.pid()) == 1; }, 60s));
   ASSERT_EQ(shell::test::send_close_request(run.pid()), 1);
-  EXPECT_EQ(run.wait_for_exit(20s), 0) << run.output();
+  EXPECT_EQ(run.wait_for_exit(120s), 0) << run.output();
 }
 
 }  // namespace

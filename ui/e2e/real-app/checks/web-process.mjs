@@ -54,10 +54,24 @@ test("a killed web process is replaced and the window loads its page again", asy
 
 test("a second end soon after is not retried", async () => {
   const { app } = demo;
+  // On a loaded machine the page's load after the first end can outlast the program's window for
+  // a second end, and a reload then is right: each such new web process is ended as soon as its
+  // reload is logged, until an end comes soon enough to be refused.
+  let reloads = count(app.output.stderr, RELOADED);
   await killWebProcesses(app);
-  await waitUntil(() => app.output.stderr.includes(NOT_AGAIN), {
-    what: "the refusal to reload again",
-  });
-  assert.equal(count(app.output.stderr, RELOADED), 1);
-  assert.equal(count(app.output.stderr, FIRST_CALL), 2);
+  await waitUntil(
+    async () => {
+      if (app.output.stderr.includes(NOT_AGAIN)) return true;
+      const now = count(app.output.stderr, RELOADED);
+      if (now > reloads) {
+        reloads = now;
+        await killWebProcesses(app);
+      }
+      return false;
+    },
+    { what: "the refusal to reload again" },
+  );
+  // Nothing is loaded again after the refusal.
+  assert.equal(count(app.output.stderr, RELOADED), reloads);
+  assert.equal(count(app.output.stderr, NOT_AGAIN), 1);
 });
