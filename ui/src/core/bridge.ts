@@ -111,7 +111,7 @@ export async function subscribeEvent<T = unknown>(
 
 // Operations on the page's own window.
 export const currentWindow = {
-  isMaximized: () => send("shell", "window:is_maximized") as Promise<boolean>,
+  isMaximized: () => send("shell", "window:is_maximized").then((answer) => answer === true),
   minimize: () => send("shell", "window:minimize").then(() => undefined),
   maximize: () => send("shell", "window:maximize").then(() => undefined),
   toggleMaximize: () => send("shell", "window:toggle_maximize").then(() => undefined),
@@ -128,7 +128,11 @@ export const currentWindow = {
 // Any other shell operation by name, for the page-side wrappers of a shell area (the updater).
 export const callShell = (name: string, args: Args = {}) => send("shell", name, args);
 
-export const getVersion = () => send("shell", "app:version") as Promise<string>;
+export const getVersion = () =>
+  send("shell", "app:version").then((answer) => {
+    if (typeof answer !== "string") throw new Error("the shell's version is not a text");
+    return answer;
+  });
 export const relaunch = () => send("shell", "process:restart").then(() => undefined);
 export const openUrl = (url: string) =>
   send("shell", "opener:open_url", { url }).then(() => undefined);
