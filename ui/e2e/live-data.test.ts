@@ -105,6 +105,13 @@ async function openReal(s: Session) {
   return page;
 }
 
+// The local player's champion as the view shows it, or "" while it shows none.
+const localChampion = (page: Page) =>
+  page
+    .getByTestId("local-champion")
+    .innerText()
+    .catch(() => "");
+
 const listening = (page: Page, event: string) =>
   expect
     .poll(
@@ -427,58 +434,22 @@ describe("automatic navigation", () => {
     select(true);
     await s.shell.emit("lcu:gameflow-phase", "ChampSelect");
     await page.locator('[data-view="live"]').waitFor({ timeout: DEADLINE });
-    await expect
-      .poll(
-        () =>
-          page
-            .getByTestId("local-champion")
-            .innerText()
-            .catch(() => ""),
-        { timeout: DEADLINE },
-      )
-      .toBe("Ahri");
+    await expect.poll(() => localChampion(page), { timeout: DEADLINE }).toBe("Ahri");
 
     // Opened by hand while the select goes on, the view shows it too, not its sample.
     await page.evaluate((hash) => (location.hash = hash), routeHash("home"));
     await page.evaluate((hash) => (location.hash = hash), routeHash("live"));
-    await expect
-      .poll(
-        () =>
-          page
-            .getByTestId("local-champion")
-            .innerText()
-            .catch(() => ""),
-        { timeout: DEADLINE },
-      )
-      .toBe("Ahri");
+    await expect.poll(() => localChampion(page), { timeout: DEADLINE }).toBe("Ahri");
     expect(await page.getByTestId("preview-switch").count()).toBe(0);
 
     // With no match on, a view opened by hand shows its sample until a phase brings the real data.
     select(false);
     await page.evaluate((hash) => (location.hash = hash), routeHash("home"));
     await page.evaluate((hash) => (location.hash = hash), routeHash("live"));
-    await expect
-      .poll(
-        () =>
-          page
-            .getByTestId("local-champion")
-            .innerText()
-            .catch(() => ""),
-        { timeout: DEADLINE },
-      )
-      .toBe("Garen");
+    await expect.poll(() => localChampion(page), { timeout: DEADLINE }).toBe("Garen");
     select(true);
     await s.shell.emit("lcu:gameflow-phase", "InProgress");
-    await expect
-      .poll(
-        () =>
-          page
-            .getByTestId("local-champion")
-            .innerText()
-            .catch(() => ""),
-        { timeout: DEADLINE },
-      )
-      .toBe("Ahri");
+    await expect.poll(() => localChampion(page), { timeout: DEADLINE }).toBe("Ahri");
   });
 
   it.each([
